@@ -1,0 +1,239 @@
+#include "numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kInputErrorCaption = "Input Error";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Blanks only: a tab or any other character is part of the text and makes it
+// something other than a number.
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Checks the shape [+-] (digits [. [digits]] | . digits) [(e|E) [+-] digits]
+// and reports the power of ten of the leading significant digit, which tells
+// an overflow from an underflow when the conversion is out of range.
+bool IsNumberShape(std::string_view s, long long& leadingPower) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    long long integerDigits = 0;
+    long long firstSignificantInteger = -1;  // index among the integer digits
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++integerDigits) {
+        if (firstSignificantInteger < 0 && s[i] != '0') firstSignificantInteger = integerDigits;
+    }
+    long long fractionDigits = 0;
+    long long firstSignificantFraction = 0;  // 1 for tenths, 2 for hundredths, ...
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && IsDigit(s[i]); ++i) {
+            ++fractionDigits;
+            if (firstSignificantInteger < 0 && firstSignificantFraction == 0 && s[i] != '0') {
+                firstSignificantFraction = fractionDigits;
+            }
+        }
+    }
+    if (integerDigits + fractionDigits == 0) return false;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        if (i == s.size() || !IsDigit(s[i])) return false;
+        for (; i < s.size() && IsDigit(s[i]); ++i) {
+            // Saturate: an exponent this long is out of range either way.
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (s[i] - '0');
+        }
+        if (negative) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+    if (firstSignificantInteger >= 0) {
+        leadingPower = exponent + (integerDigits - firstSignificantInteger - 1);
+    } else {
+        leadingPower = exponent - firstSignificantFraction;
+    }
+    return true;
+}
+
+std::string NotANumber(std::string_view text, const char* what) {
+    return "'" + std::string(text) + "' is not a valid " + what + ". ";
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+    std::string_view s = TrimBlanks(text);
+    if (s.empty()) return 0.0;
+    long long leadingPower = 0;
+    if (!IsNumberShape(s, leadingPower)) return std::nullopt;
+    const bool negative = s.front() == '-';
+    if (s.front() == '+' || s.front() == '-') s.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (leadingPower > 0) RaiseFault(FaultKind::Overflow);
+        value = 0.0;
+    } else if (ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+double ReadNumber(std::string_view text) {
+    const auto value = ParseNumber(text);
+    if (!value) throw InputRefused(NotANumber(text, "number"), kInputErrorCaption);
+    return *value;
+}
+
+int ReadInteger(std::string_view text) {
+    const std::string_view s = TrimBlanks(text);
+    if (s.empty()) return 0;
+    std::size_t i = 0;
+    int base = 10;
+    bool negative = false;
+    if (s[0] == '$' || s[0] == 'x' || s[0] == 'X') {
+        base = 16;
+        i = 1;
+    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        i = 2;
+    } else if (s[0] == '+' || s[0] == '-') {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    if (i == s.size()) throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+    // Accumulated as a magnitude up to 2^31, the largest a negative int holds.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; i < s.size(); ++i) {
+        const int digit = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
+        if (digit < 0) throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+        magnitude = magnitude * base + digit;
+        if (magnitude > kLimit) {
+            throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+        }
+    }
+    if (!negative && magnitude == kLimit) {
+        throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+namespace {
+
+// The value's 18 significant digits (rounded to nearest) and the power of
+// ten of the first one: |value| = d0.d1d2...d17 × 10^exponent.
+struct SignificantDigits {
+    std::string digits;
+    int exponent = 0;
+};
+
+SignificantDigits EighteenDigits(double magnitude) {
+    SignificantDigits out;
+    if (magnitude == 0.0) {
+        out.digits.assign(18, '0');
+        return out;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
+    const std::string text(buffer);
+    const auto e = text.find('e');
+    out.digits = text.substr(0, 1) + text.substr(2, e - 2);
+    out.exponent = std::stoi(text.substr(e + 1));
+    return out;
+}
+
+std::string PadFront(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+// Rounds a string of decimal digits to its first `keep` digits, half away
+// from zero; returns true when the carry ran out of the front (99.9 -> 100).
+bool RoundDigits(std::string& digits, std::size_t keep) {
+    const bool up = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up) return false;
+    for (std::size_t i = keep; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+std::string ExponentForm(bool negative, const SignificantDigits& sig, int width) {
+    const int count = std::clamp(width - 8, 2, 18);
+    std::string digits = sig.digits;
+    int exponent = sig.exponent;
+    if (RoundDigits(digits, count)) {
+        ++exponent;
+        digits.pop_back();
+    }
+    char exponentText[16];
+    std::snprintf(exponentText, sizeof exponentText, "%c%04d", exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    std::string text = negative ? "-" : " ";
+    text += digits.substr(0, 1) + "." + digits.substr(1) + "E" + exponentText;
+    return PadFront(text, width);
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int width, int decimals) {
+    const bool negative = std::signbit(value);
+    if (std::isnan(value)) return PadFront("NAN", width);
+    if (std::isinf(value)) return PadFront(negative ? "-INF" : "INF", width);
+    const double magnitude = std::fabs(value);
+    const SignificantDigits sig = EighteenDigits(magnitude);
+    if (magnitude >= 1e36) return ExponentForm(negative, sig, width);
+
+    decimals = std::clamp(decimals, 0, 18);
+    // Lay the digits out by power of ten, from the units (or the first
+    // significant digit, whichever is higher) down to the first dropped place.
+    const int top = std::max(sig.exponent, 0);
+    const int bottom = -decimals - 1;
+    std::string laid;
+    for (int power = top; power >= bottom; --power) {
+        const int index = sig.exponent - power;
+        laid += (index >= 0 && index < 18) ? sig.digits[index] : '0';
+    }
+    std::string kept = laid;
+    int integerDigits = top + 1;
+    if (RoundDigits(kept, laid.size() - 1)) ++integerDigits;
+
+    std::string integerPart = kept.substr(0, integerDigits);
+    const auto firstNonZero = integerPart.find_first_not_of('0');
+    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+    std::string text = negative ? "-" : "";
+    text += integerPart;
+    if (decimals > 0) text += "." + kept.substr(integerDigits);
+    return PadFront(text, width);
+}
+
+}  // namespace dscalc

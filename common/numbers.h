@@ -1,0 +1,41 @@
+// Field text to number and number to text. The decimal mark is always "."
+// whatever the regional settings of the machine.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "faults.h"
+
+namespace dscalc {
+
+// The number a text stands for, or nothing when the text is not a number.
+// Blanks at both ends are ignored and an all-blank text is 0. A number is an
+// optional sign, digits with an optional point (".5" and "5." both count)
+// and an optional exponent. A value beyond the double range is the overflow
+// fault; one too small to hold becomes 0.
+std::optional<double> ParseNumber(std::string_view text);
+
+// ParseNumber for typed input: a text that is not a number ends the click
+// with the box "'<text>' is not a valid number. " (caption "Input Error").
+double ReadNumber(std::string_view text);
+
+// A whole number: an optional sign and decimal digits, or hexadecimal digits
+// after "$", "x", "X", "0x" or "0X" (never negated). Blanks at both ends are
+// ignored, an all-blank text is 0. Any other text, and any number outside
+// the 32-bit range, ends the click with the box
+// "'<text>' is not a valid whole number. " (caption "Input Error").
+int ReadInteger(std::string_view text);
+
+// Fixed-point text: the value is first written to 18 significant digits,
+// then rounded half away from zero to `decimals` places, and padded in front
+// with blanks to `width` characters (never cut). A negative value, negative
+// zero included, shows its sign. From 10^36 on the exponent form
+// " 1.0E+0040" is used, with width - 8 significant digits (2 to 18).
+std::string FormatFixed(double value, int width, int decimals);
+inline std::string FormatFixed(Real value, int width, int decimals) {
+    return FormatFixed(value.Value(), width, decimals);
+}
+
+}  // namespace dscalc

@@ -1,0 +1,166 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace dscalc {
+namespace {
+
+struct NumberCase {
+    const char* text;
+    double value;
+};
+
+TEST(ReadNumber, ReadsWholeNumbers) {
+    const NumberCase cases[] = {
+        {"", 0.0},        {"   ", 0.0},        {"   -3.5", -3.5},    {"-3.5 ", -3.5},
+        {".5", 0.5},      {"5.", 5.0},         {"1e2", 100.0},      {"1E-2", 0.01},
+        {"+7", 7.0},      {"-0.25", -0.25},    {"12.20", 12.2},     {"  42  ", 42.0},
+        {"1.5e+3", 1500}, {"0.1", 0.1},        {"359.999", 359.999}, {"1e-400", 0.0},
+        {"000123.4500", 123.45},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadNumber(c.text), c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(ReadNumber, NegativeZeroKeepsItsSign) {
+    EXPECT_TRUE(std::signbit(ReadNumber("-0")));
+    EXPECT_TRUE(std::signbit(ReadNumber("-0.0")));
+    EXPECT_FALSE(std::signbit(ReadNumber("0")));
+}
+
+TEST(ReadNumber, IsCorrectlyRounded) {
+    EXPECT_EQ(ReadNumber("0.1"), 0.1);
+    EXPECT_EQ(ReadNumber("2451545.0"), 2451545.0);
+    EXPECT_EQ(ReadNumber("1.7976931348623157e308"), std::numeric_limits<double>::max());
+}
+
+TEST(ReadNumber, RefusesTextThatIsNotANumber) {
+    const char* refused[] = {"12.5x", "1,5",  "-3a", "5-",  "-",   "+",   ".",   "e5",
+                             "1e",    "1e+",  "1e5x", "--1", "1.2.3", "\t1", "0x10", "abc",
+                             "1 2",   "nan",  "inf", "1..2"};
+    for (const char* text : refused) {
+        try {
+            ReadNumber(text);
+            ADD_FAILURE() << "'" << text << "' was read as a number";
+        } catch (const InputRefused& refusal) {
+            EXPECT_EQ(refusal.Text(), "'" + std::string(text) + "' is not a valid number. ");
+            EXPECT_EQ(refusal.Caption(), "Input Error");
+        }
+    }
+}
+
+TEST(ReadNumber, BeyondTheDoubleRangeIsOverflow) {
+    for (const char* text : {"1e309", "-1e400", "123456789e99999999999", "0.0001e313"}) {
+        try {
+            ReadNumber(text);
+            ADD_FAILURE() << text;
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.Kind(), FaultKind::Overflow) << text;
+        }
+    }
+    EXPECT_EQ(ReadNumber("0e99999"), 0.0);
+}
+
+TEST(ParseNumber, TellsNumbersFromOtherText) {
+    EXPECT_EQ(ParseNumber(" 12.5 "), 12.5);
+    EXPECT_EQ(ParseNumber(""), 0.0);
+    EXPECT_FALSE(ParseNumber("12.5x"));
+}
+
+TEST(ReadInteger, ReadsWholeNumbers) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", 0},     {" 42", 42},   {"42 ", 42},          {"-7", -7},
+        {"+7", 7},   {"$1F", 31},   {"x1f", 31},          {"X1F", 31},
+        {"0x10", 16}, {"0X10", 16}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"007", 7},  {"   ", 0},    {"$7FFFFFFF", 2147483647},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadInteger(c.text), c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(ReadInteger, RefusesTextThatIsNotAWholeNumber) {
+    const char* refused[] = {"3.7",  "-12a", "12x",         "-",           "+",
+                             "$",    "0x",   "-$1F",        "1e3",         "2147483648",
+                             "-2147483649", "$80000000", "99999999999999999999", "1 2", "5-"};
+    for (const char* text : refused) {
+        try {
+            ReadInteger(text);
+            ADD_FAILURE() << "'" << text << "' was read as a whole number";
+        } catch (const InputRefused& refusal) {
+            EXPECT_EQ(refusal.Text(), "'" + std::string(text) + "' is not a valid whole number. ");
+            EXPECT_EQ(refusal.Caption(), "Input Error");
+        }
+    }
+}
+
+TEST(FormatFixed, WritesFixedPointText) {
+    const struct {
+        double value;
+        int width;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1234.5678, 3, 3, "1234.568"},
+        {0.5, 3, 3, "0.500"},
+        {-0.0004, 3, 3, "-0.000"},
+        {-0.0, 3, 3, "-0.000"},
+        {0.0625, 3, 3, "0.063"},
+        {1999.99999, 4, 3, "2000.000"},
+        {-122.5, 4, 5, "-122.50000"},
+        {1, 1, 0, "1"},
+        {0, 1, 0, "0"},
+        {-5.5, 3, 1, "-5.5"},
+        {9.9996, 3, 3, "10.000"},
+        {2.5, 1, 0, "3"},
+        {-2.5, 1, 0, "-3"},
+        {5, 2, 0, " 5"},
+        {7.25, 3, 3, "7.250"},
+        {0.6, 3, 3, "0.600"},
+        {0.14142135623730953, 3, 3, "0.141"},
+        {-33.866666666666667, 3, 5, "-33.86667"},
+        {151.20833333333334, 4, 5, "151.20833"},
+        {-179.99999972222223, 4, 5, "-180.00000"},
+        {-3.75, 3, 1, "-3.8"},
+        {10, 3, 1, "10.0"},
+        {0.0005, 3, 3, "0.001"},
+        {0.00049999, 3, 3, "0.000"},
+        {2000.0012775, 4, 3, "2000.001"},
+        {123456789012.5, 3, 0, "123456789013"},
+        {1e20, 1, 0, "100000000000000000000"},
+        {1e35, 1, 0, "99999999999999996900000000000000000"},  // 18 digits, then zeros
+        {0.05, 8, 1, "     0.1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
+            << c.value << " width " << c.width << " decimals " << c.decimals;
+    }
+}
+
+TEST(FormatFixed, UsesExponentFormFrom1e36) {
+    EXPECT_EQ(FormatFixed(1e40, 3, 3), " 1.0E+0040");
+    EXPECT_EQ(FormatFixed(-1e40, 3, 3), "-1.0E+0040");
+    EXPECT_EQ(FormatFixed(1e36, 3, 0), " 1.0E+0036");
+    EXPECT_EQ(FormatFixed(1.25e300, 12, 3), " 1.250E+0300");
+    EXPECT_EQ(FormatFixed(9.96e40, 3, 3), " 1.0E+0041");
+    EXPECT_EQ(FormatFixed(1e40, 14, 3), " 1.00000E+0040");
+}
+
+TEST(FormatFixed, RoundsTheEighteenDigitTextNotTheBinaryValue) {
+    // 1.0005 is held as 1.0004999999999999893...; at 18 digits it is
+    // 1.00049999999999999, which rounds down; 0.0625 is exact and rounds up.
+    EXPECT_EQ(FormatFixed(1.0005, 1, 3), "1.000");
+    EXPECT_EQ(FormatFixed(0.0625, 1, 3), "0.063");
+    // 2.675 is 2.67499999999999982236431605997495353221893310546875.
+    EXPECT_EQ(FormatFixed(2.675, 1, 2), "2.67");
+}
+
+}  // namespace
+}  // namespace dscalc

@@ -1,0 +1,292 @@
+#include "binding.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextOption>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace dscalc::qt {
+
+namespace {
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+// Plain OK and Cancel buttons, without the icons some platforms add.
+class CalculatorStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QColor ColorOf(ui::TextColor color) {
+    switch (color) {
+    case ui::TextColor::Blue: return QColor(0, 0, 255);
+    case ui::TextColor::MenuText: return QApplication::palette().color(QPalette::Text);
+    case ui::TextColor::WindowText: break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+Qt::Alignment AlignmentOf(const ui::Control& control) {
+    if (control.Kind() == ui::ControlKind::ResultLabel) return Qt::AlignRight;
+    switch (control.GetStyle().align) {
+    case ui::Align::Right: return Qt::AlignRight;
+    case ui::Align::Center: return Qt::AlignHCenter;
+    case ui::Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QRect ToQRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// A result label keeps its right edge: a text wider than the design width
+// grows to the left instead of being cut.
+void PlaceResultLabel(QLabel* label, const ui::Rect& design) {
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+    const int width = std::max(design.width, needed);
+    label->setGeometry(design.Right() - width, design.top, width, design.height);
+}
+
+}  // namespace
+
+QFont CalculatorFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void InstallLook(QApplication& app) {
+    app.setStyle(new CalculatorStyle);
+    app.setFont(CalculatorFont(13));
+}
+
+FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setWindowTitle(ToQ(form.Caption()));
+    setFont(CalculatorFont(form.BaseFontPixels()));
+    resize(form.Width(), form.Height());
+    for (ui::Control* control : form.Controls()) {
+        QWidget* parentWidget = control->Parent() ? widgets_.at(control->Parent()) : this;
+        widgets_[control] = Create(*control, parentWidget);
+    }
+    const auto order = form.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
+    }
+    form.OnTerminate([this] { close(); });
+}
+
+FormWindow::~FormWindow() {
+    form_.OnTerminate(nullptr);
+    for (ui::Control* control : form_.Controls()) control->Observe(nullptr);
+}
+
+QWidget* FormWindow::WidgetFor(const ui::Control& control) const {
+    const auto found = widgets_.find(&control);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
+    QWidget* widget = nullptr;
+    const QString text = ToQ(control.Text());
+    switch (control.Kind()) {
+    case ui::ControlKind::GroupBox: widget = new QGroupBox(text, parent); break;
+    case ui::ControlKind::Label:
+    case ui::ControlKind::ResultLabel: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
+        control.Observe([label, &control] {
+            label->setText(ToQ(control.Text()));
+            if (control.Kind() == ui::ControlKind::ResultLabel) {
+                PlaceResultLabel(label, control.Geometry());
+            }
+        });
+        widget = label;
+        break;
+    }
+    case ui::ControlKind::Edit:
+    case ui::ControlKind::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(text, parent);
+        auto& model = static_cast<ui::Edit&>(control);
+        edit->setReadOnly(control.Kind() == ui::ControlKind::ReadOnlyEdit);
+        QObject::connect(edit, &QLineEdit::textChanged,
+                         [&model](const QString& typed) { model.Type(typed.toStdString()); });
+        control.Observe([edit, &control] { edit->setText(ToQ(control.Text())); });
+        widget = edit;
+        break;
+    }
+    case ui::ControlKind::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        auto& model = static_cast<ui::Memo&>(control);
+        memo->setReadOnly(true);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QTextOption option = memo->document()->defaultTextOption();
+        option.setAlignment(Qt::AlignRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        memo->document()->setDefaultTextOption(option);
+        auto shown = std::make_shared<std::size_t>(0);
+        auto sync = [memo, &model, shown] {
+            // Only ever appended to: show the lines not yet on screen, and
+            // keep the newest one in view as readings arrive.
+            QTextCursor cursor(memo->document());
+            cursor.movePosition(QTextCursor::End);
+            for (; *shown < model.Lines().size(); ++*shown) {
+                // The empty document already holds the first line.
+                if (*shown > 0) cursor.insertBlock();
+                cursor.insertText(ToQ(model.Lines()[*shown]));
+            }
+            memo->setTextCursor(cursor);
+            memo->ensureCursorVisible();
+        };
+        sync();
+        control.Observe(sync);
+        widget = memo;
+        break;
+    }
+    case ui::ControlKind::Button: {
+        auto* button = new QPushButton(text, parent);
+        auto& model = static_cast<ui::Button&>(control);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, [&model] { model.Click(); });
+        widget = button;
+        break;
+    }
+    case ui::ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(text, parent);
+        auto& model = static_cast<ui::RadioButton&>(control);
+        radio->setChecked(model.Checked());
+        QObject::connect(radio, &QRadioButton::toggled,
+                         [&model](bool checked) { model.SetChecked(checked); });
+        control.Observe([radio, &model] { radio->setChecked(model.Checked()); });
+        widget = radio;
+        break;
+    }
+    }
+    widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ColorOf(control.GetStyle().color));
+    widget->setPalette(palette);
+    widget->setGeometry(ToQRect(control.Geometry()));
+    if (!control.TakesFocus()) {
+        widget->setFocusPolicy(control.Kind() == ui::ControlKind::Button ? Qt::ClickFocus
+                                                                         : Qt::NoFocus);
+    }
+    return widget;
+}
+
+void FormWindow::ShowCentred() {
+    resize(form_.Width(), form_.Height());
+    if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
+    show();
+    // The frame is known only once the window system has framed the window;
+    // then the client area shrinks so that the outer size is the design size.
+    QTimer::singleShot(50, this, [this] { FitFrame(); });
+}
+
+void FormWindow::FitFrame() {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty() || frame == QSize(0, 0)) return;
+    resize(form_.Width() - frame.width(), form_.Height() - frame.height());
+    if (QScreen* where = screen()) {
+        move(where->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    }
+}
+
+namespace {
+
+QWidget* DialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+class PromptDialog : public QDialog {
+public:
+    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner)
+        : QDialog(owner) {
+        setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(prompt, this);
+        label->setTextFormat(Qt::PlainText);
+        edit_ = new QLineEdit(this);
+        edit_->setMaxLength(255);
+        label->setBuddy(edit_);
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+        buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+        ok->setDefault(true);
+        buttons->setCenterButtons(true);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(label);
+        layout->addWidget(edit_);
+        layout->addWidget(buttons);
+        setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
+    }
+    QString Answer() const { return edit_->text(); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (QScreen* where = screen()) {
+            move(where->availableGeometry().center() - rect().center());
+        }
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+void ShowBox(QMessageBox::Icon icon, const std::string& text, const std::string& caption) {
+    QMessageBox box(icon, ToQ(caption), ToQ(text), QMessageBox::Ok, DialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::MessageBox(const std::string& text, const std::string& caption) {
+    ShowBox(QMessageBox::NoIcon, text, caption);
+}
+
+void QtDialogs::ErrorBox(const std::string& text, const std::string& caption) {
+    ShowBox(QMessageBox::Critical, text, caption);
+}
+
+std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
+                                               const std::string& prompt) {
+    PromptDialog dialog(ToQ(caption), ToQ(prompt), DialogOwner());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answer().toStdString();
+}
+
+int RunForm(QApplication& app, ui::Form& form) {
+    form.SetProgramName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
+    QtDialogs dialogs;
+    ui::DialogsInstaller installed(dialogs);
+    FormWindow window(form);
+    window.ShowCentred();
+    return app.exec();
+}
+
+}  // namespace dscalc::qt

@@ -1,0 +1,64 @@
+// The one place the calculators meet Qt: a form becomes a real window, and
+// the boxes and prompts become real modal dialogs.
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+#include <QWidget>
+#include <map>
+
+#include "../ui/dialogs.h"
+#include "../ui/form.h"
+
+namespace dscalc::qt {
+
+// "MS Sans Serif" where it exists, Liberation Sans (same metrics) elsewhere.
+QFont CalculatorFont(int pixels, bool bold = false);
+
+// Style and palette every calculator shares; call once after QApplication.
+void InstallLook(QApplication& app);
+
+// The window of one form: every control at its design place, in its font.
+// A handler's change to a control shows at once; typed text and clicks go
+// back to the form.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(ui::Form& form, QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    QWidget* WidgetFor(const ui::Control& control) const;
+    ui::Form& GetForm() const { return form_; }
+
+    // Shows the window centred on the screen with its design outer size.
+    void ShowCentred();
+
+private:
+    QWidget* Create(ui::Control& control, QWidget* parent);
+    void FitFrame();
+
+    ui::Form& form_;
+    std::map<const ui::Control*, QWidget*> widgets_;
+};
+
+// Real modal boxes: no icon and one OK for messages, the stop icon for the
+// default error box, and a one-line input box with OK and Cancel.
+class QtDialogs final : public ui::Dialogs {
+public:
+    void MessageBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> InputBox(const std::string& caption,
+                                        const std::string& prompt) override;
+    void ErrorBox(const std::string& text, const std::string& caption) override;
+};
+
+// Shows the form and runs the event loop until the window closes.
+int RunForm(QApplication& app, ui::Form& form);
+
+template <class TForm>
+int Run(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InstallLook(app);
+    TForm form;
+    return RunForm(app, form);
+}
+
+}  // namespace dscalc::qt

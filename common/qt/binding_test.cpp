@@ -1,0 +1,269 @@
+// The Qt binding driven as an observer drives it: typing into real fields,
+// clicking real buttons and answering real modal boxes.
+#include <QDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/datafiles.h"
+#include "common/qt/binding.h"
+#include "common/testing/offscreen.h"
+#include "common/testing/scripted_dialogs.h"
+#include "filarcal/frmcalibration.h"
+
+using namespace dscalc;
+
+namespace {
+
+// Answers the modal boxes as they come up, in the order expected. Armed
+// before the click, because the click returns only when the last box closes;
+// a box nobody expected is rejected so that a test never hangs.
+class DialogDriver : public QObject {
+public:
+    enum class Kind { Message, Error, Prompt, Cancel };
+    struct Step {
+        Kind kind;
+        QString caption;
+        QString text;
+        QString answer;
+    };
+
+    DialogDriver() {
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+        timer_.start(10);
+    }
+    DialogDriver& Expect(Kind kind, QString caption, QString text, QString answer = {}) {
+        steps_.append({kind, std::move(caption), std::move(text), std::move(answer)});
+        return *this;
+    }
+    QStringList Problems() const {
+        QStringList all = problems_;
+        for (const Step& left : steps_) all << "never shown: " + left.caption + " / " + left.text;
+        return all;
+    }
+
+private:
+    void Tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (steps_.isEmpty()) {
+            problems_ << "unexpected box: " + modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        const Step step = steps_.takeFirst();
+        if (modal->windowTitle() != step.caption) {
+            problems_ << "caption " + modal->windowTitle() + ", expected " + step.caption;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const bool error = step.kind == Kind::Error;
+            if (step.kind != Kind::Message && !error) problems_ << "a message box instead of a prompt";
+            if (box->text() != step.text) problems_ << "text '" + box->text() + "'";
+            if (box->icon() != (error ? QMessageBox::Critical : QMessageBox::NoIcon)) {
+                problems_ << "wrong icon on " + box->text();
+            }
+            if (box->buttons().size() != 1 || box->buttons().front()->text() != "OK") {
+                problems_ << "not one OK button";
+            }
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        auto* edit = modal->findChild<QLineEdit*>();
+        auto* label = modal->findChild<QLabel*>();
+        if (!edit || !label || (step.kind != Kind::Prompt && step.kind != Kind::Cancel)) {
+            problems_ << "not the prompt expected: " + step.text;
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        if (label->text() != step.text) problems_ << "prompt '" + label->text() + "'";
+        if (edit->maxLength() != 255 || !edit->text().isEmpty()) problems_ << "field not 255/empty";
+        if (step.kind == Kind::Cancel) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(edit, step.answer);
+            QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
+        }
+    }
+
+    QTimer timer_;
+    QList<Step> steps_;
+    QStringList problems_;
+};
+
+QString MemoText(QWidget* widget) { return static_cast<QPlainTextEdit*>(widget)->toPlainText(); }
+QString LabelText(QWidget* widget) { return static_cast<QLabel*>(widget)->text(); }
+
+}  // namespace
+
+class BindingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        testing::QuietenOffscreenPlatform();
+        qt::InstallLook(*qApp);
+    }
+
+    void calibrationThroughTheRealWindow() {
+        testing::TemporaryDataHome home;
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        TfrmCalibration form;
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const struct {
+            ui::Edit* field;
+            const char* text;
+        } typed[] = {{&form.edtCalbPAa, "100"}, {&form.edtCalbSepA, "10"}, {&form.edtNumMeasA, "1"},
+                     {&form.edtCalbPAb, "50"},  {&form.edtCalbSepB, "20"}, {&form.edtNumMeasB, "1"}};
+        for (const auto& t : typed) QTest::keyClicks(window.WidgetFor(*t.field), t.text);
+
+        using K = DialogDriver::Kind;
+        const QString a = "  Calibration Readings", pa = "Position Angle Measurements",
+                      dd = "Double Distance Measurements";
+        auto driver = std::make_unique<DialogDriver>();
+        driver->Expect(K::Message, a, "Enter the measurements for the first calibration star. ")
+            .Expect(K::Message, a, "Enter the position angle readings. ")
+            .Expect(K::Prompt, pa, "Enter position angle reading (in deg) 1", "99.5")
+            .Expect(K::Message, a, "Enter the double distance measurements ")
+            .Expect(K::Prompt, dd, "Enter the first reading (in mm) 1", "12.20")
+            .Expect(K::Prompt, dd, "Enter the second reading (in mm) 1", "12.00")
+            .Expect(K::Message, a, "Enter the measurements for the second calibration star. ")
+            .Expect(K::Message, a, "Enter the position angle readings. ")
+            .Expect(K::Prompt, pa, "Enter position angle reading (in deg) 1", "49.3")
+            .Expect(K::Message, a, "Enter the double distance measurements ")
+            .Expect(K::Prompt, dd, "Enter the first reading (in mm) 1", "5.5")
+            .Expect(K::Prompt, dd, "Enter the second reading (in mm) 1", "5.0");
+        QTest::mouseClick(window.WidgetFor(form.btnCalibrate), Qt::LeftButton);
+        QVERIFY2(driver->Problems().isEmpty(), qPrintable(driver->Problems().join("\n")));
+        driver.reset();
+
+        QCOMPARE(LabelText(window.WidgetFor(form.lblMeanAngle)), QString("0.600"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblStDvAngle)), QString("0.141"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblMeanScale)), QString("90.000"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblStDvScale)), QString("14.142"));
+        QCOMPARE(MemoText(window.WidgetFor(form.memPAa)), QString("99.500"));
+        QCOMPARE(MemoText(window.WidgetFor(form.memSep2b)), QString("5.000"));
+        QCOMPARE(QString::fromStdString(testing::ReadFileBytes(MicrometerFilePath())),
+                 QString("0.600\r\n0.141\r\n90.000\r\n14.142\r\n"));
+
+        // Escape in the first prompt of the next click ends it quietly.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        DialogDriver cancelled;
+        cancelled.Expect(K::Message, a, "Enter the measurements for the first calibration star. ")
+            .Expect(K::Message, a, "Enter the position angle readings. ")
+            .Expect(K::Cancel, pa, "Enter position angle reading (in deg) 1");
+        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY2(cancelled.Problems().isEmpty(), qPrintable(cancelled.Problems().join("\n")));
+        QCOMPARE(MemoText(window.WidgetFor(form.memPAa)), QString("99.500"));
+    }
+
+    void faultsReachTheErrorBoxUnderTheProgramTitle() {
+        testing::TemporaryDataHome home;
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        TfrmCalibration form;
+        qt::FormWindow window(form);
+        window.show();
+        form.edtNumMeasA.SetText("2");
+        form.edtNumMeasB.SetText("-2");
+        {
+            DialogDriver driver;
+            driver.Expect(DialogDriver::Kind::Message, "Input Error",
+                          "The number of measurements can not be negative. ");
+            QTest::mouseClick(window.WidgetFor(form.btnCalibrate), Qt::LeftButton);
+            QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems().join("\n")));
+        }
+        {
+            DialogDriver error;
+            error.Expect(DialogDriver::Kind::Error, "filarcal", "Floating point division by zero.");
+            form.RunClick([] { (void)(Real(1.0) / Real(0.0)); });
+            QVERIFY2(error.Problems().isEmpty(), qPrintable(error.Problems().join("\n")));
+        }
+    }
+
+    void theWindowLooksAsDesigned() {
+        TfrmCalibration form;
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QString("Micrometer Calibration"));
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(497, 534));
+
+        const QString family = QFontInfo(window.font()).family();
+        QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"), qPrintable(family));
+        QCOMPARE(window.font().pixelSize(), 13);
+
+        auto* group = static_cast<QGroupBox*>(window.WidgetFor(form.grpResults));
+        QCOMPARE(group->title(), QString(" Scale and Orientation "));
+        QCOMPARE(group->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        auto* label = static_cast<QLabel*>(window.WidgetFor(form.lblAngle));
+        QVERIFY(label->palette().color(QPalette::WindowText) != QColor(0, 0, 255));
+
+        // A result label is bold and right-aligned, and a long text grows to
+        // the left from the fixed right edge.
+        auto* result = static_cast<QLabel*>(window.WidgetFor(form.lblMeanScale));
+        QVERIFY(result->font().bold());
+        QVERIFY(result->alignment() & Qt::AlignRight);
+        const int right = result->geometry().right();
+        form.lblMeanScale.SetCaption(" 1.234567890123456789E+0040");
+        QCOMPARE(result->geometry().right(), right);
+        QVERIFY(result->width() > form.lblMeanScale.Geometry().width);
+
+        // Controls keep their design places when the window is resized.
+        const QPoint before = window.WidgetFor(form.btnQuit)->pos();
+        window.resize(700, 700);
+        QCOMPARE(window.WidgetFor(form.btnQuit)->pos(), before);
+
+        // Memo columns are right-aligned and show appended lines at once.
+        auto* memo = static_cast<QPlainTextEdit*>(window.WidgetFor(form.memPAb));
+        QVERIFY(memo->document()->defaultTextOption().alignment() & Qt::AlignRight);
+        form.memPAb.Append("1.000");
+        form.memPAb.Append("-----------");
+        QCOMPARE(memo->toPlainText(), QString("1.000\n-----------"));
+
+        // The keyboard order: the six fields, then the two buttons.
+        QWidget* focus = window.WidgetFor(form.edtCalbPAa);
+        const ui::Control* order[] = {&form.edtCalbSepA, &form.edtNumMeasA, &form.edtCalbPAb,
+                                      &form.edtCalbSepB, &form.edtNumMeasB, &form.btnCalibrate,
+                                      &form.btnQuit};
+        for (const ui::Control* next : order) {
+            focus = focus->nextInFocusChain();
+            while (focus->focusPolicy() == Qt::NoFocus) focus = focus->nextInFocusChain();
+            QCOMPARE(focus, window.WidgetFor(*next));
+        }
+    }
+
+    void quitAndTheCloseButtonEndTheProgram() {
+        TfrmCalibration form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(form.Terminated());
+    }
+
+    void aMemoThatStartsWithAnEmptyLine() {
+        class TfrmMemo : public ui::Form {
+        public:
+            TfrmMemo() : ui::Form("memo", "Memo", 200, 200, 13) {}
+            ui::Memo memData{*this, {8, 8, 80, 100}, {""}};
+        } form;
+        qt::FormWindow window(form);
+        form.memData.Append("12.000");
+        QCOMPARE(MemoText(window.WidgetFor(form.memData)), QString("\n12.000"));
+    }
+};
+
+QTEST_MAIN(BindingTest)
+#include "binding_test.moc"

@@ -1,0 +1,146 @@
+#include "scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace dscalc::testing {
+
+namespace {
+
+const char* KindName(int kind) {
+    static const char* const names[] = {"message box", "prompt", "error box"};
+    return names[kind];
+}
+
+}  // namespace
+
+ScriptedDialogs::ScriptedDialogs() = default;
+
+ScriptedDialogs::~ScriptedDialogs() { ExpectDone(); }
+
+ScriptedDialogs& ScriptedDialogs::Message(std::string text, std::string caption) {
+    script_.push_back({Kind::Message, std::move(text), std::move(caption), std::nullopt});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Prompt(std::string caption, std::string prompt,
+                                         std::string answer) {
+    script_.push_back({Kind::Prompt, std::move(caption), std::move(prompt), std::move(answer)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Cancel(std::string caption, std::string prompt) {
+    script_.push_back({Kind::Prompt, std::move(caption), std::move(prompt), std::nullopt});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
+    script_.push_back({Kind::Error, std::move(text), std::move(caption), std::nullopt});
+    return *this;
+}
+
+void ScriptedDialogs::ExpectDone() {
+    while (!script_.empty()) {
+        const Step& step = script_.front();
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \""
+                      << step.first << "\" / \"" << step.second << "\" never came";
+        script_.pop_front();
+    }
+}
+
+void ScriptedDialogs::Expect(Kind kind, const std::string& first, const std::string& second,
+                             Step& step) {
+    if (derailed_) {
+        ADD_FAILURE() << "after the script went wrong: " << KindName(static_cast<int>(kind))
+                      << " \"" << first << "\" / \"" << second << "\"";
+        step = {kind, first, second, std::nullopt};
+        return;
+    }
+    if (script_.empty()) {
+        ADD_FAILURE() << "unexpected " << KindName(static_cast<int>(kind)) << " \"" << first
+                      << "\" / \"" << second << "\"";
+        derailed_ = true;
+        step = {kind, first, second, std::nullopt};
+        return;
+    }
+    step = script_.front();
+    script_.pop_front();
+    if (step.kind != kind || step.first != first || step.second != second) {
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \""
+                      << step.first << "\" / \"" << step.second << "\"\n     got "
+                      << KindName(static_cast<int>(kind)) << " \"" << first << "\" / \""
+                      << second << "\"";
+        derailed_ = true;
+        step.answer.reset();
+    }
+}
+
+void ScriptedDialogs::MessageBox(const std::string& text, const std::string& caption) {
+    Step step;
+    Expect(Kind::Message, text, caption, step);
+}
+
+std::optional<std::string> ScriptedDialogs::InputBox(const std::string& caption,
+                                                     const std::string& prompt) {
+    Step step;
+    Expect(Kind::Prompt, caption, prompt, step);
+    return step.answer;
+}
+
+void ScriptedDialogs::ErrorBox(const std::string& text, const std::string& caption) {
+    Step step;
+    Expect(Kind::Error, text, caption, step);
+}
+
+namespace {
+
+std::optional<std::string> GetEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void RestoreEnv(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+}  // namespace
+
+TemporaryDataHome::TemporaryDataHome()
+    : oldXdg_(GetEnv("XDG_DATA_HOME")), oldHome_(GetEnv("HOME")) {
+    std::random_device entropy;
+    root_ = std::filesystem::temp_directory_path() /
+            ("dscalc-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(root_ / "home");
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    setenv("HOME", (root_ / "home").c_str(), 1);
+}
+
+TemporaryDataHome::~TemporaryDataHome() {
+    RestoreEnv("XDG_DATA_HOME", oldXdg_);
+    RestoreEnv("HOME", oldHome_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace dscalc::testing

@@ -1,0 +1,71 @@
+// Test support: a dialogs backend that plays a script of expected boxes and
+// prompts (with the answers to type), and a private data folder.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/ui/dialogs.h"
+
+namespace dscalc::testing {
+
+// Every box and prompt a handler shows must be the next one in the script,
+// text and caption exactly; anything else fails the test. After a mismatch
+// every further prompt is cancelled, so a handler that went wrong cannot
+// keep asking for ever.
+class ScriptedDialogs final : public ui::Dialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs& Message(std::string text, std::string caption);
+    ScriptedDialogs& Prompt(std::string caption, std::string prompt, std::string answer);
+    ScriptedDialogs& Cancel(std::string caption, std::string prompt);
+    ScriptedDialogs& Error(std::string text, std::string caption);
+
+    // Checks that the script has been played to its end.
+    void ExpectDone();
+
+    void MessageBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> InputBox(const std::string& caption,
+                                        const std::string& prompt) override;
+    void ErrorBox(const std::string& text, const std::string& caption) override;
+
+private:
+    enum class Kind { Message, Prompt, Error };
+    struct Step {
+        Kind kind;
+        std::string first;   // message text, or prompt caption
+        std::string second;  // message caption, or prompt text
+        std::optional<std::string> answer;
+    };
+    void Expect(Kind kind, const std::string& first, const std::string& second, Step& step);
+
+    std::deque<Step> script_;
+    bool derailed_ = false;
+    ui::DialogsInstaller installed_{*this};
+};
+
+// Points XDG_DATA_HOME and HOME at a fresh folder for as long as it lives,
+// so that a test never touches the observer's own data files.
+class TemporaryDataHome {
+public:
+    TemporaryDataHome();
+    ~TemporaryDataHome();
+    TemporaryDataHome(const TemporaryDataHome&) = delete;
+    TemporaryDataHome& operator=(const TemporaryDataHome&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+    std::optional<std::string> oldXdg_;
+    std::optional<std::string> oldHome_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace dscalc::testing

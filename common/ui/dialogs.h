@@ -1,0 +1,52 @@
+// The modal boxes a handler uses. They go to whichever backend is installed:
+// the Qt one in the programs, a scripted one in the tests.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace dscalc::ui {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal box without icon and with one OK button.
+    virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+    // A modal one-line input box; nothing when the observer cancels it.
+    virtual std::optional<std::string> InputBox(const std::string& caption,
+                                                const std::string& prompt) = 0;
+    // The default error box for a fault no handler caught: stop icon, one OK.
+    virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
+};
+
+// Installs a backend for as long as the object lives; the one before it
+// comes back afterwards.
+class DialogsInstaller {
+public:
+    explicit DialogsInstaller(Dialogs& dialogs);
+    ~DialogsInstaller();
+    DialogsInstaller(const DialogsInstaller&) = delete;
+    DialogsInstaller& operator=(const DialogsInstaller&) = delete;
+
+private:
+    Dialogs* previous_;
+};
+
+Dialogs& CurrentDialogs();
+
+}  // namespace dscalc::ui
+
+namespace dscalc {
+
+// Shows the text under the caption and returns when the observer presses OK.
+void ShowMessageBox(const std::string& text, const std::string& caption);
+
+// Asks for one value. Returns the text typed; Cancel, Escape or closing the
+// box ends the click silently (nothing further is prompted or computed).
+std::string PromptForValue(const std::string& caption, const std::string& prompt);
+
+// PromptForValue read with ReadNumber. An answer that is not a number gets
+// the refusal box and the same prompt again, so nothing typed is lost.
+double PromptForNumber(const std::string& caption, const std::string& prompt);
+
+}  // namespace dscalc

@@ -1,0 +1,231 @@
+// The toolkit-free calculator window: a form whose controls are plain value
+// objects with their design geometry and texts. Handlers read and write the
+// texts; a binding (the Qt one in the programs) shows them on screen and
+// feeds typed text and clicks back. Nothing here needs a display.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dscalc::ui {
+
+// Design geometry in pixels at 96 dpi, relative to the parent's client area.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int Right() const { return left + width; }
+    int Bottom() const { return top + height; }
+};
+
+enum class ControlKind {
+    GroupBox,
+    Label,
+    ResultLabel,
+    Edit,
+    ReadOnlyEdit,
+    Memo,
+    Button,
+    RadioButton,
+};
+
+enum class TextColor { WindowText, Blue, MenuText };
+
+enum class Align { Left, Right, Center };
+
+// What a control may set for itself; everything else comes from its kind.
+struct Style {
+    int fontPixels = 0;  // 0: the default of the kind (see Control::FontPixels)
+    TextColor color = TextColor::WindowText;
+    bool tabStop = true;
+    Align align = Align::Left;  // of a label's caption within its rectangle
+};
+
+class Form;
+class GroupBox;
+class Control;
+
+// A form or a group box: what a control stands in.
+class Container {
+public:
+    virtual ~Container() = default;
+    virtual Form& OwnerForm() = 0;
+    virtual GroupBox* AsGroupBox() { return nullptr; }
+};
+
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    ControlKind Kind() const { return kind_; }
+    // The caption of a label, button, radio button or group box, or the
+    // text of an edit field.
+    const std::string& Text() const { return text_; }
+    const Rect& Geometry() const { return rect_; }
+    GroupBox* Parent() const { return parent_; }
+    const Style& GetStyle() const { return style_; }
+    int FontPixels() const;
+    bool Bold() const { return kind_ == ControlKind::ResultLabel; }
+    bool TakesFocus() const;
+
+    // The binding's hook: called after every change a handler makes.
+    void Observe(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+protected:
+    Control(Container& parent, ControlKind kind, std::string text, Rect rect, Style style);
+    void SetTextAndNotify(std::string text);
+    void Notify() const {
+        if (onChange_) onChange_();
+    }
+    Form& ControlForm() const { return form_; }
+    // Typed text arrives from the binding without a round trip to it.
+    void SetTextQuietly(std::string text) { text_ = std::move(text); }
+
+private:
+    Form& form_;
+    ControlKind kind_;
+    std::string text_;
+    Rect rect_;
+    GroupBox* parent_;
+    Style style_;
+    std::function<void()> onChange_;
+};
+
+class GroupBox : public Control, public Container {
+public:
+    // Captions are blue unless the style names another colour.
+    GroupBox(Container& parent, std::string caption, Rect rect,
+             Style style = {.color = TextColor::Blue});
+    Form& OwnerForm() override { return ControlForm(); }
+    GroupBox* AsGroupBox() override { return this; }
+};
+
+// A fixed caption.
+class Label : public Control {
+public:
+    Label(Container& parent, std::string caption, Rect rect, Style style = {});
+    void SetCaption(std::string caption) { SetTextAndNotify(std::move(caption)); }
+    const std::string& Caption() const { return Text(); }
+};
+
+// A result: bold, right-aligned, empty at start; its right edge stays where
+// it was designed and a longer text grows to the left.
+class ResultLabel : public Control {
+public:
+    ResultLabel(Container& parent, Rect rect, Style style = {});
+    void SetCaption(std::string caption) { SetTextAndNotify(std::move(caption)); }
+    const std::string& Caption() const { return Text(); }
+};
+
+class Edit : public Control {
+public:
+    Edit(Container& parent, Rect rect, Style style = {});
+    void SetText(std::string text) { SetTextAndNotify(std::move(text)); }
+    // Text typed by the observer (the binding) or by a test.
+    void Type(std::string text) { SetTextQuietly(std::move(text)); }
+
+protected:
+    Edit(Container& parent, ControlKind kind, Rect rect, Style style);
+};
+
+// Shows a result; the observer can select and copy but not change it.
+class ReadOnlyEdit : public Edit {
+public:
+    ReadOnlyEdit(Container& parent, Rect rect, Style style = {});
+};
+
+// A column of figures, right-aligned. Lines are only ever appended.
+class Memo : public Control {
+public:
+    Memo(Container& parent, Rect rect, std::vector<std::string> initialLines = {},
+         Style style = {});
+    void Append(std::string line);
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+class Button : public Control {
+public:
+    Button(Container& parent, std::string caption, Rect rect, std::function<void()> handler,
+           Style style = {});
+    // Runs the handler as a click does: faults and refusals end it with
+    // their boxes, and the form goes on working.
+    void Click();
+
+private:
+    std::function<void()> handler_;
+};
+
+class RadioButton : public Control {
+public:
+    RadioButton(Container& parent, std::string caption, Rect rect, bool checked,
+                Style style = {});
+    bool Checked() const { return checked_; }
+    // Checking one button of a group box unchecks its siblings.
+    void SetChecked(bool checked);
+
+private:
+    bool checked_;
+};
+
+class Form : public Container {
+public:
+    // `programName` is the program's file name without directory and
+    // extension; the binding may replace it with the name it was started as.
+    Form(std::string programName, std::string caption, int width, int height, int baseFontPixels);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Form& OwnerForm() override { return *this; }
+
+    const std::string& Caption() const { return caption_; }
+    int Width() const { return width_; }    // outer size, frame included
+    int Height() const { return height_; }
+    int BaseFontPixels() const { return baseFontPixels_; }
+    const std::vector<Control*>& Controls() const { return controls_; }
+
+    // The caption of the default error box.
+    std::string ProgramTitle() const;
+    void SetProgramName(std::string name) { programName_ = std::move(name); }
+
+    // The order the Tab key visits controls in; declaration order unless a
+    // program sets its own.
+    std::vector<Control*> TabOrder() const;
+    void SetTabOrder(std::vector<Control*> order) { tabOrder_ = std::move(order); }
+
+    // Ends the program: the binding closes the window; without one the form
+    // only remembers that it was asked to.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void OnTerminate(std::function<void()> hook) { onTerminate_ = std::move(hook); }
+
+    // Runs one click handler with the fault and refusal handling every
+    // handler shares.
+    void RunClick(const std::function<void()>& handler) const;
+
+private:
+    friend class Control;
+    void Add(Control& control) { controls_.push_back(&control); }
+
+    std::string programName_;
+    std::string caption_;
+    int width_;
+    int height_;
+    int baseFontPixels_;
+    std::vector<Control*> controls_;
+    std::vector<Control*> tabOrder_;
+    bool terminated_ = false;
+    std::function<void()> onTerminate_;
+};
+
+// The program's file name as the title of its error boxes: every letter
+// after the first in lower case ("FILARCAL" -> "Filarcal", "filarobs" stays).
+std::string ProgramTitleOf(const std::string& programName);
+
+}  // namespace dscalc::ui

@@ -1,0 +1,23 @@
+#include "windows.h"
+
+#include "filarcal/frmcalibration.h"
+
+namespace dscalc::tools {
+
+namespace {
+
+template <class TForm>
+WindowEntry Entry(std::string program) {
+    return {std::move(program), [] { return std::make_unique<TForm>(); }};
+}
+
+}  // namespace
+
+const std::vector<WindowEntry>& AllWindows() {
+    static const std::vector<WindowEntry> windows = {
+        Entry<TfrmCalibration>("filarcal"),
+    };
+    return windows;
+}
+
+}  // namespace dscalc::tools
