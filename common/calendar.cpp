@@ -1,0 +1,53 @@
+#include "calendar.h"
+
+#include "common/numbers.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kInputErrorCaption = "Input Error";
+
+bool HasThirtyDays(int month) { return month == 4 || month == 6 || month == 9 || month == 11; }
+
+bool HasThirtyOneDays(int month) {
+    return month == 1 || month == 3 || month == 5 || month == 7 || month == 8 || month == 10 ||
+           month == 12;
+}
+
+// 0 after the box, 1 when the day fits.
+int Refuse(const char* message) {
+    ShowMessageBox(message, kInputErrorCaption);
+    return 0;
+}
+
+}  // namespace
+
+// The remainders are only compared with 0, so the sign C++ gives a negative
+// year's remainder does not matter (and no divisor here is -1).
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+void CheckCalendarDate(const ui::Edit& yearField, const ui::Edit& monthField,
+                       const ui::Edit& dayField, int& valid, int& day, int& month, int& year) {
+    year = ReadInteger(yearField.Text());
+    month = ReadInteger(monthField.Text());
+    day = ReadInteger(dayField.Text());
+
+    valid = 1;
+    if (HasThirtyDays(month)) {
+        if (day > 30) valid = Refuse("This month does not have more than 30 days. ");
+    } else if (month == 2) {
+        if (IsLeapYear(year)) {
+            if (day > 29) valid = Refuse("February has no more than 29 days in this year. ");
+        } else {
+            if (day > 28) valid = Refuse("February has no more than 28 days in this year. ");
+        }
+    } else if (HasThirtyOneDays(month)) {
+        if (day > 31) valid = Refuse("This month does not have more than 31 days. ");
+    } else {
+        valid = Refuse("The month must have a value from 1 to 12. ");
+    }
+}
+
+}  // namespace dscalc
