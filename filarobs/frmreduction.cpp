@@ -1,0 +1,139 @@
+#include "frmreduction.h"
+
+#include "common/calendar.h"
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/numbers.h"
+#include "common/statistics.h"
+#include "common/timescales.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kSeparator = "-----------";
+constexpr const char* kDoubleDistance = "Double Distance Measurements";
+
+}  // namespace
+
+TfrmReduction::TfrmReduction() : ui::Form("filarobs", "Micrometer Reduction", 537, 469, 13) {
+    SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
+                 &btnReduce, &memPA, &memSep1, &memSep2});
+}
+
+void TfrmReduction::Exit() { Terminate(); }
+
+void TfrmReduction::ReduceObservations() {
+    try {
+        Reduce();
+    } catch (const Fault& fault) {
+        if (fault.Kind() == FaultKind::File) {
+            ShowMessageBox("location.txt or micrometer.txt file missing. ", "File not found.");
+        } else if (fault.Kind() == FaultKind::InvalidOperation) {
+            ShowMessageBox("Please enter a non-zero number of measurements ",
+                           "Division by zero error");
+        } else {
+            throw;
+        }
+    }
+}
+
+void TfrmReduction::Reduce() {
+    // The time zone (hours, east positive) and daylight saving (1 or 0) of
+    // the site: lines 3 and 4 of the location file.
+    std::string zoneText, savingText;
+    {
+        DataFileReader location(LocationFilePath());
+        location.SkipLine();
+        location.SkipLine();
+        zoneText = location.TakeLine();
+        savingText = location.TakeLine();
+    }
+
+    Real correction = ReadNumber(edtPAcorr.Text());  // degrees, added to the circle reading
+    Real scale = ReadNumber(edtImageScale.Text());   // seconds of arc per millimetre
+    if (scale == 0.0) {
+        // No scale typed: take the calibration from the micrometer file,
+        // and show it, exactly as stored, in place of what was typed.
+        std::string correctionText, scaleText;
+        {
+            DataFileReader micrometer(MicrometerFilePath());
+            correctionText = micrometer.TakeLine();
+            micrometer.SkipLine();
+            scaleText = micrometer.TakeLine();
+        }
+        correction = LineValue(correctionText);
+        scale = LineValue(scaleText);
+        edtPAcorr.SetText(correctionText);
+        edtImageScale.SetText(scaleText);
+    }
+    const Real zone = LineValue(zoneText);
+    const Real saving = LineValue(savingText);
+
+    int valid = 0, day = 0, month = 0, year = 0;
+    CheckCalendarDate(edtYear, edtMonth, edtDay, valid, day, month, year);
+    if (valid != 1) return;
+    const Real hour = ReadNumber(edtHour.Text());
+    const int count = ReadInteger(edtNumMeas.Text());
+    if (count < 0) {
+        ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
+        return;
+    }
+
+    const Real universalTime = ToUniversalTime(hour, zone, saving, day);
+    const Real julianDate = JulianDate(year, month, day, universalTime);
+    const std::string epoch = FormatFixed(BesselianEpoch(julianDate), 4, 3);
+    const Real n = count;
+
+    RunningSums angles;  // circle readings, degrees
+    for (int i = 1; i <= count; ++i) {
+        const Real reading = PromptForNumber("Position Angle Measurements",
+                                             "Enter position angle reading " + std::to_string(i));
+        memPA.Append(FormatFixed(reading, 3, 3));
+        angles.Add(reading);
+    }
+    const Real meanAngle = angles.sum / n;
+    memPA.Append(kSeparator);
+    memPA.Append(FormatFixed(meanAngle, 3, 3));
+
+    // Each pair of screw readings sets the wire on either side of the pair,
+    // so their difference is twice the separation, in millimetres.
+    Real firstSum, secondSum;
+    RunningSums separations;  // seconds of arc
+    for (int i = 1; i <= count; ++i) {
+        const Real first =
+            PromptForNumber(kDoubleDistance, "Enter the first reading " + std::to_string(i));
+        memSep1.Append(FormatFixed(first, 3, 3));
+        const Real second =
+            PromptForNumber(kDoubleDistance, "Enter the second reading " + std::to_string(i));
+        memSep2.Append(FormatFixed(second, 3, 3));
+        firstSum += first;
+        secondSum += second;
+        separations.Add(Abs(first - second) * scale / 2.0);
+    }
+    const Real meanFirst = firstSum / n;
+    const Real meanSecond = secondSum / n;
+    memSep1.Append(kSeparator);
+    memSep1.Append(FormatFixed(meanFirst, 3, 3));
+    memSep2.Append(kSeparator);
+    memSep2.Append(FormatFixed(meanSecond, 3, 3));
+    const Real meanSeparation = separations.sum / n;
+
+    // A single measurement has no spread to show.
+    std::string angleDeviation, separationDeviation;
+    if (count != 1) {
+        angleDeviation =
+            FormatFixed(SampleStandardDeviation(angles.sumOfSquares, meanAngle, n), 3, 3);
+        separationDeviation =
+            FormatFixed(SampleStandardDeviation(separations.sumOfSquares, meanSeparation, n), 3, 3);
+    }
+
+    lblMeanPA.SetCaption(FormatFixed(meanAngle + correction, 3, 3));
+    lblStDvPA.SetCaption(angleDeviation);
+    lblMeanSep.SetCaption(FormatFixed(meanSeparation, 3, 3));
+    lblStDvSep.SetCaption(separationDeviation);
+    lblEpoch.SetCaption(epoch);
+}
+
+}  // namespace dscalc

@@ -1,0 +1,66 @@
+// Filar micrometer reduction: one night's position angle readings of the
+// circle and double-distance readings of the screw, reduced with the
+// calibration (orientation correction and image scale) to the mean position
+// angle and separation with their standard deviations, and the Besselian
+// epoch of the observation.
+#pragma once
+
+#include <string>
+
+#include "common/ui/form.h"
+
+namespace dscalc {
+
+class TfrmReduction : public ui::Form {
+public:
+    TfrmReduction();
+
+    ui::GroupBox grpDateTime{*this, " Date and Time ", {8, 8, 241, 78}};
+    ui::Label lblDateTime{grpDateTime, "yyyy mm dd hh.h", {12, 22, 200, 16}};
+    ui::Edit edtYear{grpDateTime, {10, 44, 52, 21}};
+    ui::Edit edtMonth{grpDateTime, {68, 44, 34, 21}};
+    ui::Edit edtDay{grpDateTime, {108, 44, 34, 21}};
+    ui::Edit edtHour{grpDateTime, {148, 44, 56, 21}};  // local time, decimal hours
+
+    ui::GroupBox grpCount{*this, "", {8, 92, 241, 46}};
+    ui::Label lblNumMeas{grpCount, "Number of Measurements", {10, 14, 160, 21}};
+    ui::Edit edtNumMeas{grpCount, {172, 14, 57, 21}};
+
+    ui::GroupBox grpOrientScale{*this, " Orientation and Scale ", {8, 144, 241, 90}};
+    ui::Label lblOrientn{grpOrientScale, "PA Correction: degrees", {10, 28, 158, 21}};
+    ui::Edit edtPAcorr{grpOrientScale, {172, 28, 57, 21}};
+    ui::Label lblImgScale{grpOrientScale, "Image Scale: arcsec/mm", {10, 58, 158, 21}};
+    ui::Edit edtImageScale{grpOrientScale, {172, 58, 57, 21}};
+
+    ui::GroupBox grpData{*this, " Data ", {256, 8, 265, 226}};
+    ui::Label lblPA{grpData, "PA", {8, 20, 71, 16}, {.align = ui::Align::Right}};
+    ui::Label lblSep1{grpData, "Sep1", {95, 20, 71, 16}, {.align = ui::Align::Right}};
+    ui::Label lblSep2{grpData, "Sep2", {182, 20, 71, 16}, {.align = ui::Align::Right}};
+    // Each column opens with an empty line, so the first figure stands on
+    // the second.
+    ui::Memo memPA{grpData, {8, 40, 75, 178}, {""}};
+    ui::Memo memSep1{grpData, {95, 40, 75, 178}, {""}};
+    ui::Memo memSep2{grpData, {182, 40, 75, 178}, {""}};
+
+    ui::GroupBox grpResults{*this, " Results ", {8, 242, 513, 122}};
+    ui::Label lblMean{grpResults, "Mean", {230, 20, 90, 16}, {.align = ui::Align::Right}};
+    ui::Label lblStdDev{grpResults, "Std Dev", {350, 20, 90, 16}, {.align = ui::Align::Right}};
+    ui::Label lblPosAngle{grpResults, "Position Angle: degrees", {10, 40, 200, 21}};
+    ui::ResultLabel lblMeanPA{grpResults, {230, 40, 90, 21}};
+    ui::ResultLabel lblStDvPA{grpResults, {350, 40, 90, 21}};
+    ui::Label lblSeparation{grpResults, "Separation: secs of arc", {10, 66, 200, 21}};
+    ui::ResultLabel lblMeanSep{grpResults, {230, 66, 90, 21}};
+    ui::ResultLabel lblStDvSep{grpResults, {350, 66, 90, 21}};
+    ui::Label lblBesselian{grpResults, "Besselian Epoch", {10, 92, 200, 21}};
+    ui::ResultLabel lblEpoch{grpResults, {230, 92, 90, 21}, {.color = ui::TextColor::MenuText}};
+
+    ui::Button btnReduce{*this, "&Reduce", {150, 376, 90, 27}, [this] { ReduceObservations(); }};
+    ui::Button btnQuit{*this, "&Quit", {296, 376, 90, 27}, [this] { Exit(); }, {.tabStop = false}};
+
+private:
+    void ReduceObservations();
+    void Reduce();
+    void Exit();
+};
+
+}  // namespace dscalc

@@ -1,0 +1,211 @@
+#include "filarobs/frmreduction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/datafiles.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::WriteFileBytes;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kPA = "Position Angle Measurements";
+constexpr const char* kDD = "Double Distance Measurements";
+const char* const kFilesMissing = "location.txt or micrometer.txt file missing. ";
+
+struct Pair {
+    std::string first, second;
+};
+
+void ScriptReadings(ScriptedDialogs& d, const Lines& angles, const std::vector<Pair>& pairs) {
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        d.Prompt(kPA, "Enter position angle reading " + std::to_string(i + 1), angles[i]);
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        d.Prompt(kDD, "Enter the first reading " + std::to_string(i + 1), pairs[i].first);
+        d.Prompt(kDD, "Enter the second reading " + std::to_string(i + 1), pairs[i].second);
+    }
+}
+
+class Reduction : public ::testing::Test {
+protected:
+    testing::TemporaryDataHome home;
+    TfrmReduction form;
+    ScriptedDialogs dialogs;
+
+    void SetUp() override {
+        WriteFileBytes(LocationFilePath(), "-33.86667\r\n151.20833\r\n0.0\r\n0\r\n");
+        WriteFileBytes(MicrometerFilePath(), "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n");
+    }
+    void Fields(const char* year, const char* month, const char* day, const char* hour,
+                const char* count, const char* correction = "", const char* scale = "") {
+        form.edtYear.Type(year);
+        form.edtMonth.Type(month);
+        form.edtDay.Type(day);
+        form.edtHour.Type(hour);
+        form.edtNumMeas.Type(count);
+        form.edtPAcorr.Type(correction);
+        form.edtImageScale.Type(scale);
+    }
+    Lines Results() const {
+        return {form.lblMeanPA.Caption(), form.lblStDvPA.Caption(), form.lblMeanSep.Caption(),
+                form.lblStDvSep.Caption(), form.lblEpoch.Caption()};
+    }
+};
+
+TEST_F(Reduction, ANightReducedWithTheStoredCalibration) {
+    Fields("2000", "1", "1", "12", "2");
+    ScriptReadings(dialogs, {"10", "12"}, {{"5.0", "4.0"}, {"5.2", "4.0"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+
+    EXPECT_EQ(form.edtPAcorr.Text(), "-0.012");
+    EXPECT_EQ(form.edtImageScale.Text(), "12.500");
+    EXPECT_EQ(form.memPA.Lines(), (Lines{"", "10.000", "12.000", "-----------", "11.000"}));
+    EXPECT_EQ(form.memSep1.Lines(), (Lines{"", "5.000", "5.200", "-----------", "5.100"}));
+    EXPECT_EQ(form.memSep2.Lines(), (Lines{"", "4.000", "4.000", "-----------", "4.000"}));
+    // Separations 1.0 × 12.5 / 2 = 6.25" and 1.2 × 12.5 / 2 = 7.5".
+    EXPECT_EQ(Results(), (Lines{"10.988", "1.414", "6.875", "0.884", "2000.001"}));
+
+    // A second night appends below the first.
+    ScriptReadings(dialogs, {"20", "22"}, {{"1", "2"}, {"1", "2"}});
+    form.btnReduce.Click();
+    EXPECT_EQ(form.memPA.Lines().size(), 9u);
+    EXPECT_EQ(form.memSep2.Lines().back(), "2.000");
+    EXPECT_EQ(Results(), (Lines{"20.988", "1.414", "6.250", "0.000", "2000.001"}));
+}
+
+TEST_F(Reduction, ATypedCalibrationIsUsedAndNeedsNoMicrometerFile) {
+    std::filesystem::remove(MicrometerFilePath());
+    Fields("2000", "1", "1", "12", "1", "1.5", "10");
+    ScriptReadings(dialogs, {"30"}, {{"3", "1"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    // One measurement: no standard deviations.
+    EXPECT_EQ(Results(), (Lines{"31.500", "", "10.000", "", "2000.001"}));
+    EXPECT_EQ(form.memPA.Lines(), (Lines{"", "30.000", "-----------", "30.000"}));
+}
+
+TEST_F(Reduction, TheClockTimeIsTurnedIntoUniversalTime) {
+    const struct {
+        const char* name;
+        const char* location;
+        const char* year;
+        const char* month;
+        const char* day;
+        const char* hour;
+        const char* epoch;
+    } cases[] = {
+        // 01:00 in zone +2 is 23:00 UT on the last day of February.
+        {"day stepped back", "0\r\n0\r\n2.0\r\n0\r\n", "2005", "3", "1", "1.0", "2005.163"},
+        {"daylight saving", "0\r\n0\r\n-1.0\r\n1\r\n", "2000", "1", "1", "12", "2000.001"},
+        {"short file: zone and saving 0", "0\r\n0\r\n", "2000", "1", "1", "12", "2000.001"},
+        {"Linux line ends", "0\n0\n2.0\n0\n", "2005", "3", "1", "1.0", "2005.163"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(LocationFilePath(), c.location);
+        Fields(c.year, c.month, c.day, c.hour, "1", "0", "1");
+        ScriptedDialogs script;
+        ScriptReadings(script, {"0"}, {{"1", "0"}});
+        form.btnReduce.Click();
+        script.ExpectDone();
+        EXPECT_EQ(form.lblEpoch.Caption(), c.epoch);
+    }
+}
+
+TEST_F(Reduction, MissingOrUnreadableFilesStopBeforeAnyPrompt) {
+    const struct {
+        const char* name;
+        const char* location;    // nullptr: no file
+        const char* micrometer;  // nullptr: no file
+        const char* correction;  // the correction field afterwards
+    } cases[] = {
+        {"no location file", nullptr, "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
+        {"no micrometer file", "0\r\n0\r\n2.0\r\n0\r\n", nullptr, "0.5"},
+        {"scale not a number", "0\r\n0\r\n2.0\r\n0\r\n", "-0.012\r\n0.345\r\n12,5\r\n0.250\r\n",
+         "0.5"},
+        // The calibration was read and shown before the time zone is taken.
+        {"time zone not a number", "0\r\n0\r\n+2h\r\n0\r\n",
+         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "-0.012"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocationFilePath());
+        std::filesystem::remove(MicrometerFilePath());
+        if (c.location) WriteFileBytes(LocationFilePath(), c.location);
+        if (c.micrometer) WriteFileBytes(MicrometerFilePath(), c.micrometer);
+        Fields("2000", "1", "1", "12", "2", "0.5", "");
+        ScriptedDialogs script;
+        script.Message(kFilesMissing, "File not found.");
+        form.btnReduce.Click();
+        script.ExpectDone();
+        EXPECT_EQ(form.memPA.Lines(), Lines{""});
+        EXPECT_EQ(form.edtPAcorr.Text(), c.correction);
+    }
+}
+
+TEST_F(Reduction, ARefusedDateStopsAfterTheCalibrationIsShown) {
+    Fields("2005", "2", "29", "12", "2");
+    dialogs.Message("February has no more than 28 days in this year. ", "Input Error");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtImageScale.Text(), "12.500");
+    EXPECT_EQ(form.memPA.Lines(), Lines{""});
+    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+}
+
+TEST_F(Reduction, NoMeasurementsIsTheInvalidOperation) {
+    Fields("2000", "1", "1", "12", "0");
+    dialogs.Message("Please enter a non-zero number of measurements ", "Division by zero error");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memPA.Lines(), Lines{""});
+    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+}
+
+TEST_F(Reduction, ANegativeCountIsRefused) {
+    Fields("2000", "1", "1", "12", "-2");
+    dialogs.Message("The number of measurements can not be negative. ", "Input Error");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memPA.Lines(), Lines{""});
+    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+}
+
+TEST_F(Reduction, EqualReadingsGiveADeviationOfZero) {
+    Fields("2000", "1", "1", "12", "3", "0", "10.1");
+    ScriptReadings(dialogs, {"0.1", "0.1", "0.1"}, {{"1.3", "1.1"}, {"2.3", "2.1"}, {"7.7", "7.5"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblStDvPA.Caption(), "0.000");
+    EXPECT_EQ(form.lblStDvSep.Caption(), "0.000");
+}
+
+TEST_F(Reduction, CancelKeepsTheReadingsAlreadyListed) {
+    Fields("2000", "1", "1", "12", "2");
+    dialogs.Prompt(kPA, "Enter position angle reading 1", "10").Cancel(kPA, "Enter position angle reading 2");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memPA.Lines(), (Lines{"", "10.000"}));
+    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+}
+
+TEST_F(Reduction, AnUncaughtFaultReachesTheDefaultErrorBox) {
+    Fields("2000", "1", "1", "12", "2", "0", "1");
+    // The square of the reading overflows as it is added to the sums.
+    ScriptReadings(dialogs, {"1e200"}, {});
+    dialogs.Error("Floating point overflow.", "filarobs");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memPA.Lines(), (Lines{"", " 1.0E+0200"})) << "what was listed stays";
+}
+
+}  // namespace
+}  // namespace dscalc
