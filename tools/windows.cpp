@@ -1,6 +1,7 @@
 #include "windows.h"
 
 #include "filarcal/frmcalibration.h"
+#include "sitefile/frmlocation.h"
 
 namespace dscalc::tools {
 
@@ -16,6 +17,7 @@ WindowEntry Entry(std::string program) {
 const std::vector<WindowEntry>& AllWindows() {
     static const std::vector<WindowEntry> windows = {
         Entry<TfrmCalibration>("filarcal"),
+        Entry<TfrmLocation>("sitefile"),
     };
     return windows;
 }
