@@ -2,6 +2,7 @@
 
 #include "filarcal/frmcalibration.h"
 #include "filarobs/frmreduction.h"
+#include "sitefile/frmlocation.h"
 
 namespace dscalc::tools {
 
@@ -18,6 +19,7 @@ const std::vector<WindowEntry>& AllWindows() {
     static const std::vector<WindowEntry> windows = {
         Entry<TfrmCalibration>("filarcal"),
         Entry<TfrmReduction>("filarobs"),
+        Entry<TfrmLocation>("sitefile"),
     };
     return windows;
 }
