@@ -94,8 +94,12 @@ void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines
     fs::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + "." +
-                              std::to_string(entropy() % 1000000000u) + ".tmp");
+        std::string name(1, '.');
+        name += path.filename().string();
+        name += '.';
+        name += std::to_string(entropy() % 1000000000u);
+        name += ".tmp";
+        temporary = folder / name;
         file = OpenFile(temporary, "wbx");
         if (!file && errno != EEXIST) RaiseFileFault(errno);
     }

@@ -78,7 +78,12 @@ bool IsNumberShape(std::string_view s, long long& leadingPower) {
 }
 
 std::string NotANumber(std::string_view text, const char* what) {
-    return "'" + std::string(text) + "' is not a valid " + what + ". ";
+    std::string message(1, '\'');
+    message += text;
+    message += "' is not a valid ";
+    message += what;
+    message += ". ";
+    return message;
 }
 
 }  // namespace
@@ -232,7 +237,10 @@ std::string FormatFixed(double value, int width, int decimals) {
     integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
     std::string text = negative ? "-" : "";
     text += integerPart;
-    if (decimals > 0) text += "." + kept.substr(integerDigits);
+    if (decimals > 0) {
+        text += '.';
+        text += kept.substr(integerDigits);
+    }
     return PadFront(text, width);
 }
 
