@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "common/testing/offscreen.h"
 #include "common/testing/scripted_dialogs.h"
 #include "filarcal/frmcalibration.h"
+#include "sitefile/frmlocation.h"
 
 using namespace dscalc;
 
@@ -251,6 +253,33 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
         QTRY_VERIFY(!window.isVisible());
         QVERIFY(form.Terminated());
+    }
+
+    void radioButtonsThroughTheRealWindow() {
+        testing::TemporaryDataHome home;
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        TfrmLocation form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* yes = static_cast<QRadioButton*>(window.WidgetFor(form.radYes));
+        auto* no = static_cast<QRadioButton*>(window.WidgetFor(form.radNo));
+        QVERIFY(no->isChecked() && !yes->isChecked());
+
+        QTest::keyClicks(window.WidgetFor(form.edtLatDeg), "-0");
+        QTest::keyClicks(window.WidgetFor(form.edtLatMin), "30");
+        QTest::keyClicks(window.WidgetFor(form.edtTimeZone), "5.75");
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QVERIFY(form.radYes.Checked() && !form.radNo.Checked());
+        QTest::mouseClick(window.WidgetFor(form.btnStore), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(testing::ReadFileBytes(LocationFilePath())),
+                 QString("-0.50000\r\n0.00000\r\n5.8\r\n1\r\n"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblLatDeci)), QString("-0.50000"));
+
+        // A handler's change shows on the widgets too.
+        form.radNo.SetChecked(true);
+        QVERIFY(no->isChecked() && !yes->isChecked());
     }
 
     void aMemoThatStartsWithAnEmptyLine() {
