@@ -161,22 +161,25 @@ TEST_F(Reduction, ARefusedDateStopsAfterTheCalibrationIsShown) {
     EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
 }
 
-TEST_F(Reduction, NoMeasurementsIsTheInvalidOperation) {
-    Fields("2000", "1", "1", "12", "0");
-    dialogs.Message("Please enter a non-zero number of measurements ", "Division by zero error");
-    form.btnReduce.Click();
-    dialogs.ExpectDone();
-    EXPECT_EQ(form.memPA.Lines(), Lines{""});
-    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
-}
-
-TEST_F(Reduction, ANegativeCountIsRefused) {
-    Fields("2000", "1", "1", "12", "-2");
-    dialogs.Message("The number of measurements can not be negative. ", "Input Error");
-    form.btnReduce.Click();
-    dialogs.ExpectDone();
-    EXPECT_EQ(form.memPA.Lines(), Lines{""});
-    EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+TEST_F(Reduction, NoOrNegativeMeasurementsAreRefusedBeforeAnyPrompt) {
+    const struct {
+        const char* count;
+        const char* message;
+        const char* caption;
+    } cases[] = {
+        {"0", "Please enter a non-zero number of measurements ", "Division by zero error"},
+        {"-2", "The number of measurements can not be negative. ", "Input Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Fields("2000", "1", "1", "12", c.count);
+        ScriptedDialogs script;
+        script.Message(c.message, c.caption);
+        form.btnReduce.Click();
+        script.ExpectDone();
+        EXPECT_EQ(form.memPA.Lines(), Lines{""});
+        EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+    }
 }
 
 TEST_F(Reduction, EqualReadingsGiveADeviationOfZero) {
