@@ -60,23 +60,28 @@ fs::path MicrometerFilePath() { return DataDirectory() / "micrometer.txt"; }
 
 int FileFaultCode(int systemError) {
     switch (systemError) {
-    case ENOENT: return 2;
+    case ENOENT:
+        return 2;
     case ENOTDIR:
-    case ENAMETOOLONG: return 3;
+    case ENAMETOOLONG:
+        return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+        return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EEXIST: return 5;
+    case EEXIST:
+        return 5;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
         return 101;
-    default: return systemError;
+    default:
+        return systemError;
     }
 }
 

@@ -72,13 +72,15 @@ TEST_F(DataFiles, AFailedWriteLeavesTheOldFileWhole) {
     const std::string before = ReadFileBytes(MicrometerFilePath());
     // A file size limit of 8 bytes makes the write of the new file fail
     // part way, whoever runs the test (root included).
-    struct rlimit old{};
+    struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
     small.rlim_cur = 8;
     setrlimit(RLIMIT_FSIZE, &small);
-    const int code = FileFaultOf([] { WriteMicrometerFile({"10.000", "20.000", "30.000", "40.000"}); });
+    const int code = FileFaultOf([] {
+        WriteMicrometerFile({"10.000", "20.000", "30.000", "40.000"});
+    });
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(code, 101);
@@ -110,7 +112,7 @@ TEST(FileFaultCode, MapsSystemErrors) {
     const struct {
         int error;
         int code;
-    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5}, {EPERM, 5},
+    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3},  {EMFILE, 4},  {EACCES, 5}, {EPERM, 5},
                  {EROFS, 5},  {ENOSPC, 101}, {EFBIG, 101}, {EIO, EIO}};
     for (const auto& c : cases) EXPECT_EQ(FileFaultCode(c.error), c.code) << c.error;
 }

@@ -75,7 +75,7 @@ public:
     constexpr Real() = default;
     // Implicit, so that literals and plain doubles mix into formulas. A
     // non-finite double cannot enter: it is the fault it stands for.
-    Real(double v);  // NOLINT(google-explicit-constructor)
+    Real(double v);         // NOLINT(google-explicit-constructor)
     Real(int v) : v_(v) {}  // NOLINT(google-explicit-constructor)
 
     double Value() const { return v_; }
@@ -98,18 +98,18 @@ private:
 };
 
 Real Abs(Real x);
-Real Sqrt(Real x);    // invalid operation below zero
-Real Sqr(Real x);     // x·x, with the overflow check
-Real Sin(Real x);     // radians
+Real Sqrt(Real x);  // invalid operation below zero
+Real Sqr(Real x);   // x·x, with the overflow check
+Real Sin(Real x);   // radians
 Real Cos(Real x);
 Real Tan(Real x);
 Real ArcTan(Real x);
 Real ArcTan2(Real y, Real x);
 Real ArcSin(Real x);  // invalid operation outside [-1, 1]
 Real ArcCos(Real x);
-Real Floor(Real x);   // largest whole number not above x: Floor(-1.25) = -2
-Real Int(Real x);     // truncation toward zero: Int(-1.25) = -1
-Real Frac(Real x);    // x - Int(x), with the sign of x: Frac(-1.25) = -0.25
+Real Floor(Real x);  // largest whole number not above x: Floor(-1.25) = -2
+Real Int(Real x);    // truncation toward zero: Int(-1.25) = -1
+Real Frac(Real x);   // x - Int(x), with the sign of x: Frac(-1.25) = -0.25
 
 // Whole-number division; a divisor of 0 is the integer division fault.
 int IntDiv(int a, int b);

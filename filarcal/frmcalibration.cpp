@@ -15,8 +15,7 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 
 }  // namespace
 
-TfrmCalibration::TfrmCalibration()
-    : ui::Form("filarcal", "Micrometer Calibration", 497, 534, 13) {
+TfrmCalibration::TfrmCalibration() : ui::Form("filarcal", "Micrometer Calibration", 497, 534, 13) {
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b});
@@ -30,8 +29,9 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
     ShowMessageBox("Enter the position angle readings. ", kAnnouncement);
     RunningSums starOrientation;
     for (int i = 1; i <= count; ++i) {
-        const Real reading = PromptForNumber(
-            "Position Angle Measurements", "Enter position angle reading (in deg) " + std::to_string(i));
+        const Real reading =
+            PromptForNumber("Position Angle Measurements",
+                            "Enter position angle reading (in deg) " + std::to_string(i));
         starOrientation.Add(catalogueAngle - reading);
         pa.Append(FormatFixed(reading, 3, 3));
     }
@@ -40,10 +40,10 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
     ShowMessageBox("Enter the double distance measurements ", kAnnouncement);
     RunningSums starScale;
     for (int i = 1; i <= count;) {
-        const Real first =
-            PromptForNumber(kDoubleDistance, "Enter the first reading (in mm) " + std::to_string(i));
-        const Real second =
-            PromptForNumber(kDoubleDistance, "Enter the second reading (in mm) " + std::to_string(i));
+        const Real first = PromptForNumber(kDoubleDistance,
+                                           "Enter the first reading (in mm) " + std::to_string(i));
+        const Real second = PromptForNumber(
+            kDoubleDistance, "Enter the second reading (in mm) " + std::to_string(i));
         if (first == second) {
             // The pair would give an infinite scale: ask for the same pair again.
             ShowMessageBox("The two double distance readings can not be the same. ",

@@ -184,7 +184,8 @@ TEST_F(Reduction, NoOrNegativeMeasurementsAreRefusedBeforeAnyPrompt) {
 
 TEST_F(Reduction, EqualReadingsGiveADeviationOfZero) {
     Fields("2000", "1", "1", "12", "3", "0", "10.1");
-    ScriptReadings(dialogs, {"0.1", "0.1", "0.1"}, {{"1.3", "1.1"}, {"2.3", "2.1"}, {"7.7", "7.5"}});
+    ScriptReadings(dialogs, {"0.1", "0.1", "0.1"},
+                   {{"1.3", "1.1"}, {"2.3", "2.1"}, {"7.7", "7.5"}});
     form.btnReduce.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.lblStDvPA.Caption(), "0.000");
@@ -193,7 +194,8 @@ TEST_F(Reduction, EqualReadingsGiveADeviationOfZero) {
 
 TEST_F(Reduction, CancelKeepsTheReadingsAlreadyListed) {
     Fields("2000", "1", "1", "12", "2");
-    dialogs.Prompt(kPA, "Enter position angle reading 1", "10").Cancel(kPA, "Enter position angle reading 2");
+    dialogs.Prompt(kPA, "Enter position angle reading 1", "10")
+        .Cancel(kPA, "Enter position angle reading 2");
     form.btnReduce.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.memPA.Lines(), (Lines{"", "10.000"}));

@@ -31,17 +31,21 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
 int CaptionWidth(const ui::Control& control, QWidget* widget) {
     const QFontMetrics metrics(widget->font());
     QString text = QString::fromStdString(control.Text());
-    if (control.Kind() == ui::ControlKind::Button || control.Kind() == ui::ControlKind::RadioButton ||
+    if (control.Kind() == ui::ControlKind::Button ||
+        control.Kind() == ui::ControlKind::RadioButton ||
         control.Kind() == ui::ControlKind::GroupBox) {
         text.remove('&');
     }
     const int advance = metrics.horizontalAdvance(text);
     switch (control.Kind()) {
-    case ui::ControlKind::Button: return advance + 12;
-    case ui::ControlKind::GroupBox: return advance + 16;
+    case ui::ControlKind::Button:
+        return advance + 12;
+    case ui::ControlKind::GroupBox:
+        return advance + 16;
     case ui::ControlKind::RadioButton:
         return advance + widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 8;
-    default: return advance;
+    default:
+        return advance;
     }
 }
 
@@ -81,23 +85,25 @@ private slots:
                                   QString::number(r.left) + "," + QString::number(r.top);
             // Inside its parent: a group box, or the client area the window
             // keeps inside its frame.
-            const int parentWidth =
-                control->Parent() ? control->Parent()->Geometry().width : form->Width() - kFrameWidth;
+            const int parentWidth = control->Parent() ? control->Parent()->Geometry().width
+                                                      : form->Width() - kFrameWidth;
             const int parentHeight = control->Parent() ? control->Parent()->Geometry().height
                                                        : form->Height() - kFrameHeight;
-            QVERIFY2(r.left >= 0 && r.top >= 0 && r.Right() <= parentWidth &&
-                         r.Bottom() <= parentHeight,
-                     qPrintable("outside its parent: " + where));
+            QVERIFY2(
+                r.left >= 0 && r.top >= 0 && r.Right() <= parentWidth && r.Bottom() <= parentHeight,
+                qPrintable("outside its parent: " + where));
             // Apart from its siblings.
             for (ui::Control* other : form->Controls()) {
                 if (other == control || other->Parent() != control->Parent()) continue;
-                QVERIFY2(!Overlap(r, other->Geometry()),
-                         qPrintable("overlaps " + QString::fromStdString(other->Text()) + ": " + where));
+                QVERIFY2(
+                    !Overlap(r, other->Geometry()),
+                    qPrintable("overlaps " + QString::fromStdString(other->Text()) + ": " + where));
             }
             // Its caption whole.
             QWidget* widget = window.WidgetFor(*control);
             QVERIFY(widget);
-            if (control->Kind() != ui::ControlKind::Edit && control->Kind() != ui::ControlKind::Memo &&
+            if (control->Kind() != ui::ControlKind::Edit &&
+                control->Kind() != ui::ControlKind::Memo &&
                 control->Kind() != ui::ControlKind::ReadOnlyEdit) {
                 QVERIFY2(CaptionWidth(*control, widget) <= r.width,
                          qPrintable("caption cut: " + where + " needs " +

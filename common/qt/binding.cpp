@@ -36,9 +36,12 @@ public:
 
 QColor ColorOf(ui::TextColor color) {
     switch (color) {
-    case ui::TextColor::Blue: return QColor(0, 0, 255);
-    case ui::TextColor::MenuText: return QApplication::palette().color(QPalette::Text);
-    case ui::TextColor::WindowText: break;
+    case ui::TextColor::Blue:
+        return QColor(0, 0, 255);
+    case ui::TextColor::MenuText:
+        return QApplication::palette().color(QPalette::Text);
+    case ui::TextColor::WindowText:
+        break;
     }
     return QApplication::palette().color(QPalette::WindowText);
 }
@@ -46,9 +49,12 @@ QColor ColorOf(ui::TextColor color) {
 Qt::Alignment AlignmentOf(const ui::Control& control) {
     if (control.Kind() == ui::ControlKind::ResultLabel) return Qt::AlignRight;
     switch (control.GetStyle().align) {
-    case ui::Align::Right: return Qt::AlignRight;
-    case ui::Align::Center: return Qt::AlignHCenter;
-    case ui::Align::Left: break;
+    case ui::Align::Right:
+        return Qt::AlignRight;
+    case ui::Align::Center:
+        return Qt::AlignHCenter;
+    case ui::Align::Left:
+        break;
     }
     return Qt::AlignLeft;
 }
@@ -107,7 +113,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     const QString text = ToQ(control.Text());
     switch (control.Kind()) {
-    case ui::ControlKind::GroupBox: widget = new QGroupBox(text, parent); break;
+    case ui::ControlKind::GroupBox:
+        widget = new QGroupBox(text, parent);
+        break;
     case ui::ControlKind::Label:
     case ui::ControlKind::ResultLabel: {
         auto* label = new QLabel(text, parent);
@@ -198,17 +206,21 @@ void FormWindow::ShowCentred() {
     resize(form_.Width(), form_.Height());
     if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
     show();
-    // The frame is known only once the window system has framed the window;
+    // The frame is known only once the window system has framed the window,
+    // which a window manager may do a little after the window is mapped;
     // then the client area shrinks so that the outer size is the design size.
-    QTimer::singleShot(50, this, [this] { FitFrame(); });
+    QTimer::singleShot(0, this, [this] { FitFrame(); });
+    QTimer::singleShot(250, this, [this] { FitFrame(); });
 }
 
 void FormWindow::FitFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty() || frame == QSize(0, 0)) return;
-    resize(form_.Width() - frame.width(), form_.Height() - frame.height());
+    const QSize client(form_.Width() - frame.width(), form_.Height() - frame.height());
+    if (size() == client) return;
+    resize(client);
     if (QScreen* where = screen()) {
-        move(where->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+        move(where->availableGeometry().center() -
+             QRect(QPoint(), frameGeometry().size()).center());
     }
 }
 
@@ -221,8 +233,7 @@ QWidget* DialogOwner() {
 
 class PromptDialog : public QDialog {
 public:
-    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner)
-        : QDialog(owner) {
+    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner) : QDialog(owner) {
         setWindowTitle(caption);
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(prompt, this);
@@ -281,7 +292,8 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
 }
 
 int RunForm(QApplication& app, ui::Form& form) {
-    form.SetProgramName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
+    form.SetProgramName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
     QtDialogs dialogs;
     ui::DialogsInstaller installed(dialogs);
     FormWindow window(form);

@@ -1,5 +1,7 @@
 // The Qt binding driven as an observer drives it: typing into real fields,
 // clicking real buttons and answering real modal boxes.
+#include "common/qt/binding.h"
+
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -13,7 +15,6 @@
 #include <QtTest>
 
 #include "common/datafiles.h"
-#include "common/qt/binding.h"
 #include "common/testing/offscreen.h"
 #include "common/testing/scripted_dialogs.h"
 #include "filarcal/frmcalibration.h"
@@ -65,7 +66,8 @@ private:
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             const bool error = step.kind == Kind::Error;
-            if (step.kind != Kind::Message && !error) problems_ << "a message box instead of a prompt";
+            if (step.kind != Kind::Message && !error)
+                problems_ << "a message box instead of a prompt";
             if (box->text() != step.text) problems_ << "text '" + box->text() + "'";
             if (box->icon() != (error ? QMessageBox::Critical : QMessageBox::NoIcon)) {
                 problems_ << "wrong icon on " + box->text();
@@ -124,8 +126,9 @@ private slots:
         const struct {
             ui::Edit* field;
             const char* text;
-        } typed[] = {{&form.edtCalbPAa, "100"}, {&form.edtCalbSepA, "10"}, {&form.edtNumMeasA, "1"},
-                     {&form.edtCalbPAb, "50"},  {&form.edtCalbSepB, "20"}, {&form.edtNumMeasB, "1"}};
+        } typed[] = {{&form.edtCalbPAa, "100"}, {&form.edtCalbSepA, "10"},
+                     {&form.edtNumMeasA, "1"},  {&form.edtCalbPAb, "50"},
+                     {&form.edtCalbSepB, "20"}, {&form.edtNumMeasB, "1"}};
         for (const auto& t : typed) QTest::keyClicks(window.WidgetFor(*t.field), t.text);
 
         using K = DialogDriver::Kind;
@@ -202,7 +205,8 @@ private slots:
         QTRY_COMPARE(window.frameGeometry().size(), QSize(497, 534));
 
         const QString family = QFontInfo(window.font()).family();
-        QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"), qPrintable(family));
+        QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
+                 qPrintable(family));
         QCOMPARE(window.font().pixelSize(), 13);
 
         auto* group = static_cast<QGroupBox*>(window.WidgetFor(form.grpResults));

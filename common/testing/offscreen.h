@@ -14,6 +14,8 @@ inline void QuietOffscreenHandler(QtMsgType type, const QMessageLogContext& cont
     if (previousHandler) previousHandler(type, context, message);
 }
 
-inline void QuietenOffscreenPlatform() { previousHandler = qInstallMessageHandler(QuietOffscreenHandler); }
+inline void QuietenOffscreenPlatform() {
+    previousHandler = qInstallMessageHandler(QuietOffscreenHandler);
+}
 
 }  // namespace dscalc::testing

@@ -46,8 +46,8 @@ ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
 void ScriptedDialogs::ExpectDone() {
     while (!script_.empty()) {
         const Step& step = script_.front();
-        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \""
-                      << step.first << "\" / \"" << step.second << "\" never came";
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \"" << step.first
+                      << "\" / \"" << step.second << "\" never came";
         script_.pop_front();
     }
 }
@@ -70,10 +70,10 @@ void ScriptedDialogs::Expect(Kind kind, const std::string& first, const std::str
     step = script_.front();
     script_.pop_front();
     if (step.kind != kind || step.first != first || step.second != second) {
-        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \""
-                      << step.first << "\" / \"" << step.second << "\"\n     got "
-                      << KindName(static_cast<int>(kind)) << " \"" << first << "\" / \""
-                      << second << "\"";
+        ADD_FAILURE() << "expected " << KindName(static_cast<int>(step.kind)) << " \"" << step.first
+                      << "\" / \"" << step.second << "\"\n     got "
+                      << KindName(static_cast<int>(kind)) << " \"" << first << "\" / \"" << second
+                      << "\"";
         derailed_ = true;
         step.answer.reset();
     }

@@ -26,8 +26,10 @@ int Control::FontPixels() const {
     // font; fields, columns and buttons take the base font.
     case ControlKind::GroupBox:
     case ControlKind::Label:
-    case ControlKind::ResultLabel: return 13;
-    default: return form_.BaseFontPixels();
+    case ControlKind::ResultLabel:
+        return 13;
+    default:
+        return form_.BaseFontPixels();
     }
 }
 
@@ -37,8 +39,10 @@ bool Control::TakesFocus() const {
     case ControlKind::ReadOnlyEdit:
     case ControlKind::Memo:
     case ControlKind::Button:
-    case ControlKind::RadioButton: return style_.tabStop;
-    default: return false;
+    case ControlKind::RadioButton:
+        return style_.tabStop;
+    default:
+        return false;
     }
 }
 
@@ -99,8 +103,7 @@ void RadioButton::SetChecked(bool checked) {
     Notify();
 }
 
-Form::Form(std::string programName, std::string caption, int width, int height,
-           int baseFontPixels)
+Form::Form(std::string programName, std::string caption, int width, int height, int baseFontPixels)
     : programName_(std::move(programName)),
       caption_(std::move(caption)),
       width_(width),

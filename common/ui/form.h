@@ -164,8 +164,7 @@ private:
 
 class RadioButton : public Control {
 public:
-    RadioButton(Container& parent, std::string caption, Rect rect, bool checked,
-                Style style = {});
+    RadioButton(Container& parent, std::string caption, Rect rect, bool checked, Style style = {});
     bool Checked() const { return checked_; }
     // Checking one button of a group box unchecks its siblings.
     void SetChecked(bool checked);
@@ -185,7 +184,7 @@ public:
     Form& OwnerForm() override { return *this; }
 
     const std::string& Caption() const { return caption_; }
-    int Width() const { return width_; }    // outer size, frame included
+    int Width() const { return width_; }  // outer size, frame included
     int Height() const { return height_; }
     int BaseFontPixels() const { return baseFontPixels_; }
     const std::vector<Control*>& Controls() const { return controls_; }

@@ -22,8 +22,8 @@ public:
     ui::Memo memReadings{*this, {8, 90, 60, 40}, {""}};
     ui::ResultLabel lblResult{*this, {80, 90, 60, 16}};
     ui::Button btnGo{*this, "&Go", {100, 110, 40, 25}, [this] { Go(); }};
-    ui::Button btnQuit{*this, "&Quit", {150, 110, 40, 25}, [this] { Terminate(); },
-                       {.tabStop = false}};
+    ui::Button btnQuit{
+        *this, "&Quit", {150, 110, 40, 25}, [this] { Terminate(); }, {.tabStop = false}};
 
 private:
     void Go() {
