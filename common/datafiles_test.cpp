@@ -1,8 +1,11 @@
 #include "common/datafiles.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -45,6 +48,7 @@ protected:
     }
 };
 
+#ifndef _WIN32
 TEST_F(DataFiles, LiveInThePerUserDataFolder) {
     EXPECT_EQ(LocationFilePath(), home.Root() / "data" / "dscalc" / "location.txt");
     EXPECT_EQ(MicrometerFilePath(), home.Root() / "data" / "dscalc" / "micrometer.txt");
@@ -53,6 +57,7 @@ TEST_F(DataFiles, LiveInThePerUserDataFolder) {
     setenv("XDG_DATA_HOME", "relative/data", 1);
     EXPECT_EQ(LocationFilePath(), home.Root() / "home" / ".local/share/dscalc/location.txt");
 }
+#endif
 
 TEST_F(DataFiles, WritesFourLinesEndingInCrLfAndCreatesTheFolder) {
     WriteMicrometerFile({"0.600", "0.141", "90.000", "14.142"});
@@ -67,6 +72,7 @@ TEST_F(DataFiles, LocationLinesAreCutToTenCharacters) {
     EXPECT_EQ(ReadFileBytes(LocationFilePath()), "-33.86667\r\n-180.00000\r\n10.0\r\n0\r\n");
 }
 
+#ifndef _WIN32
 TEST_F(DataFiles, AFailedWriteLeavesTheOldFileWhole) {
     WriteMicrometerFile({"1.000", "2.000", "3.000", "4.000"});
     const std::string before = ReadFileBytes(MicrometerFilePath());
@@ -88,6 +94,7 @@ TEST_F(DataFiles, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), before);
     EXPECT_EQ(Entries(DataDirectory()).size(), 1u) << "the temporary file is removed";
 }
+#endif
 
 TEST_F(DataFiles, AFolderThatCannotBeMadeIsAFileFault) {
     WriteFileBytes(home.Root() / "data", "a file where the folder should be");
@@ -100,6 +107,7 @@ TEST_F(DataFiles, TargetThatIsAFolderIsRefusedAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Entries(DataDirectory()).size(), 1u);
 }
 
+#ifndef _WIN32
 TEST_F(DataFiles, AReadOnlyFolderIsAccessDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     fs::create_directories(DataDirectory());
@@ -107,6 +115,7 @@ TEST_F(DataFiles, AReadOnlyFolderIsAccessDenied) {
     EXPECT_EQ(FileFaultOf([] { WriteMicrometerFile({"1", "2", "3", "4"}); }), 5);
     fs::permissions(DataDirectory(), fs::perms::owner_all);
 }
+#endif
 
 TEST(FileFaultCode, MapsSystemErrors) {
     const struct {

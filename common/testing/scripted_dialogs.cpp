@@ -103,12 +103,24 @@ std::optional<std::string> GetEnv(const char* name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
 void RestoreEnv(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
     if (value) {
         setenv(name, value->c_str(), 1);
     } else {
         unsetenv(name);
     }
+#endif
 }
 
 }  // namespace
@@ -119,8 +131,8 @@ TemporaryDataHome::TemporaryDataHome()
     root_ = std::filesystem::temp_directory_path() /
             ("dscalc-test-" + std::to_string(entropy()) + std::to_string(entropy()));
     std::filesystem::create_directories(root_ / "home");
-    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    setenv("HOME", (root_ / "home").c_str(), 1);
+    SetEnv("XDG_DATA_HOME", (root_ / "data").string());
+    SetEnv("HOME", (root_ / "home").string());
 }
 
 TemporaryDataHome::~TemporaryDataHome() {
