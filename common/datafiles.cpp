@@ -191,9 +191,7 @@ double DataFileReader::ReadNumberToken() {
         c = Get();
     }
     EndLine(c);
-    const auto value = ParseNumber(token);
-    if (!value) throw Fault(FaultKind::File, kInvalidNumericInput);
-    return *value;
+    return LineValue(token);
 }
 
 double LineValue(const std::string& text) {

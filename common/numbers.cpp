@@ -115,6 +115,9 @@ double ReadNumber(std::string_view text) {
 int ReadInteger(std::string_view text) {
     const std::string_view s = TrimBlanks(text);
     if (s.empty()) return 0;
+    const auto refusal = [text] {
+        return InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+    };
     std::size_t i = 0;
     int base = 10;
     bool negative = false;
@@ -128,21 +131,17 @@ int ReadInteger(std::string_view text) {
         negative = s[0] == '-';
         i = 1;
     }
-    if (i == s.size()) throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+    if (i == s.size()) throw refusal();
     // Accumulated as a magnitude up to 2^31, the largest a negative int holds.
     constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (; i < s.size(); ++i) {
         const int digit = base == 16 ? HexValue(s[i]) : (IsDigit(s[i]) ? s[i] - '0' : -1);
-        if (digit < 0) throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
+        if (digit < 0) throw refusal();
         magnitude = magnitude * base + digit;
-        if (magnitude > kLimit) {
-            throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
-        }
+        if (magnitude > kLimit) throw refusal();
     }
-    if (!negative && magnitude == kLimit) {
-        throw InputRefused(NotANumber(text, "whole number"), kInputErrorCaption);
-    }
+    if (!negative && magnitude == kLimit) throw refusal();
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
