@@ -15,7 +15,7 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 
 }  // namespace
 
-TfrmCalibration::TfrmCalibration() : ui::Form("filarcal", "Micrometer Calibration", 497, 534, 13) {
+TfrmCalibration::TfrmCalibration() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Calibration", 497, 534, 13) {
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b});
@@ -60,7 +60,10 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
 }
 
 void TfrmCalibration::Calibrate() {
-    try {
+    // With no measurements the means divide 0 by 0.
+    WithFaultBoxes({{FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
+                     "Division by zero error"}},
+                   [this] {
         const Real firstAngle = ReadNumber(edtCalbPAa.Text());
         const Real firstSeparation = ReadNumber(edtCalbSepA.Text());
         const int firstCount = ReadInteger(edtNumMeasA.Text());
@@ -99,10 +102,7 @@ void TfrmCalibration::Calibrate() {
         lblMeanScale.SetCaption(t3);
         lblStDvScale.SetCaption(t4);
         WriteMicrometerFile({t1, t2, t3, t4});
-    } catch (const Fault& fault) {
-        if (fault.Kind() != FaultKind::InvalidOperation) throw;
-        ShowMessageBox("Please enter a non-zero number of measurements ", "Division by zero error");
-    }
+                   });
 }
 
 }  // namespace dscalc

@@ -17,7 +17,7 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 
 }  // namespace
 
-TfrmReduction::TfrmReduction() : ui::Form("filarobs", "Micrometer Reduction", 537, 469, 13) {
+TfrmReduction::TfrmReduction() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13) {
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
 }
@@ -25,18 +25,13 @@ TfrmReduction::TfrmReduction() : ui::Form("filarobs", "Micrometer Reduction", 53
 void TfrmReduction::Exit() { Terminate(); }
 
 void TfrmReduction::ReduceObservations() {
-    try {
-        Reduce();
-    } catch (const Fault& fault) {
-        if (fault.Kind() == FaultKind::File) {
-            ShowMessageBox("location.txt or micrometer.txt file missing. ", "File not found.");
-        } else if (fault.Kind() == FaultKind::InvalidOperation) {
-            ShowMessageBox("Please enter a non-zero number of measurements ",
-                           "Division by zero error");
-        } else {
-            throw;
-        }
-    }
+    // Every file fault is taken as a missing file; with no measurements the
+    // means divide 0 by 0.
+    WithFaultBoxes(
+        {{FaultKind::File, "location.txt or micrometer.txt file missing. ", "File not found."},
+         {FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
+          "Division by zero error"}},
+        [this] { Reduce(); });
 }
 
 void TfrmReduction::Reduce() {

@@ -6,6 +6,7 @@
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
+#include "common/sexagesimal.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -23,14 +24,7 @@ bool InSexagesimalRange(Real value) { return value >= 0.0 && value < 60.0; }
 
 // A co-ordinate's sign is that of its degrees field as typed, not of the
 // number read, so that a site less than a degree south or west is entered as
-// -0 degrees with its minutes. The field was read whole before this is asked,
-// so its first non-blank character is its sign; a minus further on can only
-// be an exponent's (5e-1 is half a degree, north or east).
-bool TypedNegative(std::string_view degreesText) {
-    const auto first = degreesText.find_first_not_of(' ');
-    return first != std::string_view::npos && degreesText[first] == '-';
-}
-
+// -0 degrees with its minutes.
 // Decimal degrees from degrees, minutes and seconds of arc, signed by the text.
 Real DecimalDegrees(Real degrees, Real minutes, Real seconds, std::string_view degreesText) {
     const Real magnitude = Abs(degrees) + (seconds / 3600.0 + minutes / 60.0);
@@ -39,7 +33,8 @@ Real DecimalDegrees(Real degrees, Real minutes, Real seconds, std::string_view d
 
 }  // namespace
 
-TfrmLocation::TfrmLocation() : ui::Form("sitefile", "Geographical Location File", 429, 416, 11) {
+TfrmLocation::TfrmLocation()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Geographical Location File", 429, 416, 11) {
     SetTabOrder({&edtLatDeg, &edtLatMin, &edtLatSec, &edtLongDeg, &edtLongMin, &edtLongSec,
                  &edtTimeZone, &radYes, &radNo, &btnStore, &btnExit});
 }

@@ -1,8 +1,6 @@
 #include "windows.h"
 
-#include "filarcal/frmcalibration.h"
-#include "filarobs/frmreduction.h"
-#include "sitefile/frmlocation.h"
+#include "window_list.inc"
 
 namespace dscalc::tools {
 
@@ -17,11 +15,18 @@ WindowEntry Entry(std::string program) {
 
 const std::vector<WindowEntry>& AllWindows() {
     static const std::vector<WindowEntry> windows = {
-        Entry<TfrmCalibration>("filarcal"),
-        Entry<TfrmReduction>("filarobs"),
-        Entry<TfrmLocation>("sitefile"),
+#define WINDOW_ENTRIES
+#include "window_list.inc"
+#undef WINDOW_ENTRIES
     };
     return windows;
+}
+
+const WindowEntry* FindWindow(const std::string& program) {
+    for (const WindowEntry& entry : AllWindows()) {
+        if (entry.program == program) return &entry;
+    }
+    return nullptr;
 }
 
 }  // namespace dscalc::tools

@@ -1,5 +1,6 @@
-// Every calculator window, by program name: for the screenshot tool and the
-// layout check.
+// Every calculator window, by program name, in the order of the program
+// lines in CMakeLists.txt: for the screenshot tool, the layout check and the
+// desktop entries.
 #pragma once
 
 #include <functional>
@@ -17,5 +18,6 @@ struct WindowEntry {
 };
 
 const std::vector<WindowEntry>& AllWindows();
+const WindowEntry* FindWindow(const std::string& program);  // nullptr if none
 
 }  // namespace dscalc::tools

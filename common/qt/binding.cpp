@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QTimer>
@@ -40,6 +41,8 @@ QColor ColorOf(ui::TextColor color) {
         return QColor(0, 0, 255);
     case ui::TextColor::MenuText:
         return QApplication::palette().color(QPalette::Text);
+    case ui::TextColor::Magenta:
+        return QColor(255, 0, 255);
     case ui::TextColor::WindowText:
         break;
     }
@@ -47,12 +50,12 @@ QColor ColorOf(ui::TextColor color) {
 }
 
 Qt::Alignment AlignmentOf(const ui::Control& control) {
-    if (control.Kind() == ui::ControlKind::ResultLabel) return Qt::AlignRight;
-    switch (control.GetStyle().align) {
+    switch (control.Alignment()) {
     case ui::Align::Right:
         return Qt::AlignRight;
     case ui::Align::Center:
         return Qt::AlignHCenter;
+    case ui::Align::Auto:
     case ui::Align::Left:
         break;
     }
@@ -135,6 +138,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         auto* edit = new QLineEdit(text, parent);
         auto& model = static_cast<ui::Edit&>(control);
         edit->setReadOnly(control.Kind() == ui::ControlKind::ReadOnlyEdit);
+        edit->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
         QObject::connect(edit, &QLineEdit::textChanged,
                          [&model](const QString& typed) { model.Type(typed.toStdString()); });
         control.Observe([edit, &control] { edit->setText(ToQ(control.Text())); });
@@ -144,18 +148,25 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     case ui::ControlKind::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         auto& model = static_cast<ui::Memo&>(control);
-        memo->setReadOnly(true);
+        memo->setReadOnly(!control.GetStyle().editable);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QTextOption option = memo->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignRight);
+        option.setAlignment(AlignmentOf(control));
         option.setWrapMode(QTextOption::NoWrap);
         memo->document()->setDefaultTextOption(option);
         auto shown = std::make_shared<std::size_t>(0);
+        if (control.GetStyle().editable) {
+            QObject::connect(memo, &QPlainTextEdit::textChanged, [memo, &model, shown] {
+                model.Type(memo->toPlainText().toStdString());
+                *shown = model.Lines().size();
+            });
+        }
         auto sync = [memo, &model, shown] {
             // Only ever appended to: show the lines not yet on screen, and
             // keep the newest one in view as readings arrive.
+            const QSignalBlocker quiet(memo);
             QTextCursor cursor(memo->document());
             cursor.movePosition(QTextCursor::End);
             for (; *shown < model.Lines().size(); ++*shown) {

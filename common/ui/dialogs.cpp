@@ -1,5 +1,8 @@
 #include "dialogs.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "../faults.h"
 #include "../numbers.h"
 
@@ -7,15 +10,25 @@ namespace dscalc::ui {
 
 namespace {
 
-// Without a window system every box is a programming error: the backend
-// must be installed before a handler runs.
+// A box with no backend to show it is a programming error: it would be
+// swallowed, and the observer would never learn why nothing happened.
+[[noreturn]] void NoBackend(const std::string& what, const std::string& text) {
+    std::fprintf(stderr, "dscalc: %s \"%s\" with no dialogs backend installed\n", what.c_str(),
+                 text.c_str());
+    std::abort();
+}
+
 class NoDialogs final : public Dialogs {
 public:
-    void MessageBox(const std::string&, const std::string&) override {}
-    std::optional<std::string> InputBox(const std::string&, const std::string&) override {
-        return std::nullopt;
+    void MessageBox(const std::string& text, const std::string&) override {
+        NoBackend("message box", text);
     }
-    void ErrorBox(const std::string&, const std::string&) override {}
+    std::optional<std::string> InputBox(const std::string&, const std::string& prompt) override {
+        NoBackend("prompt", prompt);
+    }
+    void ErrorBox(const std::string& text, const std::string&) override {
+        NoBackend("error box", text);
+    }
 };
 
 NoDialogs noDialogs;
@@ -50,6 +63,24 @@ double PromptForNumber(const std::string& caption, const std::string& prompt) {
         } catch (const InputRefused& refused) {
             ShowMessageBox(refused.Text(), refused.Caption());
         }
+    }
+}
+
+}  // namespace dscalc
+
+namespace dscalc {
+
+void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const Fault& fault) {
+        for (const FaultBox& box : boxes) {
+            if (box.kind == fault.Kind()) {
+                ShowMessageBox(box.text, box.caption);
+                return;
+            }
+        }
+        throw;
     }
 }
 

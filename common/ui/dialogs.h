@@ -2,8 +2,12 @@
 // the Qt one in the programs, a scripted one in the tests.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+#include "../faults.h"
 
 namespace dscalc::ui {
 
@@ -48,5 +52,27 @@ std::string PromptForValue(const std::string& caption, const std::string& prompt
 // PromptForValue read with ReadNumber. An answer that is not a number gets
 // the refusal box and the same prompt again, so nothing typed is lost.
 double PromptForNumber(const std::string& caption, const std::string& prompt);
+
+}  // namespace dscalc
+
+namespace dscalc {
+
+// How a click handler answers faults with boxes of its own. Every handler
+// that does so has one shape:
+//
+//     void TfrmReduction::ReduceObservations() {
+//         WithFaultBoxes({{FaultKind::File, "location.txt ... missing. ", "File not found."}},
+//                        [this] { Reduce(); });
+//     }
+//
+// The body runs; a fault of a listed kind ends it with that box, and every
+// other fault, refusal or cancel goes on to the click's default handling
+// (Form::RunClick): the default error box, the refusal's box, or silence.
+struct FaultBox {
+    FaultKind kind;
+    const char* text;
+    const char* caption;
+};
+void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<void()>& body);
 
 }  // namespace dscalc

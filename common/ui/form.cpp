@@ -33,6 +33,12 @@ int Control::FontPixels() const {
     }
 }
 
+Align Control::Alignment() const {
+    if (kind_ == ControlKind::ResultLabel) return Align::Right;
+    if (style_.align != Align::Auto) return style_.align;
+    return kind_ == ControlKind::Memo ? Align::Right : Align::Left;
+}
+
 bool Control::TakesFocus() const {
     switch (kind_) {
     case ControlKind::Edit:
@@ -75,6 +81,24 @@ Memo::Memo(Container& parent, Rect rect, std::vector<std::string> initialLines, 
 void Memo::Append(std::string line) {
     lines_.push_back(std::move(line));
     Notify();
+}
+
+void Memo::Append(std::vector<std::string> lines) {
+    for (std::string& line : lines) lines_.push_back(std::move(line));
+    Notify();
+}
+
+void Memo::Type(const std::string& text) {
+    lines_.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines_.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    // An empty column holds no line at all, not one empty line.
+    if (lines_.size() == 1 && lines_[0].empty()) lines_.clear();
 }
 
 Button::Button(Container& parent, std::string caption, Rect rect, std::function<void()> handler,

@@ -31,16 +31,19 @@ enum class ControlKind {
     RadioButton,
 };
 
-enum class TextColor { WindowText, Blue, MenuText };
+enum class TextColor { WindowText, Blue, MenuText, Magenta };
 
-enum class Align { Left, Right, Center };
+// Auto is the kind's own: right for result labels and memo columns (of
+// figures), left for everything else.
+enum class Align { Auto, Left, Right, Center };
 
 // What a control may set for itself; everything else comes from its kind.
 struct Style {
     int fontPixels = 0;  // 0: the default of the kind (see Control::FontPixels)
     TextColor color = TextColor::WindowText;
     bool tabStop = true;
-    Align align = Align::Left;  // of a label's caption within its rectangle
+    Align align = Align::Auto;  // of the text within the control's rectangle
+    bool editable = false;      // a memo the observer may type in
 };
 
 class Form;
@@ -70,6 +73,8 @@ public:
     const Style& GetStyle() const { return style_; }
     int FontPixels() const;
     bool Bold() const { return kind_ == ControlKind::ResultLabel; }
+    // The alignment the control's text is drawn with (never Auto).
+    Align Alignment() const;
     bool TakesFocus() const;
 
     // The binding's hook: called after every change a handler makes.
@@ -138,13 +143,22 @@ public:
     ReadOnlyEdit(Container& parent, Rect rect, Style style = {});
 };
 
-// A column of figures, right-aligned. Lines are only ever appended.
+// A column of figures, right-aligned unless its style says otherwise (a
+// column of names is left-aligned). A handler only ever appends lines; an
+// editable column also takes what the observer types, and the next line is
+// appended below that.
 class Memo : public Control {
 public:
     Memo(Container& parent, Rect rect, std::vector<std::string> initialLines = {},
          Style style = {});
     void Append(std::string line);
+    // Appends several lines as one change, so columns that stand side by
+    // side can be filled row by row without one showing ahead of the others.
+    void Append(std::vector<std::string> lines);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The whole text as typed by the observer (the binding) or by a test,
+    // lines separated by LF.
+    void Type(const std::string& text);
 
 private:
     std::vector<std::string> lines_;

@@ -1,0 +1,166 @@
+#include "sexagesimal.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "common/numbers.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kCaption = " Input Error";
+
+// One field's tests: below zero (unless only the magnitude is held), and the
+// upper bound, which the valid value stays under (or, for degrees, at or
+// under).
+struct FieldRule {
+    double bound;
+    bool magnitudeOnly;  // degrees: |value| <= bound, no below-zero test
+    const char* belowZero;
+    const char* aboveBound;
+};
+
+struct ReaderRules {
+    FieldRule whole;
+    FieldRule minutes;
+    FieldRule seconds;
+    bool stopAtFirstRefusal;
+    bool signFromText;
+};
+
+const FieldRule kMinutesShould{60.0, false, "The minute value can not be less than zero. ",
+                               "The minute value should be less than 60. "};
+const FieldRule kSecondsShould{60.0, false, "The seconds value can not be less than zero. ",
+                               "The seconds value should be less than 60. "};
+const FieldRule kMinutesMust{60.0, false, "The minute value can not be less than zero. ",
+                             "The minute value must be less than 60. "};
+const FieldRule kSecondsMust{60.0, false, "The seconds value can not be less than zero. ",
+                             "The seconds value must be less than 60. "};
+const FieldRule kDegrees{90.0, true, nullptr, "The degree value must lie between -90 and +90. "};
+
+const ReaderRules kTimeOfDay{
+    {24.0, false, "The hour value should be greater than or equal to zero. ",
+     "The hour value should be less than 24. "},
+    kMinutesShould,
+    kSecondsShould,
+    false,
+    false};
+const ReaderRules kRightAscension{
+    {24.0, false, "The hour value must be greater than or equal to zero. ",
+     "The hour value must be less than 24. "},
+    kMinutesMust,
+    kSecondsMust,
+    true,
+    false};
+const ReaderRules kDeclination{kDegrees, kMinutesMust, kSecondsMust, true, true};
+
+// The field's number when it passes its tests; otherwise its box has been
+// shown. Degrees are held to |value| <= 90, everything else to
+// 0 <= value < bound, and a value at the bound gets the bound's box.
+std::optional<double> ReadField(const FieldRule& rule, std::string_view text) {
+    const std::optional<double> parsed = ParseNumber(text);
+    if (!parsed) {
+        ShowMessageBox("'" + std::string(text) + "' is not a valid number. ", "Input Error");
+        return std::nullopt;
+    }
+    const double value = *parsed;
+    if (rule.magnitudeOnly) {
+        if (std::fabs(value) > rule.bound) {
+            ShowMessageBox(rule.aboveBound, kCaption);
+            return std::nullopt;
+        }
+    } else if (value < 0.0) {
+        ShowMessageBox(rule.belowZero, kCaption);
+        return std::nullopt;
+    } else if (value >= rule.bound) {
+        ShowMessageBox(rule.aboveBound, kCaption);
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The three fields read by the rules; nothing when any was refused. The
+// whole-units text may be replaced (the unknown declination reads "0").
+std::optional<double> ReadThreeFields(const ReaderRules& rules, std::string_view wholeText,
+                                      const ui::Edit& minutes, const ui::Edit& seconds) {
+    const auto w = ReadField(rules.whole, wholeText);
+    if (!w && rules.stopAtFirstRefusal) return std::nullopt;
+    const auto m = ReadField(rules.minutes, minutes.Text());
+    if (!m && rules.stopAtFirstRefusal) return std::nullopt;
+    const auto s = ReadField(rules.seconds, seconds.Text());
+    if (!w || !m || !s) return std::nullopt;
+    // Innermost first: seconds to minutes, then minutes to whole units.
+    const Real fraction = (Real(*m) + Real(*s) / 60.0) / 60.0;
+    const Real magnitude = Abs(Real(*w)) + fraction;
+    if (rules.signFromText && TypedNegative(wholeText)) return (-magnitude).Value();
+    return magnitude.Value();
+}
+
+void ReadWithFlag(const ReaderRules& rules, std::string_view wholeText, const ui::Edit& minutes,
+                  const ui::Edit& seconds, double& value, double& valid) {
+    valid = 0.0;
+    if (const auto read = ReadThreeFields(rules, wholeText, minutes, seconds)) {
+        value = *read;
+        valid = 1.0;
+    }
+}
+
+}  // namespace
+
+bool TypedNegative(std::string_view wholeUnitsText) {
+    const auto first = wholeUnitsText.find_first_not_of(' ');
+    return first != std::string_view::npos && wholeUnitsText[first] == '-';
+}
+
+void ReadTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds,
+                   double& value, double& valid) {
+    ReadWithFlag(kTimeOfDay, hours.Text(), minutes, seconds, value, valid);
+}
+
+void ReadDeclination(const ui::Edit& degrees, const ui::Edit& minutes, const ui::Edit& seconds,
+                     double& value, double& valid) {
+    ReadWithFlag(kDeclination, degrees.Text(), minutes, seconds, value, valid);
+}
+
+void ReadDeclinationOrUnknown(const ui::Edit& degrees, const ui::Edit& minutes,
+                              const ui::Edit& seconds, double& value, double& valid,
+                              bool& unknown) {
+    unknown = degrees.Text() == "x" || degrees.Text() == "X";
+    ReadWithFlag(kDeclination, unknown ? std::string_view("0") : std::string_view(degrees.Text()),
+                 minutes, seconds, value, valid);
+}
+
+double ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds) {
+    return ReadThreeFields(kRightAscension, hours.Text(), minutes, seconds)
+        .value_or(kRefusedReading);
+}
+
+double ReadStarDeclination(const ui::Edit& degrees, const ui::Edit& minutes,
+                           const ui::Edit& seconds) {
+    return ReadThreeFields(kDeclination, degrees.Text(), minutes, seconds)
+        .value_or(kRefusedReading);
+}
+
+SexagesimalParts SplitSexagesimal(Real value, int secondsDecimals, double nudge) {
+    const bool negative = value < 0.0;
+    const Real magnitude = Abs(value) + nudge;
+    Real whole = Int(magnitude);
+    const Real m = Frac(magnitude) * 60.0;
+    Real minutes = Int(m);
+    Real seconds = Frac(m) * 60.0;
+    // Carry what the shown seconds would round up to a full minute.
+    if (FormatFixed(seconds, 0, secondsDecimals) == FormatFixed(60.0, 0, secondsDecimals)) {
+        seconds = 0.0;
+        minutes += 1.0;
+    }
+    if (minutes >= 60.0) {
+        minutes = 0.0;
+        whole += 1.0;
+    }
+    return {negative ? -whole.Value() : whole.Value(), minutes.Value(), seconds.Value()};
+}
+
+}  // namespace dscalc
