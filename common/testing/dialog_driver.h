@@ -1,0 +1,92 @@
+// For Qt tests: answers the real modal boxes and prompts of a click as an
+// observer would, checking each against the one expected.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace dscalc::testing {
+
+// Answers the modal boxes as they come up, in the order expected. Armed
+// before the click, because the click returns only when the last box closes;
+// a box nobody expected is rejected so that a test never hangs.
+class DialogDriver : public QObject {
+public:
+    enum class Kind { Message, Error, Prompt, Cancel };
+    struct Step {
+        Kind kind;
+        QString caption;
+        QString text;
+        QString answer;
+    };
+
+    DialogDriver() {
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+        timer_.start(10);
+    }
+    DialogDriver& Expect(Kind kind, QString caption, QString text, QString answer = {}) {
+        steps_.append({kind, std::move(caption), std::move(text), std::move(answer)});
+        return *this;
+    }
+    QStringList Problems() const {
+        QStringList all = problems_;
+        for (const Step& left : steps_) all << "never shown: " + left.caption + " / " + left.text;
+        return all;
+    }
+
+private:
+    void Tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (steps_.isEmpty()) {
+            problems_ << "unexpected box: " + modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        const Step step = steps_.takeFirst();
+        if (modal->windowTitle() != step.caption) {
+            problems_ << "caption " + modal->windowTitle() + ", expected " + step.caption;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const bool error = step.kind == Kind::Error;
+            if (step.kind != Kind::Message && !error)
+                problems_ << "a message box instead of a prompt";
+            if (box->text() != step.text) problems_ << "text '" + box->text() + "'";
+            if (box->icon() != (error ? QMessageBox::Critical : QMessageBox::NoIcon)) {
+                problems_ << "wrong icon on " + box->text();
+            }
+            if (box->buttons().size() != 1 || box->buttons().front()->text() != "OK") {
+                problems_ << "not one OK button";
+            }
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        auto* edit = modal->findChild<QLineEdit*>();
+        auto* label = modal->findChild<QLabel*>();
+        if (!edit || !label || (step.kind != Kind::Prompt && step.kind != Kind::Cancel)) {
+            problems_ << "not the prompt expected: " + step.text;
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        if (label->text() != step.text) problems_ << "prompt '" + label->text() + "'";
+        if (edit->maxLength() != 255 || !edit->text().isEmpty()) problems_ << "field not 255/empty";
+        if (step.kind == Kind::Cancel) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(edit, step.answer);
+            QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
+        }
+    }
+
+    QTimer timer_;
+    QList<Step> steps_;
+    QStringList problems_;
+};
+
+}  // namespace dscalc::testing
