@@ -223,6 +223,44 @@ private slots:
         form.memData.Append("12.000");
         QCOMPARE(MemoText(window.WidgetFor(form.memData)), QString("\n12.000"));
     }
+
+    void anEditableNameColumnBesideAColumnOfFigures() {
+        class TfrmColumns : public ui::Form {
+        public:
+            TfrmColumns() : ui::Form("columns", "Columns", 200, 200, 11) {}
+            ui::Memo memName{
+                *this, {8, 8, 80, 100}, {}, {.align = ui::Align::Left, .editable = true}};
+            ui::Memo memPA{*this, {96, 8, 80, 100}};
+            ui::Label lblTime{
+                *this, "Local Time", {8, 120, 80, 16}, {.color = ui::TextColor::Magenta}};
+            ui::ReadOnlyEdit edtResult{*this, {96, 120, 80, 21}};
+        } form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* names = static_cast<QPlainTextEdit*>(window.WidgetFor(form.memName));
+        auto* figures = static_cast<QPlainTextEdit*>(window.WidgetFor(form.memPA));
+        QVERIFY(!names->isReadOnly());
+        QVERIFY(figures->isReadOnly());
+        QCOMPARE(names->document()->defaultTextOption().alignment(), Qt::AlignLeft);
+        QCOMPARE(figures->document()->defaultTextOption().alignment(), Qt::AlignRight);
+
+        // The observer types a name; the next row is appended below it.
+        names->setFocus();
+        QTest::keyClicks(names, "STF 1234");
+        QCOMPARE(form.memName.Lines(), std::vector<std::string>{"STF 1234"});
+        form.memName.Append("");
+        form.memPA.Append("275.052");
+        QCOMPARE(names->toPlainText(), QString("STF 1234\n"));
+        QCOMPARE(MemoText(figures), QString("275.052"));
+
+        QCOMPARE(window.WidgetFor(form.lblTime)->palette().color(QPalette::WindowText),
+                 QColor(255, 0, 255));
+        auto* result = static_cast<QLineEdit*>(window.WidgetFor(form.edtResult));
+        QVERIFY(result->isReadOnly());
+        form.edtResult.SetText("86.222");
+        QCOMPARE(result->text(), QString("86.222"));
+    }
 };
 
 QTEST_MAIN(BindingTest)

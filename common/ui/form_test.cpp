@@ -143,5 +143,67 @@ TEST(Form, FontsFollowTheKindUnlessSet) {
     EXPECT_EQ(form.grpBox.GetStyle().color, ui::TextColor::Blue);
 }
 
+TEST(Form, AlignmentFollowsTheKindUnlessTheStyleSaysOtherwise) {
+    TfrmSample form;
+    ui::Memo names{form, {0, 0, 10, 10}, {}, {.align = ui::Align::Left, .editable = true}};
+    ui::Label heading{form, "PA", {0, 0, 10, 10}, {.align = ui::Align::Right}};
+    EXPECT_EQ(form.memReadings.Alignment(), ui::Align::Right);  // a column of figures
+    EXPECT_EQ(names.Alignment(), ui::Align::Left);              // a column of names
+    EXPECT_EQ(form.lblResult.Alignment(), ui::Align::Right);
+    EXPECT_EQ(form.edtValue.Alignment(), ui::Align::Left);
+    EXPECT_EQ(heading.Alignment(), ui::Align::Right);
+}
+
+TEST(Form, AnEditableMemoTakesTypedTextAndAppendsBelowIt) {
+    TfrmSample form;
+    ui::Memo names{form, {0, 0, 10, 10}, {}, {.align = ui::Align::Left, .editable = true}};
+    int changes = 0;
+    names.Observe([&] { ++changes; });
+    names.Type("Alpha\nBeta");
+    EXPECT_EQ(names.Lines(), (std::vector<std::string>{"Alpha", "Beta"}));
+    names.Append(std::vector<std::string>{"Gamma", "Delta"});
+    EXPECT_EQ(names.Lines(), (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta"}));
+    EXPECT_EQ(changes, 1);  // the rows arrive together
+    names.Type("");
+    EXPECT_TRUE(names.Lines().empty());
+    names.Type("\n");
+    EXPECT_EQ(names.Lines(), (std::vector<std::string>{"", ""}));
+}
+
+TEST(Form, AnEditIsInputAndOutput) {
+    TfrmSample form;
+    form.edtValue.Type("2451545.3");
+    EXPECT_EQ(form.edtValue.Text(), "2451545.3");
+    int changes = 0;
+    form.edtValue.Observe([&] { ++changes; });
+    form.edtValue.SetText("2451545.00000");
+    EXPECT_EQ(form.edtValue.Text(), "2451545.00000");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(WithFaultBoxes, ListedFaultsGetTheirBoxesTheRestGoOn) {
+    testing::ScriptedDialogs dialogs;
+    dialogs.Message("file missing. ", "File not found.")
+        .Message("zero count ", "Division by zero error");
+    const auto run = [](FaultKind kind) {
+        WithFaultBoxes({{FaultKind::File, "file missing. ", "File not found."},
+                        {FaultKind::InvalidOperation, "zero count ", "Division by zero error"}},
+                       [kind] { throw Fault(kind, kind == FaultKind::File ? 2 : 0); });
+    };
+    run(FaultKind::File);
+    run(FaultKind::InvalidOperation);
+    EXPECT_THROW(run(FaultKind::ZeroDivide), Fault);
+    EXPECT_THROW(WithFaultBoxes({}, [] { throw ClickCancelled(); }), ClickCancelled);
+    bool ran = false;
+    WithFaultBoxes({}, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST(DialogsDeathTest, ABoxWithNoBackendAbortsLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ShowMessageBox("lost", "Caption"), "message box \"lost\" with no dialogs backend");
+    EXPECT_DEATH(PromptForValue("Caption", "Enter"), "prompt \"Enter\"");
+}
+
 }  // namespace
 }  // namespace dscalc

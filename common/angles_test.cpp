@@ -1,0 +1,57 @@
+#include "common/angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/numbers.h"
+
+namespace dscalc {
+namespace {
+
+TEST(Angles, OneTurnAndHalfATurn) {
+    const struct {
+        double in, oneTurn, halfTurn;
+    } cases[] =
+        {
+            {0.0, 0.0, 0.0},       {-0.0, 0.0, 0.0},      {360.0, 0.0, 0.0},
+            {720.0, 0.0, 0.0},     {-30.0, 330.0, -30.0}, {-300.0, 60.0, 60.0},
+            {359.5, 359.5, -0.5},  {180.0, 180.0, 180.0}, {-180.0, 180.0, 180.0},
+            {1e-20, 1e-20, 1e-20}, {-1e-15, 0.0, 0.0},  // a hair below north is north
+        };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(ReduceDegrees(c.in).Value(), c.oneTurn);
+        EXPECT_FALSE(std::signbit(ReduceDegrees(c.in).Value()));
+        EXPECT_EQ(WithinHalfTurn(c.in).Value(), c.halfTurn);
+    }
+}
+
+TEST(Angles, APositionAngleIsNeverShownAsAWholeTurn) {
+    EXPECT_EQ(PositionAngleText(359.9996, 4, 3), "0.000");
+    EXPECT_EQ(PositionAngleText(359.9994, 4, 3), "359.999");
+    EXPECT_EQ(PositionAngleText(-0.0, 4, 3), "0.000");
+    EXPECT_EQ(PositionAngleText(-50.023, 4, 3), "309.977");
+    EXPECT_EQ(PositionAngleText(720.0, 4, 3), "0.000");
+}
+
+TEST(Angles, PolarCoordinatesFromEquatorial) {
+    const auto rad = [](double degrees) { return DegreesToRadians(degrees); };
+    // 1 s of right ascension east and 10" north at +30°.
+    auto p = PolarFromEquatorial(rad(15.0 / 3600.0), rad(30.0), rad(30.0 + 10.0 / 3600.0));
+    EXPECT_EQ(FormatFixed(p.positionAngle, 4, 3), "52.409");
+    EXPECT_EQ(FormatFixed(p.separation * 3600.0, 4, 3), "16.393");
+    // Due south, due north, the same place.
+    p = PolarFromEquatorial(0.0, rad(20.0), rad(19.0));
+    EXPECT_EQ(FormatFixed(p.positionAngle, 4, 3), "180.000");
+    EXPECT_EQ(FormatFixed(p.separation, 4, 3), "1.000");
+    p = PolarFromEquatorial(-0.0, rad(20.0), rad(21.0));
+    EXPECT_EQ(PositionAngleText(p.positionAngle, 4, 3), "0.000");
+    for (double dec : {0.0, 12.0, 64.0 + 1.0 / 60.0, -89.9}) {
+        p = PolarFromEquatorial(0.0, rad(dec), rad(dec));
+        EXPECT_EQ(p.separation.Value(), 0.0) << dec;
+    }
+}
+
+}  // namespace
+}  // namespace dscalc

@@ -1,0 +1,238 @@
+#include "common/sexagesimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc {
+namespace {
+
+using testing::ScriptedDialogs;
+
+constexpr const char* kCaption = " Input Error";
+
+// Three fields in a row, as the windows hold them.
+class Row : public ui::Form {
+public:
+    Row() : ui::Form("row", "Row", 100, 100, 11) {}
+    ui::Edit whole{*this, {0, 0, 10, 10}};
+    ui::Edit minutes{*this, {10, 0, 10, 10}};
+    ui::Edit seconds{*this, {20, 0, 10, 10}};
+    void Type(const char* w, const char* m, const char* s) {
+        whole.Type(w);
+        minutes.Type(m);
+        seconds.Type(s);
+    }
+};
+
+struct Case {
+    const char* whole;
+    const char* minutes;
+    const char* seconds;
+    double value;                    // expected when valid
+    std::vector<std::string> boxes;  // texts shown, in order, caption " Input Error"
+};
+
+void ExpectBoxes(ScriptedDialogs& dialogs, const std::vector<std::string>& boxes) {
+    for (const auto& text : boxes) {
+        if (text.front() == '\'') {
+            dialogs.Message(text, "Input Error");
+        } else {
+            dialogs.Message(text, kCaption);
+        }
+    }
+}
+
+TEST(ReadTimeOfDay, ReadsEveryFieldAndBoxesEachRefusal) {
+    const std::vector<Case> cases = {
+        {"12", "30", "15", 12.0 + (30.0 + 15.0 / 60.0) / 60.0, {}},
+        {"23", "59", "59.99", 23.0 + (59.0 + 59.99 / 60.0) / 60.0, {}},
+        {"", "", "", 0.0, {}},
+        {" 6 ", "0", "0", 6.0, {}},
+        // A bound itself is refused, and now says so.
+        {"24", "0", "0", NAN, {"The hour value should be less than 24. "}},
+        {"24.5", "0", "0", NAN, {"The hour value should be less than 24. "}},
+        {"1", "60", "0", NAN, {"The minute value should be less than 60. "}},
+        {"1", "0", "60", NAN, {"The seconds value should be less than 60. "}},
+        {"25",
+         "-1",
+         "75",
+         NAN,
+         {"The hour value should be less than 24. ", "The minute value can not be less than zero. ",
+          "The seconds value should be less than 60. "}},
+        {"-1",
+         "0",
+         "-0.5",
+         NAN,
+         {"The hour value should be greater than or equal to zero. ",
+          "The seconds value can not be less than zero. "}},
+        // Read whole: a stray character is a refusal with its own box, and
+        // the fields after it are still read.
+        {"12,5",
+         "61",
+         "0",
+         NAN,
+         {"'12,5' is not a valid number. ", "The minute value should be less than 60. "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.whole) + " " + c.minutes + " " + c.seconds);
+        Row row;
+        row.Type(c.whole, c.minutes, c.seconds);
+        ScriptedDialogs dialogs;
+        ExpectBoxes(dialogs, c.boxes);
+        double value = -7.0, valid = -1.0;
+        ReadTimeOfDay(row.whole, row.minutes, row.seconds, value, valid);
+        dialogs.ExpectDone();
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(valid, 0.0);
+            EXPECT_EQ(value, -7.0) << "a refused reading leaves the caller's value";
+        } else {
+            EXPECT_EQ(valid, 1.0);
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+    }
+}
+
+TEST(ReadDeclination, StopsAtTheFirstRefusalAndTakesItsSignFromTheText) {
+    const std::vector<Case> cases = {
+        {"-0", "30", "00", -0.5, {}},
+        {" -00", "30", "", -0.5, {}},
+        {"-12", "30", "0", -12.5, {}},
+        {"+12", "30", "0", 12.5, {}},
+        {"12", "30", "0", 12.5, {}},
+        {"5e-1", "0", "0", 0.5, {}},  // the minus of an exponent is no sign
+        {"90", "30", "00", 90.5, {}},
+        {"-90", "30", "0", -90.5, {}},
+        {"45", "", "", 45.0, {}},
+        {"91", "75", "-3", NAN, {"The degree value must lie between -90 and +90. "}},
+        {"10", "-5", "99", NAN, {"The minute value can not be less than zero. "}},
+        {"10", "60", "0", NAN, {"The minute value must be less than 60. "}},
+        {"10", "0", "60", NAN, {"The seconds value must be less than 60. "}},
+        {"10", "0", "-1", NAN, {"The seconds value can not be less than zero. "}},
+        {"1O", "61", "0", NAN, {"'1O' is not a valid number. "}},
+        {"x", "0", "0", NAN, {"'x' is not a valid number. "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.whole) + " " + c.minutes + " " + c.seconds);
+        Row row;
+        row.Type(c.whole, c.minutes, c.seconds);
+        ScriptedDialogs dialogs;
+        ExpectBoxes(dialogs, c.boxes);
+        double value = -7.0, valid = -1.0;
+        ReadDeclination(row.whole, row.minutes, row.seconds, value, valid);
+        dialogs.ExpectDone();
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(valid, 0.0);
+            EXPECT_EQ(value, -7.0);
+        } else {
+            EXPECT_EQ(valid, 1.0);
+            EXPECT_DOUBLE_EQ(value, c.value);
+        }
+        // The returning readers make the same tests with the same boxes.
+        ScriptedDialogs again;
+        ExpectBoxes(again, c.boxes);
+        const double returned = ReadStarDeclination(row.whole, row.minutes, row.seconds);
+        again.ExpectDone();
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(returned, kRefusedReading);
+        } else {
+            EXPECT_DOUBLE_EQ(returned, c.value);
+        }
+    }
+}
+
+TEST(ReadDeclinationOrUnknown, AnXInTheDegreesMeansUnknown) {
+    for (const char* x : {"x", "X"}) {
+        Row row;
+        row.Type(x, "", "30");
+        ScriptedDialogs dialogs;
+        double value = 0.0, valid = 0.0;
+        bool unknown = false;
+        ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds, value, valid, unknown);
+        EXPECT_TRUE(unknown);
+        EXPECT_EQ(valid, 1.0);
+        EXPECT_DOUBLE_EQ(value, 30.0 / 3600.0);
+    }
+    Row row;
+    row.Type("x", "60", "0");
+    ScriptedDialogs dialogs;
+    dialogs.Message("The minute value must be less than 60. ", kCaption);
+    double value = 0.0, valid = 1.0;
+    bool unknown = false;
+    ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds, value, valid, unknown);
+    EXPECT_EQ(valid, 0.0);
+
+    Row known;
+    known.Type("-1", "0", "0");
+    ReadDeclinationOrUnknown(known.whole, known.minutes, known.seconds, value, valid, unknown);
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(value, -1.0);
+}
+
+TEST(ReadRightAscension, SaysMustAndStopsAtTheFirstRefusal) {
+    const std::vector<Case> cases = {
+        {"6", "0", "0", 6.0, {}},
+        {"23", "59", "59.9", 23.0 + (59.0 + 59.9 / 60.0) / 60.0, {}},
+        {"24", "61", "0", NAN, {"The hour value must be less than 24. "}},
+        {"-1", "61", "0", NAN, {"The hour value must be greater than or equal to zero. "}},
+        {"1", "60", "-1", NAN, {"The minute value must be less than 60. "}},
+        {"1", "0", "60", NAN, {"The seconds value must be less than 60. "}},
+        {"1", "a", "-1", NAN, {"'a' is not a valid number. "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.whole) + " " + c.minutes + " " + c.seconds);
+        Row row;
+        row.Type(c.whole, c.minutes, c.seconds);
+        ScriptedDialogs dialogs;
+        ExpectBoxes(dialogs, c.boxes);
+        const double value = ReadRightAscension(row.whole, row.minutes, row.seconds);
+        dialogs.ExpectDone();
+        EXPECT_DOUBLE_EQ(value, std::isnan(c.value) ? kRefusedReading : c.value);
+    }
+}
+
+TEST(SexagesimalReaders, AValueBeyondTheDoubleRangeIsStillTheOverflowFault) {
+    Row row;
+    row.Type("1e999", "0", "0");
+    ScriptedDialogs dialogs;
+    double value = 0.0, valid = 0.0;
+    EXPECT_THROW(ReadTimeOfDay(row.whole, row.minutes, row.seconds, value, valid), Fault);
+}
+
+// Whole units, minutes and seconds as a polarconv row shows them.
+std::string Shown(const SexagesimalParts& p, int decimals) {
+    return FormatFixed(p.whole, 2, 0) + "|" + FormatFixed(p.minutes, 2, 0) + "|" +
+           FormatFixed(p.seconds, 2, decimals);
+}
+
+TEST(SplitSexagesimal, NeverShowsSixtyAndKeepsTheSignOfASmallNegative) {
+    const struct {
+        double value;
+        int decimals;
+        double nudge;
+        const char* shown;
+    } cases[] = {
+        {1.0 + 30.0 / 60.0 + 15.0 / 3600.0, 4, 1e-15, " 1|30|15.0000"},
+        {-(7.0 + 58.0 / 60.0), 4, 1e-15, "-7|58|0.0000"},  // not -7 57 60.0000
+        {0.1, 4, 1e-15, " 0| 6|0.0000"},
+        {-0.5, 3, 5e-15, "-0|30|0.000"},
+        {0.0, 3, 5e-15, " 0| 0|0.000"},
+        {-0.0, 3, 5e-15, " 0| 0|0.000"},  // no difference has no sign
+        {59.0 / 60.0 + 59.99996 / 3600.0, 4, 0.0, " 1| 0|0.0000"},
+        {-(59.0 / 60.0 + 59.99996 / 3600.0), 4, 0.0, "-1| 0|0.0000"},
+        {23.0 + 59.0 / 60.0 + 59.96 / 3600.0, 1, 0.0, "24| 0|0.0"},
+        {12.0 + 34.0 / 60.0 + 59.94 / 3600.0, 1, 0.0, "12|34|59.9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Shown(SplitSexagesimal(c.value, c.decimals, c.nudge), c.decimals), c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace dscalc
