@@ -1,0 +1,84 @@
+#include "frmpaandsep.h"
+
+#include <string>
+
+#include "common/angles.h"
+#include "common/numbers.h"
+#include "common/sexagesimal.h"
+
+namespace dscalc {
+
+namespace {
+
+// Below this a separation is shown in seconds of arc: 999.99972", a little
+// under 1000, so that the seconds always fit the label's three integer
+// digits.
+constexpr double kArcsecondThreshold = 0.2777777;  // degrees
+
+}  // namespace
+
+TfrmPAandSep::TfrmPAandSep()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Conversion of RAs & Decs to PA & Sep", 361, 488, 11) {}
+
+void TfrmPAandSep::Exit() { Terminate(); }
+
+void TfrmPAandSep::ConvertRAandDecToPAandSep() {
+    // Every row is read, so the boxes of all bad rows come in one click.
+    double raPrimary = 0.0, decPrimary = 0.0, raCompanion = 0.0, decCompanion = 0.0;
+    double raPrimaryValid = 0.0, decPrimaryValid = 0.0, raCompanionValid = 0.0,
+           decCompanionValid = 0.0;
+    ReadTimeOfDay(edtRAhp, edtRAmp, edtRAsp, raPrimary, raPrimaryValid);
+    ReadDeclination(edtDecDp, edtDecMp, edtDecSp, decPrimary, decPrimaryValid);
+    ReadTimeOfDay(edtRAhc, edtRAmc, edtRAsc, raCompanion, raCompanionValid);
+    ReadDeclination(edtDecDc, edtDecMc, edtDecSc, decCompanion, decCompanionValid);
+    if (raPrimaryValid != 1.0 || decPrimaryValid != 1.0 || raCompanionValid != 1.0 ||
+        decCompanionValid != 1.0) {
+        return;
+    }
+
+    // The short way round the sky: 23h 30m to 0h 30m is one hour east.
+    Real hours = Real(raCompanion) - raPrimary;
+    if (hours > 12.0) {
+        hours -= 24.0;
+    } else if (hours < -12.0) {
+        hours += 24.0;
+    }
+    const Real degrees = Real(decCompanion) - decPrimary;
+    const PolarCoordinates polar =
+        PolarFromEquatorial(DegreesToRadians(hours * 15.0), DegreesToRadians(decPrimary),
+                            DegreesToRadians(decCompanion));
+
+    Real separation = polar.separation;
+    std::string separationUnits = "degrees";
+    if (separation < kArcsecondThreshold) {
+        separation *= 3600.0;
+        separationUnits = "seconds of arc";
+    }
+
+    // The nudges lift a difference held a hair below its decimal (0.1 h is
+    // 0.09999...) over it before it is cut into minutes and seconds.
+    const SexagesimalParts ra = SplitSexagesimal(hours, 4, 1e-15);
+    const SexagesimalParts dec = SplitSexagesimal(degrees, 3, 5e-15);
+
+    const std::string raHours = FormatFixed(ra.whole, 2, 0);
+    const std::string raMinutes = FormatFixed(ra.minutes, 2, 0);
+    const std::string raSeconds = FormatFixed(ra.seconds, 2, 4);
+    const std::string decDegrees = FormatFixed(dec.whole, 2, 0);
+    const std::string decMinutes = FormatFixed(dec.minutes, 2, 0);
+    const std::string decSeconds = FormatFixed(dec.seconds, 2, 3);
+    const std::string positionAngle = PositionAngleText(polar.positionAngle, 4, 3);
+    const std::string separationText = FormatFixed(separation, 4, 3);
+
+    lblDiffRAh.SetCaption(raHours);
+    lblDiffRAm.SetCaption(raMinutes);
+    lblDiffRAs.SetCaption(raSeconds);
+    lblDiffDecD.SetCaption(decDegrees);
+    lblDiffDecM.SetCaption(decMinutes);
+    lblDiffDecS.SetCaption(decSeconds);
+    lblPAunits.SetCaption("degrees");
+    lblPA.SetCaption(positionAngle);
+    lblSepUnits.SetCaption(separationUnits);
+    lblSep.SetCaption(separationText);
+}
+
+}  // namespace dscalc
