@@ -19,6 +19,13 @@ TfrmCalibration::TfrmCalibration() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer C
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b});
+    // The columns of the second star stand under the first star's headings.
+    memPAa.SetName("First Calibration Star: PA");
+    memSep1a.SetName("First Calibration Star: Sep1");
+    memSep2a.SetName("First Calibration Star: Sep2");
+    memPAb.SetName("Second Calibration Star: PA");
+    memSep1b.SetName("Second Calibration Star: Sep1");
+    memSep2b.SetName("Second Calibration Star: Sep2");
 }
 
 void TfrmCalibration::exit() { Terminate(); }

@@ -20,6 +20,11 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 TfrmReduction::TfrmReduction() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13) {
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
+    edtYear.SetName("Year");
+    edtMonth.SetName("Month");
+    edtDay.SetName("Day");
+    edtHour.SetName("Local time: hours");
+    lblEpoch.SetName("Besselian Epoch");
 }
 
 void TfrmReduction::Exit() { Terminate(); }

@@ -18,7 +18,26 @@ constexpr double kArcsecondThreshold = 0.2777777;  // degrees
 }  // namespace
 
 TfrmPAandSep::TfrmPAandSep()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Conversion of RAs & Decs to PA & Sep", 361, 488, 11) {}
+    : ui::Form(DSCALC_PROGRAM_NAME, "Conversion of RAs & Decs to PA & Sep", 361, 488, 11) {
+    edtRAhp.SetName("Right ascension of the primary: hours");
+    edtRAmp.SetName("Right ascension of the primary: minutes");
+    edtRAsp.SetName("Right ascension of the primary: seconds");
+    edtDecDp.SetName("Declination of the primary: degrees");
+    edtDecMp.SetName("Declination of the primary: minutes");
+    edtDecSp.SetName("Declination of the primary: seconds");
+    edtRAhc.SetName("Right ascension of the companion: hours");
+    edtRAmc.SetName("Right ascension of the companion: minutes");
+    edtRAsc.SetName("Right ascension of the companion: seconds");
+    edtDecDc.SetName("Declination of the companion: degrees");
+    edtDecMc.SetName("Declination of the companion: minutes");
+    edtDecSc.SetName("Declination of the companion: seconds");
+    lblDiffRAh.SetName("Difference in right ascension: hours");
+    lblDiffRAm.SetName("Difference in right ascension: minutes");
+    lblDiffRAs.SetName("Difference in right ascension: seconds");
+    lblDiffDecD.SetName("Difference in declination: degrees");
+    lblDiffDecM.SetName("Difference in declination: minutes");
+    lblDiffDecS.SetName("Difference in declination: seconds");
+}
 
 void TfrmPAandSep::Exit() { Terminate(); }
 

@@ -37,6 +37,14 @@ TfrmLocation::TfrmLocation()
     : ui::Form(DSCALC_PROGRAM_NAME, "Geographical Location File", 429, 416, 11) {
     SetTabOrder({&edtLatDeg, &edtLatMin, &edtLatSec, &edtLongDeg, &edtLongMin, &edtLongSec,
                  &edtTimeZone, &radYes, &radNo, &btnStore, &btnExit});
+    edtLatDeg.SetName("Latitude: degrees");
+    edtLatMin.SetName("Latitude: minutes");
+    edtLatSec.SetName("Latitude: seconds");
+    edtLongDeg.SetName("Longitude: degrees");
+    edtLongMin.SetName("Longitude: minutes");
+    edtLongSec.SetName("Longitude: seconds");
+    lblLatDeci.SetName("Latitude: decimal degrees");
+    lblLongDeci.SetName("Longitude: decimal degrees");
 }
 
 void TfrmLocation::Exit() { Terminate(); }

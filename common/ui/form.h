@@ -70,12 +70,19 @@ public:
     const std::string& Text() const { return text_; }
     const Rect& Geometry() const { return rect_; }
     GroupBox* Parent() const { return parent_; }
+    const Form& GetForm() const { return form_; }
     const Style& GetStyle() const { return style_; }
     int FontPixels() const;
     bool Bold() const { return kind_ == ControlKind::ResultLabel; }
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;
+
+    // What a screen reader calls the control, and the caption of its value
+    // in copied results, where the layout does not tell it well enough
+    // (NameOf in common/ui/names.h works it out otherwise).
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& GivenName() const { return name_; }
 
     // The binding's hook: called after every change a handler makes.
     void Observe(std::function<void()> onChange) { onChange_ = std::move(onChange); }
@@ -97,6 +104,7 @@ private:
     Rect rect_;
     GroupBox* parent_;
     Style style_;
+    std::string name_;
     std::function<void()> onChange_;
 };
 

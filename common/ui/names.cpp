@@ -1,0 +1,188 @@
+#include "names.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace dscalc::ui {
+
+namespace {
+
+std::string Trimmed(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    text = text.substr(first, last - first + 1);
+    // A caption that ends in a colon joins the next part without one.
+    while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+bool SameParent(const Control& a, const Control& b) { return a.Parent() == b.Parent(); }
+
+bool RowsOverlap(const Rect& a, const Rect& b) { return a.top < b.Bottom() && b.top < a.Bottom(); }
+
+bool ColumnsOverlap(const Rect& a, const Rect& b) {
+    return a.left < b.Right() && b.left < a.Right();
+}
+
+// The label with a caption that stands nearest to the control on its row,
+// left of it.
+const Control* RowLabel(const std::vector<Control*>& all, const Control& field) {
+    const Control* best = nullptr;
+    for (const Control* c : all) {
+        if (c->Kind() != ControlKind::Label || !SameParent(*c, field) || Trimmed(c->Text()).empty())
+            continue;
+        const Rect& r = c->Geometry();
+        const Rect& f = field.Geometry();
+        if (!RowsOverlap(r, f)) continue;
+        if (r.Right() <= f.left + 2 && (!best || r.Right() > best->Geometry().Right())) best = c;
+    }
+    return best;
+}
+
+// The heading that stands over the field's column, nearest above it.
+const Control* ColumnHeading(const std::vector<Control*>& all, const Control& field) {
+    const Control* best = nullptr;
+    for (const Control* c : all) {
+        if (c->Kind() != ControlKind::Label || !SameParent(*c, field) || Trimmed(c->Text()).empty())
+            continue;
+        const Rect& r = c->Geometry();
+        const Rect& f = field.Geometry();
+        if (r.Bottom() > f.top + 2 || !ColumnsOverlap(r, f)) continue;
+        // Only a heading over the field alone: a caption spanning a row of
+        // fields (a "yyyy mm dd" line over the date) is a row caption.
+        if (r.left < f.left - 20 && r.Right() > f.Right() + 20) continue;
+        if (!best || r.Bottom() > best->Geometry().Bottom()) best = c;
+    }
+    return best;
+}
+
+std::string Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + ": " + b;
+}
+
+std::string GroupCaption(const Control& control) {
+    return control.Parent() ? Trimmed(control.Parent()->Text()) : std::string();
+}
+
+// The name from the layout alone, before duplicates are told apart.
+std::string LayoutName(const std::vector<Control*>& all, const Control& field) {
+    const Control* row = RowLabel(all, field);
+    const Control* heading = ColumnHeading(all, field);
+    std::string name =
+        Join(row ? Trimmed(row->Text()) : "", heading ? Trimmed(heading->Text()) : "");
+    if (name.empty()) {
+        // A caption above a row of fields.
+        const Control* above = nullptr;
+        for (const Control* c : all) {
+            if (c->Kind() != ControlKind::Label || !SameParent(*c, field) ||
+                Trimmed(c->Text()).empty())
+                continue;
+            const Rect& r = c->Geometry();
+            if (r.Bottom() <= field.Geometry().top + 2 && field.Geometry().top - r.Bottom() <= 24 &&
+                r.left <= field.Geometry().left + 4 &&
+                (!above || r.Bottom() > above->Geometry().Bottom()))
+                above = c;
+        }
+        if (above) name = Trimmed(above->Text());
+    }
+    if (name.empty()) name = GroupCaption(field);
+    return name;
+}
+
+std::vector<const Control*> FieldsOf(const std::vector<Control*>& all) {
+    std::vector<const Control*> fields;
+    for (const Control* c : all) {
+        if (HoldsValue(*c)) fields.push_back(c);
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool HoldsValue(const Control& control) {
+    switch (control.Kind()) {
+    case ControlKind::Edit:
+    case ControlKind::ReadOnlyEdit:
+    case ControlKind::ResultLabel:
+    case ControlKind::Memo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string NameOf(const Control& control) {
+    if (!control.GivenName().empty()) return control.GivenName();
+    if (!HoldsValue(control)) return Trimmed(control.Text());
+    const std::vector<Control*>& all = control.GetForm().Controls();
+    const std::vector<const Control*> fields = FieldsOf(all);
+
+    std::map<const Control*, std::string> names;
+    for (const Control* f : fields)
+        names[f] = f->GivenName().empty() ? LayoutName(all, *f) : f->GivenName();
+
+    // Still the same name in two groups: say which group.
+    const std::string mine = names[&control];
+    if (!control.GivenName().empty()) return mine;
+    for (const Control* g : fields) {
+        if (g != &control && names[g] == mine) return Join(GroupCaption(control), mine);
+    }
+    return mine;
+}
+
+std::string ResultsText(const Form& form) {
+    std::string text = form.Caption() + "\n";
+    const std::vector<Control*>& all = form.Controls();
+    for (const Control* c : all) {
+        if (c->Kind() == ControlKind::ResultLabel || c->Kind() == ControlKind::ReadOnlyEdit) {
+            const auto first = c->Text().find_first_not_of(' ');
+            text += NameOf(*c) + "\t" +
+                    (first == std::string::npos ? "" : c->Text().substr(first)) + "\n";
+        }
+    }
+    // Memo columns standing in one parent form one table.
+    std::vector<const GroupBox*> parents;
+    for (const Control* c : all) {
+        if (c->Kind() == ControlKind::Memo &&
+            std::find(parents.begin(), parents.end(), c->Parent()) == parents.end())
+            parents.push_back(c->Parent());
+    }
+    for (const GroupBox* parent : parents) {
+        std::vector<const Memo*> columns;
+        for (const Control* c : all) {
+            if (c->Kind() == ControlKind::Memo && c->Parent() == parent)
+                columns.push_back(static_cast<const Memo*>(c));
+        }
+        std::sort(columns.begin(), columns.end(), [](const Memo* a, const Memo* b) {
+            return a->Geometry().left < b->Geometry().left;
+        });
+        std::size_t rows = 0;
+        std::string header;
+        for (const Memo* m : columns) {
+            rows = std::max(rows, m->Lines().size());
+            header += (header.empty() ? "" : "\t") + NameOf(*m);
+        }
+        text += "\n" + header + "\n";
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::string line;
+            bool any = false;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const auto& lines = columns[i]->Lines();
+                std::string cell = r < lines.size() ? lines[r] : "";
+                const auto first = cell.find_first_not_of(' ');
+                cell = first == std::string::npos ? "" : cell.substr(first);
+                any = any || !cell.empty();
+                line += (i ? "\t" : "") + cell;
+            }
+            if (any) text += line + "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace dscalc::ui
