@@ -44,6 +44,7 @@ struct Style {
     bool tabStop = true;
     Align align = Align::Auto;  // of the text within the control's rectangle
     bool editable = false;      // a memo the observer may type in
+    bool bold = false;          // a label drawn bold (result labels always are)
 };
 
 class Form;
@@ -73,7 +74,7 @@ public:
     const Form& GetForm() const { return form_; }
     const Style& GetStyle() const { return style_; }
     int FontPixels() const;
-    bool Bold() const { return kind_ == ControlKind::ResultLabel; }
+    bool Bold() const { return kind_ == ControlKind::ResultLabel || style_.bold; }
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;

@@ -111,6 +111,9 @@ bool HoldsValue(const Control& control) {
     case ControlKind::ResultLabel:
     case ControlKind::Memo:
         return true;
+    case ControlKind::Label:
+        // A result drawn left-aligned is a bold label.
+        return control.Bold();
     default:
         return false;
     }
@@ -139,7 +142,7 @@ std::string ResultsText(const Form& form) {
     std::string text = form.Caption() + "\n";
     const std::vector<Control*>& all = form.Controls();
     for (const Control* c : all) {
-        if (c->Kind() == ControlKind::ResultLabel || c->Kind() == ControlKind::ReadOnlyEdit) {
+        if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo) {
             const auto first = c->Text().find_first_not_of(' ');
             text += NameOf(*c) + "\t" +
                     (first == std::string::npos ? "" : c->Text().substr(first)) + "\n";

@@ -1,0 +1,182 @@
+#include "frmringobs.h"
+
+#include <optional>
+#include <string>
+
+#include "common/angles.h"
+#include "common/calendar.h"
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/numbers.h"
+#include "common/ring.h"
+#include "common/sexagesimal.h"
+#include "common/timescales.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kSidesPrompt = "Transit sides: N(orth), S(outh), O(pposite)";
+
+// On which sides of the ring's centre the two stars crossed.
+enum class Sides { North, South, Opposite };
+
+std::optional<Sides> SidesFrom(const std::string& answer) {
+    if (answer == "n" || answer == "N") return Sides::North;
+    if (answer == "s" || answer == "S") return Sides::South;
+    if (answer == "o" || answer == "O") return Sides::Opposite;
+    return std::nullopt;
+}
+
+// Asks until the answer names the sides.
+Sides AskSides(const std::string& caption) {
+    for (;;) {
+        const std::string answer = PromptForValue(caption, kSidesPrompt);
+        if (const auto sides = SidesFrom(answer)) return *sides;
+        ShowMessageBox("'" + answer + "' is not N, S or O. ", "Input Error");
+    }
+}
+
+// The distance (seconds of arc) of a chord from the ring's centre, from its
+// half length: √(R² − h²). Nothing, after a box, when the half chord is
+// longer than the radius and no such chord can be.
+std::optional<Real> ChordDistance(Real radius, Real halfChord, int set) {
+    const Real radiusSquared = Sqr(radius);
+    const Real halfSquared = Sqr(halfChord);
+    if (halfSquared > radiusSquared) {
+        ShowMessageBox(
+            "The half chord of set " + std::to_string(set) + " is longer than the ring radius. ",
+            "Data Error");
+        return std::nullopt;
+    }
+    return Sqrt(radiusSquared - halfSquared);
+}
+
+// The companion's declination minus the primary's (seconds of arc) from the
+// distances of their paths from the centre. On opposite sides the companion
+// is taken as the northern star.
+Real DeclinationOffset(Sides sides, Real primaryDistance, Real companionDistance) {
+    switch (sides) {
+    case Sides::North:
+        return companionDistance - primaryDistance;
+    case Sides::South:
+        return primaryDistance - companionDistance;
+    case Sides::Opposite:
+        break;
+    }
+    return primaryDistance + companionDistance;
+}
+
+}  // namespace
+
+TfrmRingReduction::TfrmRingReduction()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11) {
+    edtYear.SetName("Year");
+    edtMonth.SetName("Month");
+    edtDay.SetName("Day");
+    edtHour.SetName("Local time: hours");
+    edtDecDegP.SetName("Declination of the primary: degrees");
+    edtDecMinP.SetName("Declination of the primary: minutes");
+    edtDecSecP.SetName("Declination of the primary: seconds");
+    edtDecDegC.SetName("Declination of the companion: degrees, or x when unknown");
+    edtDecMinC.SetName("Declination of the companion: minutes");
+    edtDecSecC.SetName("Declination of the companion: seconds");
+}
+
+void TfrmRingReduction::exit() { Terminate(); }
+
+void TfrmRingReduction::ReduceObservns() {
+    // Every file fault is taken as a missing file.
+    WithFaultBoxes({{FaultKind::File, "location.txt file missing. ", "File not found."}},
+                   [this] { Reduce(); });
+}
+
+void TfrmRingReduction::Reduce() {
+    // The time zone (hours, east positive) and daylight saving (hours) of
+    // the site: lines 3 and 4 of the location file, read before any field.
+    Real zone, saving;
+    {
+        DataFileReader location(LocationFilePath());
+        location.SkipLine();
+        location.SkipLine();
+        zone = LineValue(location.TakeLine());
+        saving = LineValue(location.TakeLine());
+    }
+
+    int dateValid = 0, day = 0, month = 0, year = 0;
+    CheckCalendarDate(edtYear, edtMonth, edtDay, dateValid, day, month, year);
+    double primary = 0.0, primaryValid = 0.0;
+    ReadDeclination(edtDecDegP, edtDecMinP, edtDecSecP, primary, primaryValid);
+    double companion = 0.0, companionValid = 0.0;
+    bool companionUnknown = false;
+    ReadDeclinationOrUnknown(edtDecDegC, edtDecMinC, edtDecSecC, companion, companionValid,
+                             companionUnknown);
+    if (edtDecDegC.Text() == "X") edtDecDegC.SetText("x");
+    if (dateValid != 1 || primaryValid != 1.0 || companionValid != 1.0) return;
+
+    const Real clockTime = ReadNumber(edtHour.Text());
+    const Real radius = ReadNumber(edtRing.Text());  // seconds of arc
+    const int count = ReadInteger(edtNumObs.Text());
+    if (count < 0) {
+        ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
+        return;
+    }
+    if (count == 0) {
+        ShowMessageBox("Can not have a zero number of measurements ", "Division by zero error");
+        return;
+    }
+
+    const Real universalTime = ToUniversalTime(clockTime, zone, saving, day);
+    const std::string epoch =
+        FormatFixed(BesselianEpoch(JulianDate(year, month, day, universalTime)), 4, 3);
+
+    const Real primaryRad = DegreesToRadians(primary);
+    Real companionRad = DegreesToRadians(companion);
+    Real timeDifference;  // sum of the mid-transit differences, seconds of time
+    for (int i = 1; i <= count; ++i) {
+        const std::string caption = "Enter timing set " + std::to_string(i);
+        const Real primaryIn = PromptForNumber(caption, "Primary ingress");
+        const Real primaryOut = PromptForNumber(caption, "Primary egress");
+        const Real companionIn = PromptForNumber(caption, "Companion ingress");
+        const Real companionOut = PromptForNumber(caption, "Companion egress");
+
+        if (!companionUnknown) {
+            // Asked in every set; only an unknown declination needs it.
+            PromptForValue(caption, kSidesPrompt);
+        } else {
+            const Sides sides = AskSides(caption);
+            // Each half chord is K · cos δ · duration. The companion's is
+            // first taken at the primary's declination, then again at the
+            // declination that first estimate gives.
+            const Real primaryHalf = kHalfChordRate * Cos(primaryRad) * (primaryOut - primaryIn);
+            const auto primaryDistance = ChordDistance(radius, primaryHalf, i);
+            if (!primaryDistance) return;
+            auto companionDistance = ChordDistance(
+                radius, kHalfChordRate * Cos(primaryRad) * (companionOut - companionIn), i);
+            if (!companionDistance) return;
+            Real offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
+            companionRad = DegreesToRadians(Real(primary) + offset / 3600.0);
+            companionDistance = ChordDistance(
+                radius, kHalfChordRate * Cos(companionRad) * (companionOut - companionIn), i);
+            if (!companionDistance) return;
+            offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
+            companionRad = DegreesToRadians(Real(primary) + offset / 3600.0);
+        }
+        // The companion's mid-transit time less the primary's.
+        timeDifference += ((companionIn + companionOut) - primaryIn - primaryOut) / 2.0;
+    }
+    const Real deltaRA = timeDifference / Real(count);  // seconds of time
+
+    const Real deltaAlpha = DegreesToRadians(15.0 * deltaRA / 3600.0);
+    const PolarCoordinates polar = PolarFromEquatorial(deltaAlpha, primaryRad, companionRad);
+    const Real deltaDec = RadiansToDegrees(companionRad - primaryRad) * 3600.0;
+
+    lblDifRA.SetCaption(FormatFixed(deltaRA, 3, 3));
+    lblDifDec.SetCaption(FormatFixed(deltaDec, 3, 3));
+    lbltheta.SetCaption(PositionAngleText(polar.positionAngle, 4, 3));
+    lblRho.SetCaption(FormatFixed(polar.separation * 3600.0, 4, 3));
+    lblEpoch.SetCaption(epoch);
+}
+
+}  // namespace dscalc

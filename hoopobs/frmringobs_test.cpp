@@ -1,0 +1,352 @@
+#include "hoopobs/frmringobs.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/datafiles.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::WriteFileBytes;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kSides = "Transit sides: N(orth), S(outh), O(pposite)";
+const char* const kZoneZero = "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n";
+
+// Primary ingress and egress, companion ingress and egress, and the answer
+// on the transit sides.
+using Set = std::array<const char*, 5>;
+
+// The four timings of set i; the sides question comes after them.
+void ScriptTimings(ScriptedDialogs& d, int i, const Set& set) {
+    const std::string caption = "Enter timing set " + std::to_string(i);
+    d.Prompt(caption, "Primary ingress", set[0])
+        .Prompt(caption, "Primary egress", set[1])
+        .Prompt(caption, "Companion ingress", set[2])
+        .Prompt(caption, "Companion egress", set[3]);
+}
+
+void ScriptSets(ScriptedDialogs& d, const std::vector<Set>& sets) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const int set = static_cast<int>(i) + 1;
+        ScriptTimings(d, set, sets[i]);
+        d.Prompt("Enter timing set " + std::to_string(set), kSides, sets[i][4]);
+    }
+}
+
+struct Declination {
+    const char* degrees;
+    const char* minutes;
+    const char* seconds;
+};
+
+class RingReduction : public ::testing::Test {
+protected:
+    testing::TemporaryDataHome home;
+    TfrmRingReduction form;
+
+    void SetUp() override { WriteFileBytes(LocationFilePath(), kZoneZero); }
+
+    // 2000 January 1 at 12 h, the primary at +20 00 00.
+    void Fields(Declination companion, const char* ring, const char* count) {
+        form.edtYear.Type("2000");
+        form.edtMonth.Type("1");
+        form.edtDay.Type("1");
+        form.edtHour.Type("12.0");
+        form.edtDecDegP.Type("+20");
+        form.edtDecMinP.Type("00");
+        form.edtDecSecP.Type("00");
+        form.edtDecDegC.Type(companion.degrees);
+        form.edtDecMinC.Type(companion.minutes);
+        form.edtDecSecC.Type(companion.seconds);
+        form.edtRing.Type(ring);
+        form.edtNumObs.Type(count);
+    }
+    Lines Results() const {
+        return {form.lblDifRA.Caption(), form.lblDifDec.Caption(), form.lbltheta.Caption(),
+                form.lblRho.Caption(), form.lblEpoch.Caption()};
+    }
+    void PresetResults() {
+        for (ui::ResultLabel* label :
+             {&form.lblDifRA, &form.lblDifDec, &form.lbltheta, &form.lblRho, &form.lblEpoch}) {
+            label->SetCaption("old");
+        }
+    }
+    static Lines Unchanged() { return {"old", "old", "old", "old", "old"}; }
+};
+
+TEST_F(RingReduction, AKnownCompanionDeclination) {
+    const struct {
+        const char* name;
+        Declination companion;
+        std::vector<Set> sets;
+        Lines results;
+    } cases[] = {
+        // The sides answer is asked in every set and not used.
+        {"one set",
+         {"+20", "00", "10"},
+         {{"0", "10", "2", "12", "q"}},
+         {"2.000", "10.000", "70.468", "29.912", "2000.001"}},
+        {"two sets",
+         {"+20", "00", "10"},
+         {{"0", "10", "2", "12", ""}, {"100", "110", "101", "111", "n"}},
+         {"1.500", "10.000", "64.686", "23.389", "2000.001"}},
+        // Two stars at the same place: the cosine of the separation is 1.
+        {"same place",
+         {"20", "", ""},
+         {{"0", "10", "0", "10", "o"}},
+         {"0.000", "0.000", "0.000", "0.000", "2000.001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields(c.companion, "60", std::to_string(c.sets.size()).c_str());
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, c.sets);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), c.results);
+    }
+}
+
+TEST_F(RingReduction, AnUnknownCompanionDeclinationFromTheChords) {
+    const struct {
+        const char* degrees;
+        const char* answer;
+        Lines results;
+    } cases[] = {
+        {"x", "o", {"0.000", "62.548", "0.000", "62.548", "2000.001"}},
+        {"x", "O", {"0.000", "62.548", "0.000", "62.548", "2000.001"}},
+        {"x", "n", {"0.000", "22.360", "0.000", "22.360", "2000.001"}},
+        {"X", "N", {"0.000", "22.360", "0.000", "22.360", "2000.001"}},
+        {"x", "s", {"0.000", "-22.357", "180.000", "22.357", "2000.001"}},
+        {"X", "S", {"0.000", "-22.357", "180.000", "22.357", "2000.001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.degrees) + " " + c.answer);
+        Fields({c.degrees, "", ""}, "60", "1");
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", "8", "1", "7", c.answer}});
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), c.results);
+        EXPECT_EQ(form.edtDecDegC.Text(), "x");
+    }
+}
+
+TEST_F(RingReduction, AnUnrecognisedSidesAnswerIsAskedAgain) {
+    Fields({"x", "", ""}, "60", "1");
+    ScriptedDialogs dialogs;
+    ScriptTimings(dialogs, 1, {"0", "8", "1", "7", ""});
+    dialogs.Prompt("Enter timing set 1", kSides, "north")
+        .Message("'north' is not N, S or O. ", "Input Error")
+        .Prompt("Enter timing set 1", kSides, "")
+        .Message("'' is not N, S or O. ", "Input Error")
+        .Prompt("Enter timing set 1", kSides, "n");
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblDifDec.Caption(), "22.360");
+}
+
+TEST_F(RingReduction, AHalfChordLongerThanTheRingIsRefused) {
+    const struct {
+        const char* name;
+        const char* ring;
+        std::vector<Set> sets;  // the last one is refused
+    } cases[] = {
+        // 7.52″/s · cos 20° · 8 s = 56.5″ against no ring at all.
+        {"the primary's chord, no ring radius", "", {{"0", "8", "1", "7", "o"}}},
+        // 7.52″/s · cos 20° · 17 s = 120″.
+        {"the companion's first estimate, in set 2",
+         "60",
+         {{"0", "8", "1", "7", "o"}, {"0", "1", "0", "17", "n"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresetResults();
+        Fields({"x", "", ""}, c.ring, std::to_string(c.sets.size()).c_str());
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, c.sets);
+        dialogs.Message("The half chord of set " + std::to_string(c.sets.size()) +
+                            " is longer than the ring radius. ",
+                        "Data Error");
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+    }
+
+    // At +60° the companion's chord, 59.99″ long at the primary's
+    // declination, is found 56″ further south, where the same duration cuts
+    // a chord longer than the ring.
+    PresetResults();
+    Fields({"x", "", ""}, "60", "1");
+    form.edtDecDegP.Type("+60");
+    ScriptedDialogs dialogs;
+    ScriptSets(dialogs, {{"0", "1", "0", "15.9537", "n"}});
+    dialogs.Message("The half chord of set 1 is longer than the ring radius. ", "Data Error");
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), Unchanged());
+}
+
+TEST_F(RingReduction, CountsAndNumbersRefusedBeforeAnyPrompt) {
+    const struct {
+        const char* ring;
+        const char* count;
+        const char* message;
+        const char* caption;
+    } cases[] = {
+        {"60", "0", "Can not have a zero number of measurements ", "Division by zero error"},
+        {"60", "-1", "The number of measurements can not be negative. ", "Input Error"},
+        {"60", "2.5", "'2.5' is not a valid whole number. ", "Input Error"},
+        {"60\"", "1", "'60\"' is not a valid number. ", "Input Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        PresetResults();
+        Fields({"+20", "00", "10"}, c.ring, c.count);
+        ScriptedDialogs dialogs;
+        dialogs.Message(c.message, c.caption);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+    }
+}
+
+TEST_F(RingReduction, RefusedDatesAndDeclinationsStopAfterTheirBoxes) {
+    const struct {
+        const char* name;
+        const char* day;
+        Declination primary, companion;
+        Lines boxes;  // each with the caption below
+        const char* caption;
+        const char* companionDegreesAfter;
+    } cases[] = {
+        {"day",
+         "32",
+         {"+20", "0", "0"},
+         {"X", "0", "0"},
+         {"This month does not have more than 31 days. "},
+         "Input Error",
+         "x"},
+        {"primary out of range",
+         "1",
+         {"91", "0", "0"},
+         {"X", "0", "0"},
+         {"The degree value must lie between -90 and +90. "},
+         " Input Error",
+         "x"},
+        {"companion minutes",
+         "1",
+         {"+20", "0", "0"},
+         {"x", "60", "0"},
+         {"The minute value must be less than 60. "},
+         " Input Error",
+         "x"},
+        {"companion seconds and primary minutes",
+         "1",
+         {"+20", "-1", "0"},
+         {"+20", "0", "61"},
+         {"The minute value can not be less than zero. ",
+          "The seconds value must be less than 60. "},
+         " Input Error",
+         "+20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresetResults();
+        Fields(c.companion, "60", "1");
+        form.edtDay.Type(c.day);
+        form.edtDecDegP.Type(c.primary.degrees);
+        form.edtDecMinP.Type(c.primary.minutes);
+        form.edtDecSecP.Type(c.primary.seconds);
+        ScriptedDialogs dialogs;
+        for (const auto& box : c.boxes) dialogs.Message(box, c.caption);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+        EXPECT_EQ(form.edtDecDegC.Text(), c.companionDegreesAfter);
+    }
+}
+
+TEST_F(RingReduction, TextInTheCompanionDegreesOtherThanXIsRefused) {
+    for (const char* text : {"xx", " x", "y"}) {
+        SCOPED_TRACE(text);
+        PresetResults();
+        Fields({text, "", ""}, "60", "1");
+        ScriptedDialogs dialogs;
+        dialogs.Message("'" + std::string(text) + "' is not a valid number. ", "Input Error");
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+    }
+}
+
+TEST_F(RingReduction, TheLocationFileGivesUniversalTime) {
+    const struct {
+        const char* name;
+        const char* location;
+        const char* hour;
+        const char* epoch;
+    } cases[] = {
+        {"zone 0", kZoneZero, "12.0", "2000.001"},
+        // 01:00 in zone +1 with daylight saving is 23:00 UT the day before.
+        {"zone +1, daylight saving", "0\r\n0\r\n1.0\r\n1\r\n", "1.0", "2000.000"},
+        {"short file: zone and saving 0", "0\r\n0\r\n", "12.0", "2000.001"},
+        {"Linux line ends", "0\n0\n1.0\n1\n", "1.0", "2000.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(LocationFilePath(), c.location);
+        Fields({"+20", "00", "10"}, "60", "1");
+        form.edtHour.Type(c.hour);
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", "10", "2", "12", ""}});
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(form.lblEpoch.Caption(), c.epoch);
+    }
+}
+
+TEST_F(RingReduction, AMissingOrUnreadableLocationFileStopsBeforeAnyField) {
+    for (const char* location : {static_cast<const char*>(nullptr), "0\r\n0\r\n+1h\r\n0\r\n"}) {
+        SCOPED_TRACE(location ? location : "no file");
+        std::filesystem::remove(LocationFilePath());
+        if (location) WriteFileBytes(LocationFilePath(), location);
+        PresetResults();
+        // Fields that would be refused are never looked at.
+        Fields({"X", "99", ""}, "60", "1");
+        ScriptedDialogs dialogs;
+        dialogs.Message("location.txt file missing. ", "File not found.");
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+        EXPECT_EQ(form.edtDecDegC.Text(), "X");
+    }
+}
+
+TEST_F(RingReduction, CancelInAnyPromptEndsTheClickSilently) {
+    for (int answered = 0; answered < 5; ++answered) {
+        SCOPED_TRACE(answered);
+        PresetResults();
+        Fields({"x", "", ""}, "60", "1");
+        const std::string caption = "Enter timing set 1";
+        const char* prompts[] = {"Primary ingress", "Primary egress", "Companion ingress",
+                                 "Companion egress", kSides};
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < answered; ++i) dialogs.Prompt(caption, prompts[i], "1");
+        dialogs.Cancel(caption, prompts[answered]);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Results(), Unchanged());
+    }
+}
+
+}  // namespace
+}  // namespace dscalc
