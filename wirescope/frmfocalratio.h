@@ -1,6 +1,6 @@
-// The slowest focal ratio a telescope may have for the wires of a filar
-// micrometer to be seen sharp and thin: without a Barlow lens, and with a 2x
-// and a 3x Barlow lens.
+// The minimum focal ratio, that is how slow the telescope must at least be,
+// for the wires of a filar micrometer of a given diameter: without a Barlow
+// lens, and with a 2x and a 3x Barlow lens.
 #pragma once
 
 #include "common/ui/form.h"
