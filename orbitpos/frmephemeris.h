@@ -1,0 +1,68 @@
+// An ephemeris of a visual binary: the position angle and separation of the
+// companion on a given date from the seven Campbell elements of its orbit,
+// one row per click, so that a table is built up date by date.
+#pragma once
+
+#include "common/ui/form.h"
+
+namespace dscalc {
+
+class TfrmEphemeris : public ui::Form {
+public:
+    TfrmEphemeris();
+
+    ui::GroupBox grpName{*this, "", {8, 4, 361, 40}};
+    ui::Label lblStar{grpName, "Name of the Star", {8, 13, 108, 17}};
+    ui::Edit edtName{grpName, {120, 11, 150, 21}};
+    ui::Label lblOptional{grpName, "(optional)", {278, 13, 70, 17}};
+
+    ui::GroupBox grpElements{*this, " Orbital Elements ", {8, 50, 361, 232}};
+    ui::Label lblPeriod{grpElements, "Period", {8, 24, 200, 17}};
+    ui::Edit edtPeriod{grpElements, {212, 22, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblPeriodUnits{grpElements, "years", {294, 24, 62, 17}};
+    ui::Label lblSMaxis{grpElements, "Semi-major Axis", {8, 50, 200, 17}};
+    ui::Edit edtSMaxis{grpElements, {212, 48, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblSMaxisUnits{grpElements, "arcsecs", {294, 50, 62, 17}};
+    ui::Label lblInclin{grpElements, "Inclination", {8, 76, 200, 17}};
+    ui::Edit edtInclin{grpElements, {212, 74, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblInclUnits{grpElements, "degrees", {294, 76, 62, 17}};
+    ui::Label lblAscNode{grpElements, "Position Angle of Ascending Node", {8, 102, 200, 17}};
+    ui::Edit edtAscNode{grpElements, {212, 100, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblPAAscNodeUnits{grpElements, "degrees", {294, 102, 62, 17}};
+    ui::Label lblEpPeri{grpElements, "Epoch of Periastron", {8, 128, 200, 17}};
+    ui::Edit edtEpPeri{grpElements, {212, 126, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblEpPeriUnits{grpElements, "year", {294, 128, 62, 17}};
+    ui::Label lblEccen{grpElements, "Eccentricity", {8, 154, 200, 17}};
+    ui::Edit edtEccen{grpElements, {212, 152, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblEccenUnits{grpElements, "0 <= e < 1", {294, 154, 62, 17}};
+    ui::Label lblArgPeri{grpElements, "Argument of Periastron", {8, 180, 200, 17}};
+    ui::Edit edtArgPeri{grpElements, {212, 178, 76, 21}, {.fontPixels = 13}};
+    ui::Label lblArgPeriUnits{grpElements, "degrees", {294, 180, 62, 17}};
+    ui::Label lblDateObs{grpElements, "Date of Observation", {8, 206, 200, 17}};
+    ui::Edit edtDateObs{grpElements, {212, 204, 76, 21}};
+    ui::Label lblDateObsUnits{grpElements, "year", {294, 206, 62, 17}};
+
+    // Four columns kept in step, one line each per completed click; the
+    // observer may edit them, and nothing ever clears them.
+    ui::GroupBox grpPaSep{*this, " Position Angle and Separation ", {8, 288, 361, 164}};
+    ui::Label lblName{grpPaSep, "Name", {8, 20, 100, 17}};
+    ui::Label lblDate{grpPaSep, "Date", {114, 20, 76, 17}, {.align = ui::Align::Right}};
+    ui::Label lblPA{grpPaSep, "PA", {196, 20, 76, 17}, {.align = ui::Align::Right}};
+    ui::Label lblSep{grpPaSep, "Sep", {278, 20, 74, 17}, {.align = ui::Align::Right}};
+    ui::Memo memName{grpPaSep,
+                     {8, 40, 100, 116},
+                     {},
+                     {.fontPixels = 13, .align = ui::Align::Left, .editable = true}};
+    ui::Memo memDate{grpPaSep, {114, 40, 76, 116}, {}, {.fontPixels = 13, .editable = true}};
+    ui::Memo memPA{grpPaSep, {196, 40, 76, 116}, {}, {.fontPixels = 13, .editable = true}};
+    ui::Memo memSep{grpPaSep, {278, 40, 74, 116}, {}, {.fontPixels = 13, .editable = true}};
+
+    ui::Button btnCalc{*this, "&Calculate", {80, 462, 90, 27}, [this] { Calculate(); }};
+    ui::Button btnExit{*this, "&Quit", {206, 462, 90, 27}, [this] { Exit(); }};
+
+private:
+    void Calculate();
+    void Exit();
+};
+
+}  // namespace dscalc

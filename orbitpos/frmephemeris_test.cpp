@@ -1,0 +1,236 @@
+#include "orbitpos/frmephemeris.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc {
+namespace {
+
+using testing::ScriptedDialogs;
+
+struct Elements {
+    const char* name = "";
+    const char* period = "100";
+    const char* semiMajorAxis = "1";
+    const char* inclination = "60";
+    const char* ascendingNode = "100";
+    const char* periastron = "2000";
+    const char* eccentricity = "0.5";
+    const char* argumentOfPeriastron = "30";
+    const char* date = "2025";
+};
+
+using Row = std::vector<std::string>;  // name, date, PA, separation
+
+class Ephemeris : public ::testing::Test {
+protected:
+    TfrmEphemeris form;
+
+    void Enter(const Elements& el) {
+        form.edtName.Type(el.name);
+        form.edtPeriod.Type(el.period);
+        form.edtSMaxis.Type(el.semiMajorAxis);
+        form.edtInclin.Type(el.inclination);
+        form.edtAscNode.Type(el.ascendingNode);
+        form.edtEpPeri.Type(el.periastron);
+        form.edtEccen.Type(el.eccentricity);
+        form.edtArgPeri.Type(el.argumentOfPeriastron);
+        form.edtDateObs.Type(el.date);
+    }
+    std::size_t Rows() const {
+        const std::size_t n = form.memName.Lines().size();
+        EXPECT_EQ(form.memDate.Lines().size(), n);
+        EXPECT_EQ(form.memPA.Lines().size(), n);
+        EXPECT_EQ(form.memSep.Lines().size(), n);
+        return n;
+    }
+    Row LastRow() const {
+        if (Rows() == 0) return {};
+        return {form.memName.Lines().back(), form.memDate.Lines().back(), form.memPA.Lines().back(),
+                form.memSep.Lines().back()};
+    }
+    Row CalculateQuietly(const Elements& el) {
+        Enter(el);
+        const std::size_t before = Rows();
+        ScriptedDialogs none;
+        form.btnCalc.Click();
+        none.ExpectDone();
+        EXPECT_EQ(Rows(), before + 1);
+        return LastRow();
+    }
+    // A click that must show exactly this box and append nothing.
+    void CalculateRefused(const Elements& el, const char* text, const char* caption,
+                          bool errorBox = false) {
+        Enter(el);
+        const std::size_t before = Rows();
+        ScriptedDialogs dialogs;
+        if (errorBox) {
+            dialogs.Error(text, caption);
+        } else {
+            dialogs.Message(text, caption);
+        }
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Rows(), before) << "nothing appended";
+    }
+};
+
+TEST_F(Ephemeris, OneRowPerClick) {
+    EXPECT_EQ(Rows(), 0u);
+    EXPECT_EQ(CalculateQuietly({}), (Row{"", "2025.0000", "275.052", "1.204"}));
+    EXPECT_EQ(CalculateQuietly({.name = "STF 1234 AB", .date = "2030"}),
+              (Row{"STF 1234 AB", "2030.0000", "279.918", "1.321"}));
+    EXPECT_EQ(form.memPA.Lines(), (std::vector<std::string>{"275.052", "279.918"}));
+}
+
+TEST_F(Ephemeris, Rows) {
+    const struct {
+        const char* name;
+        Elements elements;
+        Row row;
+    } cases[] = {
+        // A circular orbit seen face on, at periastron: the angle is Ω + ω.
+        {"circular",
+         {.inclination = "0", .eccentricity = "0", .date = "2000"},
+         {"", "2000.0000", "130.000", "1.000"}},
+        {"at periastron", {.date = "2000"}, {"", "2000.0000", "116.102", "0.451"}},
+        {"a whole number of periods later",
+         {.periastron = "-99800", .date = "2000"},
+         {"", "2000.0000", "116.102", "0.451"}},
+        {"a period before periastron", {.date = "1925"}, {"", "1925.0000", "275.052", "1.204"}},
+        {"a negative period",
+         {.period = "-100", .date = "1975"},
+         {"", "1975.0000", "275.052", "1.204"}},
+        // Only the fraction of a period counts, however many have passed.
+        {"1e8 periods",
+         {.period = "1", .periastron = "0", .date = "1e8"},
+         {"", "100000000.0000", "116.102", "0.451"}},
+        {"1e9 periods",
+         {.period = "1", .periastron = "0", .date = "1e9"},
+         {"", "1000000000.0000", "116.102", "0.451"}},
+        {"1e8 and a quarter periods",
+         {.period = "1", .periastron = "0", .date = "100000000.25"},
+         {"", "100000000.2500", "275.052", "1.204"}},
+        // Very eccentric, before periastron (checked against a bisection).
+        {"e 0.999 before periastron",
+         {.period = "1", .periastron = "0", .eccentricity = "0.999", .date = "-0.15"},
+         {"", "-0.1500", "297.256", "1.169"}},
+        {"e 0.999 a period later",
+         {.period = "1", .periastron = "0", .eccentricity = "0.999", .date = "0.85"},
+         {"", "0.8500", "297.256", "1.169"}},
+        {"e 0.999 farther from periastron",
+         {.period = "1", .periastron = "0", .eccentricity = "0.999", .date = "-0.3"},
+         {"", "-0.3000", "296.638", "1.608"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CalculateQuietly(c.elements), c.row);
+    }
+}
+
+// A position angle is written between 0 (included) and 360 (excluded).
+TEST_F(Ephemeris, PositionAnglesWithinOneTurn) {
+    const struct {
+        const char* node;
+        const char* pa;
+    } cases[] = {{"-300", "235.052"},
+                 {"-460", "75.052"},
+                 {"184.948", "0.000"},
+                 {"544.948", "0.000"},
+                 {"-175.052", "0.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        EXPECT_EQ(CalculateQuietly({.ascendingNode = c.node})[2], c.pa);
+    }
+    const Elements faceOnAtPeriastron{
+        .inclination = "0", .eccentricity = "0", .argumentOfPeriastron = "0", .date = "2000"};
+    Elements node360 = faceOnAtPeriastron;
+    node360.ascendingNode = "360";
+    EXPECT_EQ(CalculateQuietly(node360)[2], "0.000");
+}
+
+TEST_F(Ephemeris, EclipsesKeepTheirNameAndDate) {
+    const struct {
+        const char* name;
+        Elements elements;
+    } cases[] = {
+        {"no semi-major axis", {.name = "A", .semiMajorAxis = "0"}},
+        {"empty semi-major axis", {.name = "A", .semiMajorAxis = ""}},
+        {"negative semi-major axis", {.name = "A", .semiMajorAxis = "-1"}},
+        {"edge on, across the line of sight",
+         {.name = "A",
+          .inclination = "90",
+          .periastron = "2025",
+          .eccentricity = "0",
+          .argumentOfPeriastron = "90",
+          .date = "2025"}},
+        {"just under the threshold", {.name = "A", .semiMajorAxis = "0.000143"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Row row = CalculateQuietly(c.elements);
+        EXPECT_EQ(row, (Row{"A", "2025.0000", "Stars in", "eclipse"}));
+    }
+    EXPECT_EQ(CalculateQuietly({.semiMajorAxis = "0.000144"})[3], "0.000");
+}
+
+TEST_F(Ephemeris, RefusedElementsAppendNothing) {
+    constexpr const char* kPeriod = "The period can not be zero";
+    constexpr const char* kEccentricity = "The eccentricity must lie in the range [0,1) ";
+    CalculateQuietly({});
+    const struct {
+        const char* name;
+        Elements elements;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"period 0", {.period = "0", .eccentricity = "x"}, kPeriod, "Divide by zero error"},
+        {"empty period", {.period = "", .semiMajorAxis = "x"}, kPeriod, "Divide by zero error"},
+        {"e 1",
+         {.eccentricity = "1", .argumentOfPeriastron = "x"},
+         kEccentricity,
+         "Erroneous input value"},
+        {"e 1.5", {.eccentricity = "1.5"}, kEccentricity, "Erroneous input value"},
+        {"e -0.1", {.eccentricity = "-0.1"}, kEccentricity, "Erroneous input value"},
+        {"date not a number",
+         {.date = "2025,5"},
+         "'2025,5' is not a valid number. ",
+         "Input Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculateRefused(c.elements, c.text, c.caption);
+    }
+    EXPECT_EQ(LastRow(), (Row{"", "2025.0000", "275.052", "1.204"}));
+}
+
+// Newton's iteration gives up rather than freezing the window: here a step
+// lands where the curve is almost flat and the iteration runs away.
+TEST_F(Ephemeris, KeplersEquationThatDoesNotConverge) {
+    CalculateRefused({.name = "B",
+                      .period = "1",
+                      .periastron = "0",
+                      .eccentricity = "0.99999999",
+                      .date = "3.35e-07"},
+                     "Kepler's equation did not converge for these elements. ",
+                     "Erroneous input value");
+    EXPECT_EQ(Rows(), 0u);
+}
+
+// A fault ends the click before any column is written, so the next row's
+// name, date and figures stand side by side.
+TEST_F(Ephemeris, AFaultAppendsNothing) {
+    CalculateRefused({.name = "too wide", .semiMajorAxis = "1.7e308"}, "Floating point overflow.",
+                     "orbitpos", true);
+    CalculateRefused({.name = "too long", .periastron = "-1e308", .date = "1e308"},
+                     "Floating point overflow.", "orbitpos", true);
+    EXPECT_EQ(Rows(), 0u);
+    EXPECT_EQ(CalculateQuietly({.name = "next"}), (Row{"next", "2025.0000", "275.052", "1.204"}));
+}
+
+}  // namespace
+}  // namespace dscalc
