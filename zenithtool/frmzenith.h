@@ -1,0 +1,81 @@
+// The observing geometry of a measure and its correction for differential
+// refraction: hour angle, zenith distance, parallactic angle and rate of
+// field rotation of the pair at the time of the measure, and the position
+// angle and separation as they would be seen without the atmosphere.
+#pragma once
+
+#include <optional>
+
+#include "common/faults.h"
+#include "common/ui/form.h"
+
+namespace dscalc {
+
+class TfrmZenith : public ui::Form {
+public:
+    TfrmZenith();
+
+    ui::GroupBox grpDandT{*this, "", {8, 8, 441, 140}};
+    ui::Label lblDate{grpDandT, "Date: yyyy mm dd", {8, 18, 112, 17}};
+    ui::Edit edtYear{grpDandT, {122, 16, 40, 21}};
+    ui::Edit edtMonth{grpDandT, {164, 16, 28, 21}};
+    ui::Edit edtDay{grpDandT, {194, 16, 28, 21}};
+    ui::Label lblTime{grpDandT, "Time: hh mm ss.s", {232, 18, 110, 17}};
+    ui::Edit edtHour{grpDandT, {344, 16, 26, 21}};
+    ui::Edit edtMin{grpDandT, {372, 16, 26, 21}};
+    ui::Edit edtSec{grpDandT, {400, 16, 34, 21}};
+
+    ui::Label lblRA{grpDandT, "RA: hh mm ss.s", {8, 48, 112, 17}};
+    ui::Edit edtRAh{grpDandT, {122, 46, 28, 21}};
+    ui::Edit edtRAm{grpDandT, {152, 46, 28, 21}};
+    ui::Edit edtRAs{grpDandT, {182, 46, 40, 21}};
+    ui::Label lblDec{grpDandT, "Dec:\u00b1dd mm ss.s", {232, 48, 110, 17}};
+    ui::Edit edtDecD{grpDandT, {344, 46, 26, 21}};
+    ui::Edit edtDecM{grpDandT, {372, 46, 26, 21}};
+    ui::Edit edtDecS{grpDandT, {400, 46, 34, 21}};
+
+    ui::Label lblTemp{grpDandT, "Air Temperature: \u00b0C", {8, 78, 130, 17}};
+    ui::Edit edtTemp{grpDandT, {162, 76, 60, 21}};
+    ui::Label lblPres{grpDandT, "Air Pressure: millibars", {232, 78, 140, 17}};
+    ui::Edit edtPres{grpDandT, {374, 76, 60, 21}};
+
+    ui::Label lblPA{grpDandT, "Position Angle: deg", {8, 108, 130, 17}};
+    ui::Edit edtPA{grpDandT, {162, 106, 60, 21}};
+    ui::Label lblSep{grpDandT, "Separation: sec of arc", {232, 108, 140, 17}};
+    ui::Edit edtSep{grpDandT, {374, 106, 60, 21}};
+
+    ui::GroupBox grpIntermediateR{*this, "", {8, 156, 441, 112}};
+    ui::Label lblParaltc{grpIntermediateR, "Parallactic angle: deg ", {8, 18, 140, 17}};
+    ui::ResultLabel lblPara{grpIntermediateR, {150, 18, 70, 17}};
+    ui::Label lblFRR{grpIntermediateR, "Field Rotation: deg/hr", {232, 18, 140, 17}};
+    ui::ResultLabel lblRFR{grpIntermediateR, {374, 18, 60, 17}};
+    ui::Label lblEpoch{grpIntermediateR, "Besselian epoch", {8, 50, 140, 17}};
+    ui::ResultLabel lblBE{grpIntermediateR, {150, 50, 70, 17}};
+    ui::Label lblZD{grpIntermediateR, "Zenith distance: deg  ", {232, 50, 140, 17}};
+    ui::ResultLabel lblZ{grpIntermediateR, {374, 50, 60, 17}};
+    ui::Label lblCpa{grpIntermediateR, "Position Angle: deg", {8, 82, 140, 17}};
+    ui::ResultLabel lblCorPA{grpIntermediateR, {150, 82, 70, 17}};
+    ui::Label lblCsep{grpIntermediateR, "Separation: sec of arc", {232, 82, 140, 17}};
+    ui::ResultLabel lblCorSep{grpIntermediateR, {374, 82, 60, 17}};
+
+    ui::Button btnCalc{*this, "&Calculate", {110, 288, 90, 27}, [this] { AtmRefrCorrectn(); }};
+    ui::Button btnExit{*this, "&Quit", {256, 288, 90, 27}, [this] { Exit(); }};
+
+private:
+    void AtmRefrCorrectn();
+    void Correct();
+    void Exit();
+};
+
+// The observing geometry of a star: latitude φ and declination δ in
+// radians, hour angle H in radians (any turn).
+struct ObservingGeometry {
+    Real zenithDistance;    // radians, 0 to π, without refraction
+    Real parallacticAngle;  // radians, 0 <= q < 2π
+    // The rate of field rotation dq/dt, degrees per hour of time; none when
+    // it reaches 999.999 or is unbounded (at the zenith).
+    std::optional<Real> fieldRotation;
+};
+ObservingGeometry GeometryOf(Real latitude, Real declination, Real hourAngle);
+
+}  // namespace dscalc

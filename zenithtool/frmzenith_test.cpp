@@ -1,0 +1,300 @@
+#include "zenithtool/frmzenith.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/angles.h"
+#include "common/datafiles.h"
+#include "common/numbers.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::WriteFileBytes;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kSite = "51.50000\r\n0.00000\r\n0.0\r\n0\r\n";
+constexpr const char* kLow = " z > 75\u00b0";
+
+// The sixteen fields, in the order of the window's rows.
+struct Measure {
+    const char* year = "2000";
+    const char* month = "1";
+    const char* day = "1";
+    const char* hour = "12";
+    const char* minute = "0";
+    const char* second = "0";
+    const char* raH = "0";
+    const char* raM = "0";
+    const char* raS = "0";
+    const char* decD = "0";
+    const char* decM = "0";
+    const char* decS = "0";
+    const char* temperature = "10";
+    const char* pressure = "1013.25";
+    const char* positionAngle = "45";
+    const char* separation = "10";
+};
+
+// The examples of the observer's handbook page for this program.
+const Measure kHigh{.hour = "22",
+                    .raH = "3",
+                    .decD = "40",
+                    .temperature = "0",
+                    .pressure = "1000",
+                    .positionAngle = "120",
+                    .separation = "5"};
+const Measure kLowInTheWest{.raH = "12", .decD = "20"};
+const Measure kOnTheMeridian{.raH = "18", .raM = "41", .raS = "49.7", .decD = "60"};
+
+class Zenith : public ::testing::Test {
+protected:
+    testing::TemporaryDataHome home;
+    TfrmZenith form;
+    ScriptedDialogs dialogs;
+
+    void SetUp() override { WriteFileBytes(LocationFilePath(), kSite); }
+    void Enter(const Measure& m) {
+        form.edtYear.Type(m.year);
+        form.edtMonth.Type(m.month);
+        form.edtDay.Type(m.day);
+        form.edtHour.Type(m.hour);
+        form.edtMin.Type(m.minute);
+        form.edtSec.Type(m.second);
+        form.edtRAh.Type(m.raH);
+        form.edtRAm.Type(m.raM);
+        form.edtRAs.Type(m.raS);
+        form.edtDecD.Type(m.decD);
+        form.edtDecM.Type(m.decM);
+        form.edtDecS.Type(m.decS);
+        form.edtTemp.Type(m.temperature);
+        form.edtPres.Type(m.pressure);
+        form.edtPA.Type(m.positionAngle);
+        form.edtSep.Type(m.separation);
+    }
+    // Parallactic angle, field rotation, epoch, zenith distance, corrected
+    // position angle and separation.
+    Lines Results() const {
+        return {form.lblPara.Caption(), form.lblRFR.Caption(),   form.lblBE.Caption(),
+                form.lblZ.Caption(),    form.lblCorPA.Caption(), form.lblCorSep.Caption()};
+    }
+    Lines Calculate(const Measure& m) {
+        Enter(m);
+        form.btnCalc.Click();
+        return Results();
+    }
+};
+
+TEST_F(Zenith, TheHandbookExamples) {
+    EXPECT_EQ(Calculate(kHigh),
+              (Lines{"48.598", "9.921", "2000.0024", "21.222", "119.995", "5.001"}));
+    // Low in the sky the correction is not made, and the zenith distance is
+    // the one computed without refraction.
+    EXPECT_EQ(Calculate(kLowInTheWest),
+              (Lines{"38.339", "-3.321", "2000.0013", "80.706", kLow, kLow}));
+    EXPECT_EQ(Calculate(kOnTheMeridian),
+              (Lines{"180.000", "-63.174", "2000.0013", "8.498", "45.000", "10.003"}));
+}
+
+TEST_F(Zenith, TheThreeWarningsLetTheCalculationGoOn) {
+    Measure m = kHigh;
+    m.separation = "-2";
+    m.temperature = "-273.17";
+    m.pressure = "-1";
+    dialogs.Message("This is a negative separation! ", "Data Error")
+        .Message("This temperature is below absolute zero! ", "Data Error")
+        .Message("This is a negative air pressure. ", "Data Error");
+    const Lines results = Calculate(m);
+    dialogs.ExpectDone();
+    for (const std::string& r : results) EXPECT_NE(r, "");
+    EXPECT_EQ(results[0], "48.598");
+    EXPECT_EQ(results[5].substr(0, 2), "-2");
+
+    // At -273.16 °C there is no warning.
+    m = kHigh;
+    m.temperature = "-273.16";
+    EXPECT_EQ(Calculate(m)[0], "48.598");
+
+    // At -273 °C the temperature factor divides by zero, once the field
+    // rotation is written.
+    m.temperature = "-273";
+    dialogs.Error("Floating point division by zero.", "zenithtool");
+    EXPECT_EQ(Calculate(m), (Lines{"", "9.921", "", "", "", ""}));
+}
+
+TEST_F(Zenith, RefusedReadingsEndTheClickWithTheirBoxes) {
+    Calculate(kHigh);
+    Measure m = kHigh;
+    m.month = "2";
+    m.day = "30";
+    m.hour = "24.5";
+    m.raM = "60";
+    m.decD = "91";
+    dialogs.Message("February has no more than 29 days in this year. ", "Input Error")
+        .Message("The hour value should be less than 24. ", " Input Error")
+        .Message("The minute value should be less than 60. ", " Input Error")
+        .Message("The degree value must lie between -90 and +90. ", " Input Error");
+    EXPECT_EQ(Calculate(m), (Lines{"", "", "", "", "", ""}));
+    dialogs.ExpectDone();
+
+    m = kHigh;
+    m.positionAngle = "12,5";
+    dialogs.Message("'12,5' is not a valid number. ", "Input Error");
+    EXPECT_EQ(Calculate(m), (Lines{"", "", "", "", "", ""}));
+}
+
+TEST_F(Zenith, TheLocationFile) {
+    // Missing: the box, and not a field is read.
+    std::filesystem::remove(LocationFilePath());
+    Measure m = kHigh;
+    m.month = "13";
+    dialogs.Message("Geographical location file missing. ", "File not found.");
+    EXPECT_EQ(Calculate(m), (Lines{"", "", "", "", "", ""}));
+    dialogs.ExpectDone();
+
+    // A daylight saving that is not a number counts as missing.
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\nyes\r\n");
+    dialogs.Message("Geographical location file missing. ", "File not found.");
+    EXPECT_EQ(Calculate(kHigh), (Lines{"", "", "", "", "", ""}));
+    dialogs.ExpectDone();
+
+    // Lines missing at the end read as 0: zone and daylight saving 0.
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n");
+    EXPECT_EQ(Calculate(kHigh)[0], "48.598");
+
+    // An hour of daylight saving takes 0 h 30 m on 2 January back to 23 h 30 m
+    // UT on the 1st.
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n1\r\n");
+    Measure saving = kHigh;
+    saving.day = "2";
+    saving.hour = "0";
+    saving.minute = "30";
+    const Lines withSaving = Calculate(saving);
+    WriteFileBytes(LocationFilePath(), kSite);
+    Measure plain = kHigh;
+    plain.hour = "23";
+    plain.minute = "30";
+    EXPECT_EQ(withSaving, Calculate(plain));
+}
+
+TEST_F(Zenith, AStarNextToTheZenithGivesResults) {
+    // The meridian example's sidereal time, at the site's latitude and ten
+    // seconds of arc south of it: the star passes the zenith so close that
+    // the field turns faster than can be shown.
+    Measure m = kOnTheMeridian;
+    m.decD = "51";
+    m.decM = "29";
+    m.decS = "50";
+    EXPECT_EQ(Calculate(m), (Lines{"359.493", "HIGH", "2000.0013", "0.003", "45.000", "10.003"}));
+
+    // At the zenith's own declination, within a twentieth of a second of
+    // time of the meridian: every result, and a rate near -7.5 sin φ, the
+    // limit along that declination.
+    m.decS = "0";
+    m.decM = "30";
+    const Lines results = Calculate(m);
+    EXPECT_EQ(Lines(results.begin() + 1, results.end()),
+              (Lines{"-5.870", "2000.0013", "0.000", "45.000", "10.003"}));
+    const double q = ParseNumber(results[0]).value();
+    EXPECT_TRUE(q >= 0.0 && q < 360.0) << results[0];
+}
+
+TEST_F(Zenith, TheGeometryAtAndAroundTheZenith) {
+    const Real phi = DegreesToRadians(51.5);
+    // Exactly at the zenith: the value the formula takes on the meridian
+    // just on the equator's side, and no finite rate.
+    ObservingGeometry g = GeometryOf(phi, phi, 0.0);
+    EXPECT_EQ(g.zenithDistance, 0.0);
+    EXPECT_EQ(g.parallacticAngle, 0.0);
+    EXPECT_FALSE(g.fieldRotation);
+    for (const double latitude : {-90.0, -33.9, 0.0, 19.8, 89.9999, 90.0}) {
+        SCOPED_TRACE(latitude);
+        const Real p = DegreesToRadians(latitude);
+        g = GeometryOf(p, p, 0.0);
+        EXPECT_NEAR(g.zenithDistance.Value(), 0.0, 1e-7);
+        EXPECT_EQ(g.parallacticAngle, 0.0);
+    }
+
+    // On the meridian: 0 on the equator's side, 180° on the pole's side.
+    EXPECT_EQ(GeometryOf(phi, DegreesToRadians(51.4), 0.0).parallacticAngle, 0.0);
+    EXPECT_DOUBLE_EQ(GeometryOf(phi, DegreesToRadians(51.6), 0.0).parallacticAngle.Value(), kPi);
+    // At the zenith's declination, east and west of the meridian, the angle
+    // nears 270° and 90° and the rate -7.5 sin φ degrees per hour.
+    for (const double h : {-1e-9, -1e-4, 1e-4, 1e-9}) {
+        SCOPED_TRACE(h);
+        g = GeometryOf(phi, phi, h);
+        EXPECT_NEAR(RadiansToDegrees(g.parallacticAngle).Value(), h > 0 ? 90.0 : 270.0, 0.01);
+        ASSERT_TRUE(g.fieldRotation);
+        EXPECT_NEAR(g.fieldRotation->Value(), -7.5 * Sin(phi).Value(), 1e-3);
+        EXPECT_LT(RadiansToDegrees(g.zenithDistance).Value(), 0.01);
+    }
+    // On the meridian next to the zenith the rate is far beyond showing.
+    for (const double offset : {-1e-3, -1e-9, 1e-9, 1e-3}) {
+        SCOPED_TRACE(offset);
+        EXPECT_FALSE(GeometryOf(phi, phi + offset, 0.0).fieldRotation);
+    }
+    // Where the rate can be shown, it is dq/dt.
+    const Real h = 0.3;
+    const Real dh = 1e-6;
+    g = GeometryOf(phi, DegreesToRadians(20.0), h);
+    ASSERT_TRUE(g.fieldRotation);
+    const Real slope = (GeometryOf(phi, DegreesToRadians(20.0), h + dh).parallacticAngle -
+                        GeometryOf(phi, DegreesToRadians(20.0), h - dh).parallacticAngle) /
+                       (2 * dh);
+    EXPECT_NEAR(g.fieldRotation->Value(), (slope * 15).Value(), 1e-4);
+}
+
+TEST_F(Zenith, TheCorrectedPositionAngleStaysWithinOneTurn) {
+    // The high example turns the pair by about -0.005°.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"0", "359.997"},      {"0.004", "0.001"},  {"360", "359.997"},
+        {"-0.001", "359.996"}, {"720.01", "0.007"},
+    };
+    Measure m = kHigh;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m.positionAngle = c.typed;
+        EXPECT_EQ(Calculate(m)[4], c.shown);
+    }
+
+    // Corrected values a hair either side of north: never "-0.000", never
+    // "360.000".
+    for (int i = -200; i <= 200; ++i) {
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.5f", i * 0.0001);
+        SCOPED_TRACE(typed);
+        m.positionAngle = typed;
+        const std::string shown = Calculate(m)[4];
+        const double value = ParseNumber(shown).value();
+        EXPECT_TRUE(value >= 0.0 && value < 360.0);
+        EXPECT_EQ(shown.find('-'), std::string::npos);
+    }
+
+    // At the poles the turn of north grows without bound; what is shown
+    // stays a position angle.
+    const struct {
+        const char* site;
+        const char* declination;
+    } poles[] = {{kSite, "90"}, {"-51.50000\r\n0.00000\r\n0.0\r\n0\r\n", "-90"}};
+    for (const auto& pole : poles) {
+        SCOPED_TRACE(pole.declination);
+        WriteFileBytes(LocationFilePath(), pole.site);
+        m = kHigh;
+        m.decD = pole.declination;
+        const std::string shown = Calculate(m)[4];
+        const double value = ParseNumber(shown).value();
+        EXPECT_TRUE(value >= 0.0 && value < 360.0) << shown;
+        EXPECT_EQ(shown.find('-'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace dscalc
