@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
@@ -32,7 +33,9 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
         const Real reading =
             PromptForNumber("Position Angle Measurements",
                             "Enter position angle reading (in deg) " + std::to_string(i));
-        starOrientation.Add(catalogueAngle - reading);
+        // The short way round the circle: a catalogue angle of 1 read as
+        // 359.5 is a correction of +1.5, not -358.5.
+        starOrientation.Add(WithinHalfTurn(catalogueAngle - reading));
         pa.Append(FormatFixed(reading, 3, 3));
     }
     orientation.Add(starOrientation);
