@@ -166,7 +166,8 @@ SignificantDigits EighteenDigits(double magnitude) {
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     const std::string_view text(buffer, written.ptr - buffer);
     const auto e = text.find('e');
-    out.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+    out.digits.assign(1, text[0]);
+    out.digits.append(text.substr(2, e - 2));
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.exponent);
