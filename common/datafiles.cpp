@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "faults.h"
 #include "numbers.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,9 +24,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kInvalidNumericInput = 106;
+// A call interrupted by a signal is made again, but not for ever.
+constexpr int kMaxInterruptions = 100;
 
 [[noreturn]] void RaiseFileFault(int systemError) {
     throw Fault(FaultKind::File, FileFaultCode(systemError));
+}
+
+[[noreturn]] void RaiseDamagedFile() { throw Fault(FaultKind::File, kDamagedFileFault); }
+
+// What a failed step left in errno; a step that failed without setting it
+// (a short fwrite, for one) most likely ran out of room.
+int StepError() { return errno != 0 ? errno : ENOSPC; }
+
+// The errno value of a library error code. On Windows the rename reports
+// the system's own numbers (ERROR_DISK_FULL is 112); their generic condition
+// is the errno value with the same meaning. One with no such meaning is an
+// I/O error.
+int ErrnoOf(const std::error_code& ec) {
+    const std::error_condition condition = ec.default_error_condition();
+    if (condition.category() == std::generic_category() && condition.value() != 0) {
+        return condition.value();
+    }
+    return EIO;
 }
 
 std::FILE* OpenFile(const fs::path& path, const char* mode) {
@@ -31,6 +56,16 @@ std::FILE* OpenFile(const fs::path& path, const char* mode) {
 #else
     return std::fopen(path.c_str(), mode);
 #endif
+}
+
+fs::path& DataDirectoryOverride() {
+    static fs::path folder;
+    return folder;
+}
+
+WriteSteps& CurrentWriteSteps() {
+    static WriteSteps steps = RealWriteSteps();
+    return steps;
 }
 
 fs::path UserDataHome() {
@@ -45,15 +80,85 @@ fs::path UserDataHome() {
 
 std::string CutTo10(const std::string& text) { return text.substr(0, 10); }
 
+// Makes the folder and any missing folders above it, private to the user as
+// the XDG rules ask for the folders they create.
+void MakeFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return;
+    const fs::path parent = folder.parent_path();
+    if (parent != folder) MakeFolder(parent);
+#ifdef _WIN32
+    fs::create_directory(folder, ec);
+    if (ec) RaiseFileFault(ErrnoOf(ec));
+#else
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) RaiseFileFault(errno);
+#endif
+}
+
+// Runs a call that returns 0 on success again while a signal interrupts it;
+// the error it ends with, or 0.
+template <typename Call>
+int Retried(Call call) {
+    for (int attempt = 0;; ++attempt) {
+        errno = 0;
+        if (call() == 0) return 0;
+        if (errno != EINTR || attempt == kMaxInterruptions) return StepError();
+    }
+}
+
+int WriteLines(const WriteSteps& steps, std::FILE* file, const std::array<std::string, 4>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    std::size_t done = 0;
+    for (int interruptions = 0; done < bytes.size();) {
+        errno = 0;
+        done += steps.write(bytes.data() + done, bytes.size() - done, file);
+        if (done == bytes.size()) break;
+        if (errno != EINTR || ++interruptions > kMaxInterruptions) return StepError();
+        std::clearerr(file);
+    }
+    if (const int error = Retried([&] {
+            std::clearerr(file);
+            return steps.flush(file);
+        })) {
+        return error;
+    }
+    return Retried([&] { return steps.sync(file); });
+}
+
+// The new file gets the mode of the file it replaces, so that a file the
+// observer made private stays private.
+int KeepPermissions([[maybe_unused]] const fs::path& target, [[maybe_unused]] std::FILE* file) {
+#ifndef _WIN32
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return 0;
+    return Retried([&] { return fchmod(fileno(file), old.st_mode & 07777); });
+#else
+    return 0;
+#endif
+}
+
+std::string TemporaryName(const fs::path& target, unsigned number) {
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(number % 1000000000u);
+    name += ".tmp";
+    return name;
+}
+
 }  // namespace
 
 fs::path DataDirectory() {
+    if (!DataDirectoryOverride().empty()) return DataDirectoryOverride();
 #ifdef _WIN32
     return fs::path("c:\\");
 #else
     return UserDataHome() / "dscalc";
 #endif
 }
+
+void SetDataDirectoryForTesting(const fs::path& folder) { DataDirectoryOverride() = folder; }
 
 fs::path LocationFilePath() { return DataDirectory() / "location.txt"; }
 fs::path MicrometerFilePath() { return DataDirectory() / "micrometer.txt"; }
@@ -81,17 +186,40 @@ int FileFaultCode(int systemError) {
 #endif
         return 101;
     default:
-        return systemError;
+        return 1000 + systemError;
     }
 }
 
+WriteSteps RealWriteSteps() {
+    WriteSteps steps;
+    steps.create = [](const fs::path& path) { return OpenFile(path, "wbx"); };
+    steps.write = [](const void* data, std::size_t size, std::FILE* file) {
+        return std::fwrite(data, 1, size, file);
+    };
+    steps.flush = [](std::FILE* file) { return std::fflush(file); };
+    steps.sync = [](std::FILE* file) {
+#ifdef _WIN32
+        return _commit(_fileno(file));
+#else
+        return fsync(fileno(file));
+#endif
+    };
+    steps.close = [](std::FILE* file) { return std::fclose(file); };
+    steps.rename = [](const fs::path& from, const fs::path& to, std::error_code& ec) {
+        fs::rename(from, to, ec);
+    };
+    return steps;
+}
+
+WriteStepsForTesting::WriteStepsForTesting(WriteSteps steps)
+    : previous_(std::exchange(CurrentWriteSteps(), std::move(steps))) {}
+
+WriteStepsForTesting::~WriteStepsForTesting() { CurrentWriteSteps() = std::move(previous_); }
+
 void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines) {
+    const WriteSteps steps = CurrentWriteSteps();
     const fs::path folder = path.parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        fs::create_directories(folder, ec);
-        if (ec) RaiseFileFault(ec.value());
-    }
+    MakeFolder(folder);
 
     // A fresh name beside the target, created exclusively so that nothing
     // already there is ever opened or followed.
@@ -99,37 +227,28 @@ void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines
     fs::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        std::string name(1, '.');
-        name += path.filename().string();
-        name += '.';
-        name += std::to_string(entropy() % 1000000000u);
-        name += ".tmp";
-        temporary = folder / name;
-        file = OpenFile(temporary, "wbx");
-        if (!file && errno != EEXIST) RaiseFileFault(errno);
+        temporary = folder / TemporaryName(path, entropy());
+        errno = 0;
+        file = steps.create(temporary);
+        if (!file && errno != EEXIST) RaiseFileFault(StepError());
     }
     if (!file) RaiseFileFault(EEXIST);
 
-    int error = 0;
-    for (const std::string& line : lines) {
-        const std::string withEnd = line + "\r\n";
-        if (std::fwrite(withEnd.data(), 1, withEnd.size(), file) != withEnd.size()) {
-            error = errno;
-            break;
-        }
-    }
-    if (!error && std::fflush(file) != 0) error = errno;
-#ifndef _WIN32
-    if (!error && fsync(fileno(file)) != 0) error = errno;
-#endif
-    if (std::fclose(file) != 0 && !error) error = errno;
+    int error = WriteLines(steps, file, lines);
+    if (!error) error = KeepPermissions(path, file);
+    // The stream is released whether or not its close succeeds; a close that
+    // fails may have lost what was still buffered.
+    errno = 0;
+    if (steps.close(file) != 0 && !error) error = StepError();
     if (!error) {
-        fs::rename(temporary, path, ec);
-        if (ec) error = ec.value();
+        std::error_code ec;
+        steps.rename(temporary, path, ec);
+        if (ec) error = ErrnoOf(ec);
     }
     if (error) {
+        std::error_code ec;
         fs::remove(temporary, ec);
-        RaiseFileFault(error == 0 ? EIO : error);
+        RaiseFileFault(error);
     }
 }
 
@@ -142,30 +261,87 @@ void WriteMicrometerFile(const std::array<std::string, 4>& lines) {
     WriteDataFile(MicrometerFilePath(), lines);
 }
 
-DataFileReader::DataFileReader(const fs::path& path) : file_(OpenFile(path, "rb")) {
-    if (!file_) RaiseFileFault(errno);
+namespace {
+
+// The file's bytes, one more than the bound at most: a file that never ends
+// (a link to /dev/zero, a pipe) is never read to its end, nor waited on.
+std::string ReadBoundedFile(const fs::path& path) {
+    constexpr std::size_t kLimit = kMaxDataFileBytes + 1;
+    std::string bytes(kLimit, '\0');
+    std::size_t total = 0;
+#ifdef _WIN32
+    std::FILE* file = OpenFile(path, "rb");
+    if (!file) RaiseFileFault(errno);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        std::fclose(file);
+        RaiseDamagedFile();
+    }
+    total = std::fread(bytes.data(), 1, kLimit, file);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) RaiseFileFault(error);
+#else
+    int fd = -1;
+    do {
+        // Not blocking, so that opening a pipe with no writer returns at once.
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) RaiseFileFault(errno);
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        RaiseDamagedFile();
+    }
+    while (total < kLimit) {
+        const ssize_t got = read(fd, bytes.data() + total, kLimit - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            RaiseFileFault(error);
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    close(fd);
+#endif
+    bytes.resize(total);
+    return bytes;
 }
 
-DataFileReader::~DataFileReader() { std::fclose(file_); }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string TrimBlanksAndTabs(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+DataFileReader::DataFileReader(const fs::path& path) : bytes_(ReadBoundedFile(path)) {
+    if (bytes_.size() > kMaxDataFileBytes) RaiseDamagedFile();
+    if (bytes_.starts_with("\xEF\xBB\xBF")) next_ = 3;
+    std::size_t lineLength = 0;
+    for (std::size_t i = next_; i < bytes_.size(); ++i) {
+        lineLength = IsLineEnd(bytes_[i]) ? 0 : lineLength + 1;
+        if (lineLength > kMaxDataLineChars) RaiseDamagedFile();
+    }
+}
 
 int DataFileReader::Get() {
-    const int c = std::fgetc(file_);
-    if (c == EOF && std::ferror(file_)) RaiseFileFault(errno);
-    return c;
-}
-
-void DataFileReader::Unget(int c) {
-    if (c != EOF) std::ungetc(c, file_);
+    if (next_ >= bytes_.size()) return EOF;
+    return static_cast<unsigned char>(bytes_[next_++]);
 }
 
 // Having read `c`, passes over the rest of the line: up to and including
 // CR LF, a bare CR or a bare LF.
 void DataFileReader::EndLine(int c) {
     while (c != EOF && c != '\r' && c != '\n') c = Get();
-    if (c == '\r') {
-        const int next = Get();
-        if (next != '\n') Unget(next);
-    }
+    if (c == '\r' && next_ < bytes_.size() && bytes_[next_] == '\n') ++next_;
 }
 
 void DataFileReader::SkipLine() { EndLine(Get()); }
@@ -178,7 +354,7 @@ std::string DataFileReader::TakeLine(std::size_t maxChars) {
         c = Get();
     }
     EndLine(c);
-    return text;
+    return TrimBlanksAndTabs(text);
 }
 
 double DataFileReader::ReadNumberToken() {
@@ -195,7 +371,7 @@ double DataFileReader::ReadNumberToken() {
 }
 
 double LineValue(const std::string& text) {
-    const auto value = ParseNumber(text);
+    const auto value = ParseNumber(TrimBlanksAndTabs(text));
     if (!value) throw Fault(FaultKind::File, kInvalidNumericInput);
     return *value;
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
 
 namespace dscalc {
 
@@ -19,34 +21,85 @@ std::filesystem::path DataDirectory();
 std::filesystem::path LocationFilePath();
 std::filesystem::path MicrometerFilePath();
 
-// The file fault for a system error number (ENOENT is 2 "File not found",
-// EACCES 5 "File access denied", ENOSPC 101 "Disk full", ...).
+// Puts the data folder somewhere else for as long as the tests want it there
+// (an empty path goes back to the real one), so that no test ever touches the
+// observer's own files, on Windows least of all.
+void SetDataDirectoryForTesting(const std::filesystem::path& folder);
+
+// The file fault for a system error number (errno). The named codes:
+//   2 "File not found"       ENOENT
+//   3 "Invalid filename"     ENOTDIR, ENAMETOOLONG
+//   4 "Too many open files"  EMFILE, ENFILE
+//   5 "File access denied"   EACCES, EPERM, EROFS, EISDIR, EEXIST
+//   101 "Disk full"          ENOSPC, EFBIG, EDQUOT
+// Any other error number e becomes 1000 + e, shown as "I/O error 1000 + e"
+// (EIO is "I/O error 1005"), so that it never reads as one of the named
+// codes or as 100 and 106, the read faults.
 int FileFaultCode(int systemError);
 
+// A data file that is not a plain file, is larger than kMaxDataFileBytes or
+// has a line longer than kMaxDataLineChars is damaged: the file fault 106
+// "Invalid numeric input", which every reader treats as a missing file.
+inline constexpr int kDamagedFileFault = 106;
+inline constexpr std::size_t kMaxDataFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxDataLineChars = 4 * 1024;
+
 // Replaces the whole file with four lines, each followed by CR LF. The lines
-// go to a temporary file beside the target, which is then renamed over it:
-// a failed write leaves the old file as it was and no temporary file behind.
-// Failures are file faults.
+// go to a temporary file beside the target, which then takes the old file's
+// permissions and is renamed over it: a failed step leaves the old file as
+// it was and no temporary file behind, and is a file fault. A step that
+// fails without saying why is taken as a full disk (101). A data folder that
+// is not there yet is made private to the user (0700). A target that is a
+// symbolic link is replaced by a plain file, never written through.
 void WriteDataFile(const std::filesystem::path& path, const std::array<std::string, 4>& lines);
+
+// The steps of a write, each with the calling convention of the C call it
+// stands for (a failure sets errno); tests replace one at a time to make it
+// fail.
+struct WriteSteps {
+    // Creates a new file for writing, failing with EEXIST if the name is taken.
+    std::function<std::FILE*(const std::filesystem::path&)> create;
+    std::function<std::size_t(const void*, std::size_t, std::FILE*)> write;  // as fwrite
+    std::function<int(std::FILE*)> flush;                                    // as fflush
+    std::function<int(std::FILE*)> sync;                                     // as fsync
+    std::function<int(std::FILE*)> close;                                    // as fclose
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::error_code&)>
+        rename;
+};
+WriteSteps RealWriteSteps();
+
+// Installs other write steps for its lifetime.
+class WriteStepsForTesting {
+public:
+    explicit WriteStepsForTesting(WriteSteps steps);
+    ~WriteStepsForTesting();
+    WriteStepsForTesting(const WriteStepsForTesting&) = delete;
+    WriteStepsForTesting& operator=(const WriteStepsForTesting&) = delete;
+
+private:
+    WriteSteps previous_;
+};
 
 // The location file; each line is cut to its first 10 characters.
 void WriteLocationFile(const std::array<std::string, 4>& lines);
 void WriteMicrometerFile(const std::array<std::string, 4>& lines);
 
 // Reads a data file line by line or number by number. A line ends at CR LF,
-// a bare CR or a bare LF; a line past the end of the file is empty text.
+// a bare CR or a bare LF; a line past the end of the file is empty text. A
+// UTF-8 byte-order mark at the start of the file, as Windows editors save
+// one, is passed over.
 class DataFileReader {
 public:
     static constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
 
-    // A file that cannot be opened is a file fault (2 when it is missing).
+    // The whole file is read at once. A file that cannot be opened is a file
+    // fault (2 when it is missing); a damaged one is kDamagedFileFault.
     explicit DataFileReader(const std::filesystem::path& path);
-    ~DataFileReader();
-    DataFileReader(const DataFileReader&) = delete;
-    DataFileReader& operator=(const DataFileReader&) = delete;
 
     void SkipLine();
-    // The line's first `maxChars` characters; the rest of the line is passed over.
+    // The line's first `maxChars` characters without blanks or tabs at either
+    // end; the rest of the line is passed over.
     std::string TakeLine(std::size_t maxChars = kWholeLine);
     // The next blank-separated token read as a number (0 at the end of the
     // file), after which the rest of its line is passed over. A token that is
@@ -55,10 +108,10 @@ public:
 
 private:
     int Get();
-    void Unget(int c);
     void EndLine(int c);
 
-    std::FILE* file_;
+    std::string bytes_;
+    std::size_t next_ = 0;
 };
 
 // A line's text as a number: empty text is 0, anything else not a number is

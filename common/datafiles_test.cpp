@@ -4,11 +4,14 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <functional>
 
 #include "common/faults.h"
 #include "common/testing/scripted_dialogs.h"
@@ -50,6 +53,8 @@ protected:
 
 #ifndef _WIN32
 TEST_F(DataFiles, LiveInThePerUserDataFolder) {
+    EXPECT_EQ(DataDirectory(), home.Root() / "data" / "dscalc") << "set for the tests";
+    SetDataDirectoryForTesting({});
     EXPECT_EQ(LocationFilePath(), home.Root() / "data" / "dscalc" / "location.txt");
     EXPECT_EQ(MicrometerFilePath(), home.Root() / "data" / "dscalc" / "micrometer.txt");
     unsetenv("XDG_DATA_HOME");
@@ -121,9 +126,18 @@ TEST(FileFaultCode, MapsSystemErrors) {
     const struct {
         int error;
         int code;
-    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3},  {EMFILE, 4},  {EACCES, 5}, {EPERM, 5},
-                 {EROFS, 5},  {ENOSPC, 101}, {EFBIG, 101}, {EIO, EIO}};
+    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3},  {EMFILE, 4},    {EACCES, 5},
+                 {EPERM, 5},  {EROFS, 5},    {ENOSPC, 101},  {EFBIG, 101},
+                 {EIO, 1005}, {EINTR, 1004}, {ENODEV, 1019}, {ENXIO, 1006}};
     for (const auto& c : cases) EXPECT_EQ(FileFaultCode(c.error), c.code) << c.error;
+    EXPECT_EQ(Fault(FaultKind::File, FileFaultCode(EIO)).Message(), "I/O error 1005");
+    // An error without a named code never reads as one.
+    for (int error = 1; error < 200; ++error) {
+        const int code = FileFaultCode(error);
+        if (code < 1000) {
+            EXPECT_NE(Fault(FaultKind::File, code).Message().substr(0, 9), "I/O error") << error;
+        }
+    }
 }
 
 TEST_F(DataFiles, AMissingFileIsFileNotFound) {
@@ -171,6 +185,193 @@ TEST_F(DataFiles, NumberTokenReader) {
     EXPECT_EQ(reader.ReadNumberToken(), 0.0) << "the end of the file reads as 0";
     DataFileReader bad(File("abc\r\n"));
     EXPECT_EQ(FileFaultOf([&] { bad.ReadNumberToken(); }), 106);
+}
+
+// Each step of a write made to fail in turn: the fault names what went
+// wrong, the old file stays byte for byte and no temporary file is left.
+TEST_F(DataFiles, EveryFailedStepOfAWriteFailsTheWriteAndKeepsTheOldFile) {
+    const auto failWith = [](int error, auto result) {
+        return [=](auto&&...) {
+            errno = error;
+            return result;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(WriteSteps&)> fail;
+        int code;
+    } cases[] = {
+        {"create refused",
+         [&](WriteSteps& s) { s.create = failWith(EACCES, static_cast<std::FILE*>(nullptr)); }, 5},
+        {"short write saying nothing",
+         [&](WriteSteps& s) {
+             s.write = [](const void* data, std::size_t size, std::FILE* file) {
+                 errno = 0;
+                 return std::fwrite(data, 1, size / 2, file);
+             };
+         },
+         101},
+        {"write with the disk full", [&](WriteSteps& s) { s.write = failWith(ENOSPC, 0); }, 101},
+        {"flush failing", [&](WriteSteps& s) { s.flush = failWith(EIO, EOF); }, 1005},
+        {"flush failing without a reason", [&](WriteSteps& s) { s.flush = failWith(0, EOF); }, 101},
+        {"sync failing", [&](WriteSteps& s) { s.sync = failWith(EIO, -1); }, 1005},
+        {"close failing",
+         [&](WriteSteps& s) {
+             s.close = [](std::FILE* file) {
+                 std::fclose(file);
+                 errno = EIO;
+                 return EOF;
+             };
+         },
+         1005},
+        {"rename with the disk full",
+         [&](WriteSteps& s) {
+             s.rename = [](const fs::path&, const fs::path&, std::error_code& ec) {
+                 ec = std::error_code(ENOSPC, std::system_category());
+             };
+         },
+         101},
+        {"rename with an I/O error",
+         [&](WriteSteps& s) {
+             s.rename = [](const fs::path&, const fs::path&, std::error_code& ec) {
+                 ec = std::make_error_code(std::errc::io_error);
+             };
+         },
+         1005},
+    };
+    WriteMicrometerFile({"1.000", "2.000", "3.000", "4.000"});
+    const std::string before = ReadFileBytes(MicrometerFilePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSteps steps = RealWriteSteps();
+        c.fail(steps);
+        WriteStepsForTesting failing(steps);
+        EXPECT_EQ(FileFaultOf([] {
+                      WriteMicrometerFile({"10.000", "20.000", "30.000", "40.000"});
+                  }),
+                  c.code);
+        EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), before);
+        EXPECT_EQ(Entries(DataDirectory()), std::vector<std::string>{"micrometer.txt"});
+    }
+    WriteMicrometerFile({"5", "6", "7", "8"});
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "5\r\n6\r\n7\r\n8\r\n") << "real steps again";
+}
+
+TEST_F(DataFiles, AnInterruptedStepIsMadeAgain) {
+    int interruptions = 0;
+    const auto interruptOnce = [&interruptions](auto real) {
+        return [real, &interruptions, first = std::make_shared<bool>(true)](auto&&... args) {
+            if (*first) {
+                *first = false;
+                ++interruptions;
+                errno = EINTR;
+                return decltype(real(args...))(-1);
+            }
+            return real(args...);
+        };
+    };
+    WriteSteps steps = RealWriteSteps();
+    steps.write = [&interruptions, first = std::make_shared<bool>(true)](
+                      const void* data, std::size_t size, std::FILE* file) {
+        if (*first && size > 3) {
+            *first = false;
+            ++interruptions;
+            const std::size_t done = std::fwrite(data, 1, 3, file);
+            errno = EINTR;
+            return done;
+        }
+        return std::fwrite(data, 1, size, file);
+    };
+    steps.flush = interruptOnce(RealWriteSteps().flush);
+    steps.sync = interruptOnce(RealWriteSteps().sync);
+    WriteStepsForTesting interrupted(steps);
+    WriteMicrometerFile({"0.600", "0.141", "90.000", "14.142"});
+    EXPECT_EQ(interruptions, 3);
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "0.600\r\n0.141\r\n90.000\r\n14.142\r\n");
+}
+
+#ifndef _WIN32
+TEST_F(DataFiles, AWriteKeepsThePermissionsAndMakesAPrivateFolder) {
+    const mode_t oldMask = umask(022);
+    WriteMicrometerFile({"1", "2", "3", "4"});
+    EXPECT_EQ(fs::status(DataDirectory()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(home.Root() / "data").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(MicrometerFilePath()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read)
+        << "a new file as the user's mask has it";
+    fs::permissions(MicrometerFilePath(), fs::perms::owner_read | fs::perms::owner_write);
+    WriteMicrometerFile({"5", "6", "7", "8"});
+    EXPECT_EQ(fs::status(MicrometerFilePath()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "5\r\n6\r\n7\r\n8\r\n");
+    umask(oldMask);
+}
+
+TEST_F(DataFiles, ALinkedFileIsReplacedByAPlainFileAndItsTargetLeftAlone) {
+    const fs::path elsewhere = home.Root() / "elsewhere.txt";
+    WriteFileBytes(elsewhere, "kept\r\n");
+    fs::create_directories(DataDirectory());
+    fs::create_symlink(elsewhere, MicrometerFilePath());
+    WriteMicrometerFile({"1", "2", "3", "4"});
+    EXPECT_FALSE(fs::is_symlink(MicrometerFilePath()));
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "1\r\n2\r\n3\r\n4\r\n");
+    EXPECT_EQ(ReadFileBytes(elsewhere), "kept\r\n");
+}
+
+TEST_F(DataFiles, AFileThatNeverEndsIsDamagedAndReadAtOnce) {
+    const fs::path fifo = home.Root() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", home.Root() / "zero");
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* name : {"zero", "pipe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FileFaultOf([&] { DataFileReader reader(home.Root() / name); }),
+                  kDamagedFileFault);
+    }
+    fs::create_directories(home.Root() / "folder");
+    EXPECT_EQ(FileFaultOf([&] { DataFileReader reader(home.Root() / "folder"); }),
+              kDamagedFileFault);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+#endif
+
+TEST_F(DataFiles, AnOversizedFileOrLineIsDamaged) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } files[] = {
+        {"longest line", std::string(kMaxDataLineChars, '1') + "\r\n2\r\n", false},
+        {"line one longer", std::string(kMaxDataLineChars + 1, '1') + "\r\n2\r\n", true},
+        {"last line too long, no end", "1\r\n" + std::string(kMaxDataLineChars + 1, ' '), true},
+        {"largest file",
+         std::string(kMaxDataFileBytes / 4, '\n') + std::string(3 * kMaxDataFileBytes / 4, '\r'),
+         false},
+        {"one byte more", std::string(kMaxDataFileBytes + 1, '\n'), true},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const fs::path path = File(f.bytes);
+        if (f.damaged) {
+            EXPECT_EQ(FileFaultOf([&] { DataFileReader reader(path); }), kDamagedFileFault);
+        } else {
+            DataFileReader reader(path);
+            EXPECT_NO_THROW(reader.SkipLine());
+        }
+    }
+}
+
+TEST_F(DataFiles, AWindowsEditorsByteOrderMarkAndTabsAreNotPartOfTheNumbers) {
+    DataFileReader lines(File("\xEF\xBB\xBF-0.012\t\r\n0.345\r\n\t12.500 \r\n0.250\r\n"));
+    EXPECT_EQ(lines.TakeLine(), "-0.012");
+    lines.SkipLine();
+    EXPECT_EQ(lines.TakeLine(), "12.500");
+    DataFileReader tokens(
+        File("\xEF\xBB\xBF"
+             "51.5\t\r\n"));
+    EXPECT_EQ(tokens.ReadNumberToken(), 51.5);
+    EXPECT_EQ(LineValue("\t2.5\t"), 2.5);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -160,12 +159,18 @@ SignificantDigits EighteenDigits(double magnitude) {
         out.digits.assign(18, '0');
         return out;
     }
+    // to_chars, unlike printf, never looks at the locale: its decimal mark
+    // is always the single byte "." that is skipped here.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", magnitude);
-    const std::string text(buffer);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+    const std::string_view text(buffer, written.ptr - buffer);
     const auto e = text.find('e');
-    out.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    out.exponent = std::stoi(text.substr(e + 1));
+    out.digits.assign(1, text[0]);
+    out.digits.append(text.substr(2, e - 2));
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.exponent);
     return out;
 }
 
@@ -199,11 +204,14 @@ std::string ExponentForm(bool negative, const SignificantDigits& sig, int width)
         ++exponent;
         digits.pop_back();
     }
-    char exponentText[16];
-    std::snprintf(exponentText, sizeof exponentText, "%c%04d", exponent < 0 ? '-' : '+',
-                  std::abs(exponent));
+    char exponentDigits[16];
+    const auto written =
+        std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, std::abs(exponent));
+    std::string exponentText(exponentDigits, written.ptr);
+    if (exponentText.size() < 4) exponentText.insert(0, 4 - exponentText.size(), '0');
     std::string text = negative ? "-" : " ";
-    text += digits.substr(0, 1) + "." + digits.substr(1) + "E" + exponentText;
+    text += digits.substr(0, 1) + "." + digits.substr(1) + "E" + (exponent < 0 ? '-' : '+') +
+            exponentText;
     return PadFront(text, width);
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/testing/scripted_dialogs.h"
+
 namespace dscalc {
 namespace {
 
@@ -136,47 +138,70 @@ TEST(ReadInteger, RefusesTextThatIsNotAWholeNumber) {
     }
 }
 
-TEST(FormatFixed, WritesFixedPointText) {
-    const struct {
-        double value;
-        int width;
-        int decimals;
-        const char* text;
-    } cases[] = {
-        {1234.5678, 3, 3, "1234.568"},
-        {0.5, 3, 3, "0.500"},
-        {-0.0004, 3, 3, "-0.000"},
-        {-0.0, 3, 3, "-0.000"},
-        {0.0625, 3, 3, "0.063"},
-        {1999.99999, 4, 3, "2000.000"},
-        {-122.5, 4, 5, "-122.50000"},
-        {1, 1, 0, "1"},
-        {0, 1, 0, "0"},
-        {-5.5, 3, 1, "-5.5"},
-        {9.9996, 3, 3, "10.000"},
-        {2.5, 1, 0, "3"},
-        {-2.5, 1, 0, "-3"},
-        {5, 2, 0, " 5"},
-        {7.25, 3, 3, "7.250"},
-        {0.6, 3, 3, "0.600"},
-        {0.14142135623730953, 3, 3, "0.141"},
-        {-33.866666666666667, 3, 5, "-33.86667"},
-        {151.20833333333334, 4, 5, "151.20833"},
-        {-179.99999972222223, 4, 5, "-180.00000"},
-        {-3.75, 3, 1, "-3.8"},
-        {10, 3, 1, "10.0"},
-        {0.0005, 3, 3, "0.001"},
-        {0.00049999, 3, 3, "0.000"},
-        {2000.0012775, 4, 3, "2000.001"},
-        {123456789012.5, 3, 0, "123456789013"},
-        {1e20, 1, 0, "100000000000000000000"},
-        {1e35, 1, 0, "99999999999999996900000000000000000"},  // 18 digits, then zeros
-        {0.05, 8, 1, "     0.1"},
-    };
-    for (const auto& c : cases) {
+struct FormatCase {
+    double value;
+    int width;
+    int decimals;
+    const char* text;
+};
+
+const FormatCase kFormatCases[] = {
+    {1234.5678, 3, 3, "1234.568"},
+    {0.5, 3, 3, "0.500"},
+    {-0.0004, 3, 3, "-0.000"},
+    {-0.0, 3, 3, "-0.000"},
+    {0.0625, 3, 3, "0.063"},
+    {1999.99999, 4, 3, "2000.000"},
+    {-122.5, 4, 5, "-122.50000"},
+    {1, 1, 0, "1"},
+    {0, 1, 0, "0"},
+    {-5.5, 3, 1, "-5.5"},
+    {9.9996, 3, 3, "10.000"},
+    {2.5, 1, 0, "3"},
+    {-2.5, 1, 0, "-3"},
+    {5, 2, 0, " 5"},
+    {7.25, 3, 3, "7.250"},
+    {0.6, 3, 3, "0.600"},
+    {0.14142135623730953, 3, 3, "0.141"},
+    {-33.866666666666667, 3, 5, "-33.86667"},
+    {151.20833333333334, 4, 5, "151.20833"},
+    {-179.99999972222223, 4, 5, "-180.00000"},
+    {-3.75, 3, 1, "-3.8"},
+    {10, 3, 1, "10.0"},
+    {0.0005, 3, 3, "0.001"},
+    {0.00049999, 3, 3, "0.000"},
+    {2000.0012775, 4, 3, "2000.001"},
+    {123456789012.5, 3, 0, "123456789013"},
+    {1e20, 1, 0, "100000000000000000000"},
+    {1e35, 1, 0, "99999999999999996900000000000000000"},  // 18 digits, then zeros
+    {0.05, 8, 1, "     0.1"},
+    {1e40, 3, 3, " 1.0E+0040"},
+    {-1.25e-300, 3, 3, "-0.000"},
+};
+
+void ExpectFormatCases() {
+    for (const auto& c : kFormatCases) {
         EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
             << c.value << " width " << c.width << " decimals " << c.decimals;
     }
+}
+
+TEST(FormatFixed, WritesFixedPointText) { ExpectFormatCases(); }
+
+// A Qt program runs in the locale of its environment; the text of a number
+// is the same in every one, and so is what a text reads as.
+TEST(FormatFixed, NeitherWritingNorReadingFollowsTheLocale) {
+    testing::ForeignLocale locale;
+    ASSERT_TRUE(locale.Active());
+    ExpectFormatCases();
+    EXPECT_EQ(ReadNumber("0.5"), 0.5);
+    EXPECT_EQ(ReadNumber(" -1.25e-2 "), -0.0125);
+    EXPECT_FALSE(ParseNumber("0,5"));
+    EXPECT_FALSE(
+        ParseNumber("0\xd9\xab"
+                    "5"))
+        << "the locale's own decimal mark is not one";
+    EXPECT_EQ(ReadInteger("-42"), -42);
 }
 
 TEST(FormatFixed, UsesExponentFormFrom1e36) {

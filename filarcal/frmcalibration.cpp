@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
@@ -15,7 +16,8 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 
 }  // namespace
 
-TfrmCalibration::TfrmCalibration() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Calibration", 497, 534, 13) {
+TfrmCalibration::TfrmCalibration()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Calibration", 497, 534, 13) {
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b});
@@ -39,7 +41,9 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
         const Real reading =
             PromptForNumber("Position Angle Measurements",
                             "Enter position angle reading (in deg) " + std::to_string(i));
-        starOrientation.Add(catalogueAngle - reading);
+        // The short way round the circle: a catalogue angle of 1 read as
+        // 359.5 is a correction of +1.5, not -358.5.
+        starOrientation.Add(WithinHalfTurn(catalogueAngle - reading));
         pa.Append(FormatFixed(reading, 3, 3));
     }
     orientation.Add(starOrientation);
@@ -71,44 +75,48 @@ void TfrmCalibration::Calibrate() {
     WithFaultBoxes({{FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
                      "Division by zero error"}},
                    [this] {
-        const Real firstAngle = ReadNumber(edtCalbPAa.Text());
-        const Real firstSeparation = ReadNumber(edtCalbSepA.Text());
-        const int firstCount = ReadInteger(edtNumMeasA.Text());
-        const Real secondAngle = ReadNumber(edtCalbPAb.Text());
-        const Real secondSeparation = ReadNumber(edtCalbSepB.Text());
-        const int secondCount = ReadInteger(edtNumMeasB.Text());
-        if (firstCount < 0 || secondCount < 0) {
-            ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
-            return;
-        }
+                       const Real firstAngle = ReadNumber(edtCalbPAa.Text());
+                       const Real firstSeparation = ReadNumber(edtCalbSepA.Text());
+                       const int firstCount = ReadInteger(edtNumMeasA.Text());
+                       const Real secondAngle = ReadNumber(edtCalbPAb.Text());
+                       const Real secondSeparation = ReadNumber(edtCalbSepB.Text());
+                       const int secondCount = ReadInteger(edtNumMeasB.Text());
+                       if (firstCount < 0 || secondCount < 0) {
+                           ShowMessageBox("The number of measurements can not be negative. ",
+                                          "Input Error");
+                           return;
+                       }
 
-        RunningSums orientation;  // degrees
-        RunningSums scale;        // seconds of arc per millimetre
-        ShowMessageBox("Enter the measurements for the first calibration star. ", kAnnouncement);
-        ReadStar(firstAngle, firstSeparation, firstCount, memPAa, memSep1a, memSep2a, orientation,
-                 scale);
-        ShowMessageBox("Enter the measurements for the second calibration star. ", kAnnouncement);
-        ReadStar(secondAngle, secondSeparation, secondCount, memPAb, memSep1b, memSep2b,
-                 orientation, scale);
+                       RunningSums orientation;  // degrees
+                       RunningSums scale;        // seconds of arc per millimetre
+                       ShowMessageBox("Enter the measurements for the first calibration star. ",
+                                      kAnnouncement);
+                       ReadStar(firstAngle, firstSeparation, firstCount, memPAa, memSep1a, memSep2a,
+                                orientation, scale);
+                       ShowMessageBox("Enter the measurements for the second calibration star. ",
+                                      kAnnouncement);
+                       ReadStar(secondAngle, secondSeparation, secondCount, memPAb, memSep1b,
+                                memSep2b, orientation, scale);
 
-        // Both counts are at least 0, so their sum is taken in floating
-        // point where it cannot wrap.
-        const Real count = Real(firstCount) + Real(secondCount);
-        const Real meanAngle = orientation.sum / count;
-        const Real angleDeviation =
-            SampleStandardDeviation(orientation.sumOfSquares, meanAngle, count);
-        const Real meanScale = scale.sum / count;
-        const Real scaleDeviation = SampleStandardDeviation(scale.sumOfSquares, meanScale, count);
+                       // Both counts are at least 0, so their sum is taken in floating
+                       // point where it cannot wrap.
+                       const Real count = Real(firstCount) + Real(secondCount);
+                       const Real meanAngle = orientation.sum / count;
+                       const Real angleDeviation =
+                           SampleStandardDeviation(orientation.sumOfSquares, meanAngle, count);
+                       const Real meanScale = scale.sum / count;
+                       const Real scaleDeviation =
+                           SampleStandardDeviation(scale.sumOfSquares, meanScale, count);
 
-        const std::string t1 = FormatFixed(meanAngle, 3, 3);
-        const std::string t2 = FormatFixed(angleDeviation, 3, 3);
-        const std::string t3 = FormatFixed(meanScale, 3, 3);
-        const std::string t4 = FormatFixed(scaleDeviation, 3, 3);
-        lblMeanAngle.SetCaption(t1);
-        lblStDvAngle.SetCaption(t2);
-        lblMeanScale.SetCaption(t3);
-        lblStDvScale.SetCaption(t4);
-        WriteMicrometerFile({t1, t2, t3, t4});
+                       const std::string t1 = FormatFixed(meanAngle, 3, 3);
+                       const std::string t2 = FormatFixed(angleDeviation, 3, 3);
+                       const std::string t3 = FormatFixed(meanScale, 3, 3);
+                       const std::string t4 = FormatFixed(scaleDeviation, 3, 3);
+                       lblMeanAngle.SetCaption(t1);
+                       lblStDvAngle.SetCaption(t2);
+                       lblMeanScale.SetCaption(t3);
+                       lblStDvScale.SetCaption(t4);
+                       WriteMicrometerFile({t1, t2, t3, t4});
                    });
 }
 

@@ -61,7 +61,8 @@ private:
     void exit();  // the Quit button's handler keeps the name it always had
 
     // One star's position angle readings and double-distance pairs, appended
-    // to its columns; o = catalogue angle − reading, k = separation / (|a − b| / 2).
+    // to its columns; o = catalogue angle − reading (within ±180°),
+    // k = separation / (|a − b| / 2). A pair is listed once both its readings are in.
     void ReadStar(Real catalogueAngle, Real catalogueSeparation, int count, ui::Memo& pa,
                   ui::Memo& sep1, ui::Memo& sep2, RunningSums& orientation, RunningSums& scale);
 };

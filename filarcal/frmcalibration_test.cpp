@@ -94,10 +94,67 @@ TEST_F(Calibration, AStarWithNoReadingsStillHasItsBoxes) {
                {{"10", "10.5"}, {"10.5", "10"}, {"0", "0.5"}});
     form.btnCalibrate.Click();
     dialogs.ExpectDone();
-    // Orientation values 358, 0 and 1 are not reduced to any range.
-    EXPECT_EQ(Results(), (Lines{"119.667", "206.403", "80.000", "0.000"}));
+    // Orientation values -2, 0 and 1: catalogue 359 read as 1 is -2, not 358.
+    EXPECT_EQ(Results(), (Lines{"-0.333", "1.528", "80.000", "0.000"}));
     EXPECT_TRUE(form.memPAa.Lines().empty());
     EXPECT_EQ(form.memPAb.Lines(), (Lines{"1.000", "359.000", "358.000"}));
+}
+
+// Each orientation value is taken the short way round the circle; values
+// that do not cross the half turn give what they always gave.
+TEST_F(Calibration, OrientationValuesLieWithinHalfATurn) {
+    const struct {
+        const char* name;
+        const char* angle1;
+        const char* reading1;
+        const char* angle2;
+        const char* reading2;
+        const char* mean;
+        const char* deviation;
+    } cases[] = {
+        {"catalogue 1.0 read as 359.5 is +1.5", "1.0", "359.5", "359.5", "358.5", "1.250", "0.354"},
+        {"catalogue 359.5 read as 0.5 is -1", "359.5", "0.5", "0.5", "1", "-0.750", "0.354"},
+        {"no crossing", "100", "99.5", "50", "49.3", "0.600", "0.141"},
+        {"no crossing, either sign", "10", "20", "200", "190", "0.000", "14.142"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs script;
+        Fields(c.angle1, "10", "1", c.angle2, "20", "1");
+        ScriptStar(script, "first", {c.reading1}, {{"12.20", "12.00"}});
+        ScriptStar(script, "second", {c.reading2}, {{"5.5", "5.0"}});
+        form.btnCalibrate.Click();
+        script.ExpectDone();
+        EXPECT_EQ(Results(), (Lines{c.mean, c.deviation, "90.000", "14.142"}));
+        EXPECT_EQ(ReadFileBytes(MicrometerFilePath()),
+                  std::string(c.mean) + "\r\n" + c.deviation + "\r\n90.000\r\n14.142\r\n");
+    }
+    EXPECT_EQ(form.memPAa.Lines(), (Lines{"359.500", "0.500", "99.500", "20.000"}))
+        << "the readings are listed as typed";
+}
+
+TEST_F(Calibration, TheLabelsAndTheFileAreTheSameInAnyLocale) {
+    testing::ForeignLocale locale;
+    ASSERT_TRUE(locale.Active());
+    Fields("100", "10", "1", "50", "20", "1");
+    ScriptStar(dialogs, "first", {"99.5"}, {{"12.20", "12.00"}});
+    ScriptStar(dialogs, "second", {"49.3"}, {{"5.5", "5.0"}});
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), (Lines{"0.600", "0.141", "90.000", "14.142"}));
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "0.600\r\n0.141\r\n90.000\r\n14.142\r\n");
+    EXPECT_EQ(form.memSep1a.Lines(), Lines{"12.200"});
+}
+
+TEST_F(Calibration, APairIsListedOnOneRowOnlyWhenBothReadingsAreIn) {
+    Fields("100", "10", "2", "50", "20", "1");
+    ScriptStar(dialogs, "first", {"99.5", "99.7"}, {{"12.20", "12.00"}});
+    dialogs.Prompt(kDD, "Enter the first reading (in mm) 2", "11.9")
+        .Cancel(kDD, "Enter the second reading (in mm) 2");
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memSep1a.Lines(), Lines{"12.200"});
+    EXPECT_EQ(form.memSep2a.Lines(), Lines{"12.000"});
 }
 
 TEST_F(Calibration, AnEqualPairIsAskedAgain) {

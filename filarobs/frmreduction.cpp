@@ -1,5 +1,6 @@
 #include "frmreduction.h"
 
+#include "common/angles.h"
 #include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
@@ -17,7 +18,8 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 
 }  // namespace
 
-TfrmReduction::TfrmReduction() : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13) {
+TfrmReduction::TfrmReduction()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13) {
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
     edtYear.SetName("Year");
@@ -65,6 +67,9 @@ void TfrmReduction::Reduce() {
         }
         correction = LineValue(correctionText);
         scale = LineValue(scaleText);
+        // An empty or short file, or a calibration without a scale, would
+        // give every separation as 0: it is a damaged file.
+        if (scale == 0.0) throw Fault(FaultKind::File, kDamagedFileFault);
         edtPAcorr.SetText(correctionText);
         edtImageScale.SetText(scaleText);
     }
@@ -86,16 +91,22 @@ void TfrmReduction::Reduce() {
     const std::string epoch = FormatFixed(BesselianEpoch(julianDate), 4, 3);
     const Real n = count;
 
-    RunningSums angles;  // circle readings, degrees
+    // The circle readings are summed as offsets from the first one, each
+    // taken the short way round, so that readings on both sides of north
+    // (359.0, 1.0, 0.5) average to 0.167 and not to 120.167.
+    Real firstReading;    // degrees
+    RunningSums offsets;  // degrees from the first reading
     for (int i = 1; i <= count; ++i) {
         const Real reading = PromptForNumber("Position Angle Measurements",
                                              "Enter position angle reading " + std::to_string(i));
         memPA.Append(FormatFixed(reading, 3, 3));
-        angles.Add(reading);
+        if (i == 1) firstReading = reading;
+        offsets.Add(WithinHalfTurn(reading - firstReading));
     }
-    const Real meanAngle = angles.sum / n;
+    const Real meanOffset = offsets.sum / n;
+    const Real meanAngle = firstReading + meanOffset;
     memPA.Append(kSeparator);
-    memPA.Append(FormatFixed(meanAngle, 3, 3));
+    memPA.Append(PositionAngleText(meanAngle, 3, 3));
 
     // Each pair of screw readings sets the wire on either side of the pair,
     // so their difference is twice the separation, in millimetres.
@@ -104,9 +115,10 @@ void TfrmReduction::Reduce() {
     for (int i = 1; i <= count; ++i) {
         const Real first =
             PromptForNumber(kDoubleDistance, "Enter the first reading " + std::to_string(i));
-        memSep1.Append(FormatFixed(first, 3, 3));
         const Real second =
             PromptForNumber(kDoubleDistance, "Enter the second reading " + std::to_string(i));
+        // Listed together, so that the two columns never stand a row apart.
+        memSep1.Append(FormatFixed(first, 3, 3));
         memSep2.Append(FormatFixed(second, 3, 3));
         firstSum += first;
         secondSum += second;
@@ -124,12 +136,12 @@ void TfrmReduction::Reduce() {
     std::string angleDeviation, separationDeviation;
     if (count != 1) {
         angleDeviation =
-            FormatFixed(SampleStandardDeviation(angles.sumOfSquares, meanAngle, n), 3, 3);
+            FormatFixed(SampleStandardDeviation(offsets.sumOfSquares, meanOffset, n), 3, 3);
         separationDeviation =
             FormatFixed(SampleStandardDeviation(separations.sumOfSquares, meanSeparation, n), 3, 3);
     }
 
-    lblMeanPA.SetCaption(FormatFixed(meanAngle + correction, 3, 3));
+    lblMeanPA.SetCaption(PositionAngleText(meanAngle + correction, 3, 3));
     lblStDvPA.SetCaption(angleDeviation);
     lblMeanSep.SetCaption(FormatFixed(meanSeparation, 3, 3));
     lblStDvSep.SetCaption(separationDeviation);

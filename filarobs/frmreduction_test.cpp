@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/datafiles.h"
+#include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -204,12 +205,135 @@ TEST_F(Reduction, CancelKeepsTheReadingsAlreadyListed) {
 
 TEST_F(Reduction, AnUncaughtFaultReachesTheDefaultErrorBox) {
     Fields("2000", "1", "1", "12", "2", "0", "1");
-    // The square of the reading overflows as it is added to the sums.
-    ScriptReadings(dialogs, {"1e200"}, {});
+    // The second reading's offset from the first overflows.
+    ScriptReadings(dialogs, {"1e308", "-1e308"}, {});
     dialogs.Error("Floating point overflow.", "filarobs");
     form.btnReduce.Click();
     dialogs.ExpectDone();
-    EXPECT_EQ(form.memPA.Lines(), (Lines{"", " 1.0E+0200"})) << "what was listed stays";
+    EXPECT_EQ(form.memPA.Lines(), (Lines{"", " 1.0E+0308", "-1.0E+0308"}))
+        << "what was listed stays";
+}
+
+// Readings on both sides of north average as angles; readings that do not
+// cross north give what they always gave. The readings are listed as typed.
+TEST_F(Reduction, PositionAnglesAcrossNorth) {
+    const struct {
+        const char* name;
+        Lines readings;
+        const char* meanReading;
+        const char* meanAngle;  // with the stored correction of -0.012
+        const char* deviation;
+    } cases[] = {
+        {"across north", {"359.0", "1.0", "0.5"}, "0.167", "0.155", "1.041"},
+        {"across north, first reading east of it",
+         {"0.5", "359.0", "1.0"},
+         "0.167",
+         "0.155",
+         "1.041"},
+        {"corrected to just west of north", {"0", "0.01"}, "0.005", "359.993", "0.007"},
+        {"near north, one side", {"358", "359"}, "358.500", "358.488", "0.707"},
+        {"across south", {"179", "181"}, "180.000", "179.988", "1.414"},
+        {"anywhere else", {"10", "12"}, "11.000", "10.988", "1.414"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmReduction fresh;
+        fresh.edtYear.Type("2000");
+        fresh.edtMonth.Type("1");
+        fresh.edtDay.Type("1");
+        fresh.edtHour.Type("12");
+        fresh.edtNumMeas.Type(std::to_string(c.readings.size()));
+        ScriptedDialogs script;
+        ScriptReadings(script, c.readings, std::vector<Pair>(c.readings.size(), {"5", "4"}));
+        fresh.btnReduce.Click();
+        script.ExpectDone();
+        Lines column{""};
+        column.insert(column.end(), c.readings.begin(), c.readings.end());
+        for (std::size_t i = 1; i < column.size(); ++i) {
+            column[i] = FormatFixed(ReadNumber(column[i]), 3, 3);
+        }
+        column.push_back("-----------");
+        column.push_back(c.meanReading);
+        EXPECT_EQ(fresh.memPA.Lines(), column);
+        EXPECT_EQ(fresh.lblMeanPA.Caption(), c.meanAngle);
+        EXPECT_EQ(fresh.lblStDvPA.Caption(), c.deviation);
+        EXPECT_EQ(fresh.lblMeanSep.Caption(), "6.250");
+    }
+}
+
+TEST_F(Reduction, APairOfReadingsAlwaysStandsOnOneRow) {
+    Fields("2000", "1", "1", "12", "2", "0", "10");
+    ScriptReadings(dialogs, {"10", "12"}, {{"5.0", "4.0"}});
+    dialogs.Prompt(kDD, "Enter the first reading 2", "10.0")
+        .Cancel(kDD, "Enter the second reading 2");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memSep1.Lines(), (Lines{"", "5.000"}));
+    EXPECT_EQ(form.memSep2.Lines(), (Lines{"", "4.000"}));
+
+    ScriptReadings(dialogs, {"10", "12"}, {{"11.4", "10.0"}, {"11.5", "10.1"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memSep1.Lines(),
+              (Lines{"", "5.000", "11.400", "11.500", "-----------", "11.450"}));
+    EXPECT_EQ(form.memSep2.Lines(),
+              (Lines{"", "4.000", "10.000", "10.100", "-----------", "10.050"}));
+}
+
+// A damaged data file, or a calibration without an image scale, gets the
+// file box at once and no prompt.
+TEST_F(Reduction, DamagedFilesAndAMissingScaleGetTheFileBox) {
+    const std::string calibration = "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n";
+    const std::string site = "0\r\n0\r\n2.0\r\n0\r\n";
+    const struct {
+        const char* name;
+        std::string location;
+        std::string micrometer;
+        bool locationIsZeroDevice;
+    } cases[] = {
+        {"location file linked to /dev/zero", "", calibration, true},
+        {"location line of a megabyte", "0\r\n" + std::string(1 << 20, '0') + "\r\n", calibration,
+         false},
+        {"empty micrometer file", site, "", false},
+        {"short micrometer file", site, "-0.012\r\n0.345\r\n", false},
+        {"image scale 0", site, "-0.012\r\n0.345\r\n0.000\r\n0.250\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocationFilePath());
+        if (c.locationIsZeroDevice) {
+#ifdef _WIN32
+            continue;
+#else
+            std::filesystem::create_symlink("/dev/zero", LocationFilePath());
+#endif
+        } else {
+            WriteFileBytes(LocationFilePath(), c.location);
+        }
+        WriteFileBytes(MicrometerFilePath(), c.micrometer);
+        Fields("2000", "1", "1", "12", "2", "0.5", "");
+        ScriptedDialogs script;
+        script.Message(kFilesMissing, "File not found.");
+        form.btnReduce.Click();
+        script.ExpectDone();
+        EXPECT_EQ(form.memPA.Lines(), Lines{""});
+        EXPECT_EQ(form.edtPAcorr.Text(), "0.5");
+        EXPECT_EQ(Results(), (Lines{"", "", "", "", ""}));
+    }
+}
+
+TEST_F(Reduction, FilesFromAWindowsEditorReadAsTheNumbersTheyShow) {
+    WriteFileBytes(LocationFilePath(),
+                   "\xEF\xBB\xBF"
+                   "0\r\n0\r\n2.0\t\r\n0\r\n");
+    WriteFileBytes(MicrometerFilePath(), "\xEF\xBB\xBF-0.012\t\r\n0.345\r\n12.500\t\r\n0.250\r\n");
+    Fields("2005", "3", "1", "1.0", "1");
+    ScriptReadings(dialogs, {"30"}, {{"3", "1"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtPAcorr.Text(), "-0.012");
+    EXPECT_EQ(form.edtImageScale.Text(), "12.500");
+    EXPECT_EQ(Results(), (Lines{"29.988", "", "12.500", "", "2005.163"}));
 }
 
 }  // namespace

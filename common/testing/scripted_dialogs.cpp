@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "common/datafiles.h"
 
 namespace dscalc::testing {
 
@@ -133,14 +137,33 @@ TemporaryDataHome::TemporaryDataHome()
     std::filesystem::create_directories(root_ / "home");
     SetEnv("XDG_DATA_HOME", (root_ / "data").string());
     SetEnv("HOME", (root_ / "home").string());
+    // The same folder the environment now names, set directly as well: on
+    // Windows the data folder does not follow the environment.
+    SetDataDirectoryForTesting(root_ / "data" / "dscalc");
 }
 
 TemporaryDataHome::~TemporaryDataHome() {
+    SetDataDirectoryForTesting({});
     RestoreEnv("XDG_DATA_HOME", oldXdg_);
     RestoreEnv("HOME", oldHome_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
 }
+
+ForeignLocale::ForeignLocale() {
+    if (const char* old = std::setlocale(LC_ALL, nullptr)) old_ = old;
+    active_ = std::setlocale(LC_ALL, "ps_AF.UTF-8") != nullptr;
+    if (!active_) {
+        const char* path = std::getenv("LOCPATH");
+        ADD_FAILURE() << "the locale ps_AF.UTF-8 is not there (LOCPATH="
+                      << (path ? path : "not set") << "); build it with localedef";
+        return;
+    }
+    const char* mark = std::localeconv()->decimal_point;
+    EXPECT_GT(std::strlen(mark), 1u) << "not a locale with a multi-byte decimal mark";
+}
+
+ForeignLocale::~ForeignLocale() { std::setlocale(LC_ALL, old_.empty() ? "C" : old_.c_str()); }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

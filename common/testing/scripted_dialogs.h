@@ -48,8 +48,9 @@ private:
     ui::DialogsInstaller installed_{*this};
 };
 
-// Points XDG_DATA_HOME and HOME at a fresh folder for as long as it lives,
-// so that a test never touches the observer's own data files.
+// Points XDG_DATA_HOME, HOME and the data folder (Root()/data/dscalc, on
+// every system) at a fresh folder for as long as it lives, so that a test
+// never touches the observer's own data files.
 class TemporaryDataHome {
 public:
     TemporaryDataHome();
@@ -63,6 +64,24 @@ private:
     std::filesystem::path root_;
     std::optional<std::string> oldXdg_;
     std::optional<std::string> oldHome_;
+};
+
+// Sets the process locale to ps_AF.UTF-8, whose decimal mark is the two
+// bytes of U+066B, for as long as it lives, as a Qt program does with the
+// locale of its environment. The test run builds that locale (LOCPATH); a
+// test where it is missing fails rather than passing untested.
+class ForeignLocale {
+public:
+    ForeignLocale();
+    ~ForeignLocale();
+    ForeignLocale(const ForeignLocale&) = delete;
+    ForeignLocale& operator=(const ForeignLocale&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    std::string old_;
+    bool active_ = false;
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
