@@ -63,7 +63,9 @@ const ReaderRules kDeclination{kDegrees, kMinutesMust, kSecondsMust, true, true}
 std::optional<double> ReadField(const FieldRule& rule, std::string_view text) {
     const std::optional<double> parsed = ParseNumber(text);
     if (!parsed) {
-        ShowMessageBox("'" + std::string(text) + "' is not a valid number. ", "Input Error");
+        std::string message(1, '\'');
+        message.append(text).append("' is not a valid number. ");
+        ShowMessageBox(message, "Input Error");
         return std::nullopt;
     }
     const double value = *parsed;

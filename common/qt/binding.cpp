@@ -1,23 +1,31 @@
 #include "binding.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "../ui/names.h"
 
 namespace dscalc::qt {
 
@@ -35,18 +43,69 @@ public:
     }
 };
 
+bool nightVision = false;
+
+// Dim reds on black: no green or blue at all, so nothing on the screen
+// spoils the dark adaptation of the observer's eye.
+const QColor kNightText(176, 0, 0);
+const QColor kNightCaption(210, 0, 0);  // group captions and marked labels
+
+QPalette NightPalette() {
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, QColor color) {
+        p.setColor(QPalette::All, role, color);
+    };
+    set(QPalette::Window, QColor(0, 0, 0));
+    set(QPalette::WindowText, kNightText);
+    set(QPalette::Base, QColor(16, 0, 0));
+    set(QPalette::AlternateBase, QColor(24, 0, 0));
+    set(QPalette::Text, kNightText);
+    set(QPalette::Button, QColor(28, 0, 0));
+    set(QPalette::ButtonText, kNightText);
+    set(QPalette::BrightText, kNightCaption);
+    set(QPalette::Light, QColor(72, 0, 0));
+    set(QPalette::Midlight, QColor(56, 0, 0));
+    set(QPalette::Mid, QColor(40, 0, 0));
+    set(QPalette::Dark, QColor(24, 0, 0));
+    set(QPalette::Shadow, QColor(0, 0, 0));
+    set(QPalette::Highlight, QColor(96, 0, 0));
+    set(QPalette::HighlightedText, QColor(230, 0, 0));
+    set(QPalette::PlaceholderText, QColor(80, 0, 0));
+    set(QPalette::ToolTipBase, QColor(24, 0, 0));
+    set(QPalette::ToolTipText, kNightText);
+    set(QPalette::Link, kNightText);
+    set(QPalette::LinkVisited, kNightText);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(80, 0, 0));
+    }
+    return p;
+}
+
 QColor ColorOf(ui::TextColor color) {
     switch (color) {
     case ui::TextColor::Blue:
-        return QColor(0, 0, 255);
+        return nightVision ? kNightCaption : QColor(0, 0, 255);
     case ui::TextColor::MenuText:
         return QApplication::palette().color(QPalette::Text);
     case ui::TextColor::Magenta:
-        return QColor(255, 0, 255);
+        return nightVision ? kNightCaption : QColor(255, 0, 255);
     case ui::TextColor::WindowText:
         break;
     }
     return QApplication::palette().color(QPalette::WindowText);
+}
+
+// The stop icon of the error box in shades of red for night vision.
+QPixmap Reddened(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            line[x] = qRgba(level * 200 / 255, 0, 0, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 Qt::Alignment AlignmentOf(const ui::Control& control) {
@@ -85,6 +144,32 @@ QFont CalculatorFont(int pixels, bool bold) {
 void InstallLook(QApplication& app) {
     app.setStyle(new CalculatorStyle);
     app.setFont(CalculatorFont(13));
+    SetNightVision(SavedNightVision());
+}
+
+bool NightVision() { return nightVision; }
+
+void SetNightVision(bool on) {
+    nightVision = on;
+    QApplication::setPalette(on ? NightPalette() : QApplication::style()->standardPalette());
+}
+
+QString SettingsFilePath() {
+    // GenericConfigLocation is $XDG_CONFIG_HOME (or ~/.config) on Linux and
+    // the user's application data folder on Windows and macOS.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath("dscalc/dscalc.conf");
+}
+
+bool SavedNightVision() {
+    if (!QFileInfo::exists(SettingsFilePath())) return false;
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    return settings.value("night-vision", false).toBool();
+}
+
+void SaveNightVision(bool on) {
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    settings.setValue("night-vision", on);
 }
 
 FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -100,6 +185,44 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
         setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
     }
     form.OnTerminate([this] { close(); });
+
+    copyResults_ = new QAction("Copy &results", this);
+    copyResults_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyResults_, &QAction::triggered, this, [this] { CopyResults(); });
+    nightVision_ = new QAction("&Night vision", this);
+    nightVision_->setCheckable(true);
+    nightVision_->setChecked(NightVision());
+    nightVision_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    connect(nightVision_, &QAction::triggered, this, [this] { ToggleNightVision(); });
+    addAction(copyResults_);
+    addAction(nightVision_);
+    Recolour();
+}
+
+void FormWindow::CopyResults() {
+    QApplication::clipboard()->setText(ToQ(ui::ResultsText(form_)));
+}
+
+void FormWindow::ToggleNightVision() {
+    SetNightVision(!NightVision());
+    SaveNightVision(NightVision());
+    nightVision_->setChecked(NightVision());
+    Recolour();
+}
+
+void FormWindow::Recolour() {
+    for (const auto& [control, widget] : widgets_) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, ColorOf(control->GetStyle().color));
+        widget->setPalette(palette);
+    }
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(copyResults_);
+    menu.addAction(nightVision_);
+    menu.exec(event->globalPos());
 }
 
 FormWindow::~FormWindow() {
@@ -124,6 +247,11 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
+        if (control.Bold()) {
+            // A result can be selected with the mouse and copied.
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            label->setCursor(Qt::IBeamCursor);
+        }
         control.Observe([label, &control] {
             label->setText(ToQ(control.Text()));
             if (control.Kind() == ui::ControlKind::ResultLabel) {
@@ -202,13 +330,13 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ColorOf(control.GetStyle().color));
-    widget->setPalette(palette);
     widget->setGeometry(ToQRect(control.Geometry()));
+    if (ui::HoldsValue(control)) widget->setAccessibleName(ToQ(ui::NameOf(control)));
     if (!control.TakesFocus()) {
-        widget->setFocusPolicy(control.Kind() == ui::ControlKind::Button ? Qt::ClickFocus
-                                                                         : Qt::NoFocus);
+        // Out of the Tab order; a button or a result is still focused by a
+        // click (a result then takes Ctrl+C for its selected text).
+        const bool byClick = control.Kind() == ui::ControlKind::Button || control.Bold();
+        widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
     return widget;
 }
@@ -280,6 +408,7 @@ private:
 
 void ShowBox(QMessageBox::Icon icon, const std::string& text, const std::string& caption) {
     QMessageBox box(icon, ToQ(caption), ToQ(text), QMessageBox::Ok, DialogOwner());
+    if (nightVision && icon != QMessageBox::NoIcon) box.setIconPixmap(Reddened(box.iconPixmap()));
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText("OK");
     box.exec();

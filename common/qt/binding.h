@@ -2,6 +2,7 @@
 // the boxes and prompts become real modal dialogs.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
@@ -16,7 +17,18 @@ namespace dscalc::qt {
 QFont CalculatorFont(int pixels, bool bold = false);
 
 // Style and palette every calculator shares; call once after QApplication.
+// Reads the night vision setting (and nothing else) from the settings file.
 void InstallLook(QApplication& app);
+
+// Night vision: dim red on black for every window, box and prompt, so that
+// an observer at the eyepiece keeps the eye's adaptation to the dark. The
+// choice is kept for every calculator in one settings file,
+// $XDG_CONFIG_HOME/dscalc/dscalc.conf (~/.config/dscalc/dscalc.conf).
+bool NightVision();
+void SetNightVision(bool on);  // the look of the application, at once
+bool SavedNightVision();
+void SaveNightVision(bool on);
+QString SettingsFilePath();
 
 // The window of one form: every control at its design place, in its font.
 // A handler's change to a control shows at once; typed text and clicks go
@@ -32,12 +44,25 @@ public:
     // Shows the window centred on the screen with its design outer size.
     void ShowCentred();
 
+    // The window's results as plain text on the clipboard (Ctrl+Shift+C).
+    void CopyResults();
+    // Night vision on or off, here and for the calculators opened later
+    // (Ctrl+Shift+N).
+    void ToggleNightVision();
+    // Colours every control for the current look.
+    void Recolour();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
     void FitFrame();
 
     ui::Form& form_;
     std::map<const ui::Control*, QWidget*> widgets_;
+    QAction* copyResults_;
+    QAction* nightVision_;
 };
 
 // Real modal boxes: no icon and one OK for messages, the stop icon for the
