@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -12,14 +12,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSignalBlocker>
+#include <QStyleOption>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QTimer>
@@ -33,17 +35,74 @@ namespace {
 
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
+// Whether the application is in night vision (dim red on black).
+bool nightVision = false;
+
 // Plain OK and Cancel buttons, without the icons some platforms add.
 class CalculatorStyle : public QProxyStyle {
 public:
+    CalculatorStyle() = default;
+    explicit CalculatorStyle(const QString& base) : QProxyStyle(base) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        // Qt draws the text cursor by inverting what is under it, which on
+        // a dark red field is a bright cyan line; at night the fields draw
+        // a red one of their own instead (NightCaret).
+        if (metric == PM_TextCursorWidth && nightVision) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // The focus frame is dotted in black or white, whichever stands out
+        // from the background: at night a dotted red instead.
+        if (element == PE_FrameFocusRect && nightVision) {
+            painter->save();
+            painter->setPen(QPen(QColor(210, 0, 0), 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
-bool nightVision = false;
+const QColor kNightCaret(210, 0, 0);
+
+// The text cursor at night: a red line where Qt would have drawn its own.
+void NightCaret(QWidget* field, QRect cursor) {
+    if (!nightVision || !field->hasFocus()) return;
+    QPainter painter(field);
+    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), kNightCaret);
+}
+
+class Field : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        if (!isReadOnly()) NightCaret(this, cursorRect());
+    }
+};
+
+class Column : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        setCursorWidth(nightVision ? 0 : 1);
+        QPlainTextEdit::paintEvent(event);
+        if (!isReadOnly()) NightCaret(viewport(), cursorRect());
+    }
+};
 
 // Dim reds on black: no green or blue at all, so nothing on the screen
 // spoils the dark adaptation of the observer's eye.
@@ -150,7 +209,14 @@ void InstallLook(QApplication& app) {
 bool NightVision() { return nightVision; }
 
 void SetNightVision(bool on) {
+    const bool changed = on != nightVision;
     nightVision = on;
+    // The day style lights bevels with white and greys of its own; the plain
+    // "Windows" style draws with the palette alone, so at night every pixel
+    // comes from the reds.
+    if (changed) {
+        qApp->setStyle(on ? new CalculatorStyle("Windows") : new CalculatorStyle);
+    }
     QApplication::setPalette(on ? NightPalette() : QApplication::style()->standardPalette());
 }
 
@@ -176,14 +242,7 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     setWindowTitle(ToQ(form.Caption()));
     setFont(CalculatorFont(form.BaseFontPixels()));
     resize(form.Width(), form.Height());
-    for (ui::Control* control : form.Controls()) {
-        QWidget* parentWidget = control->Parent() ? widgets_.at(control->Parent()) : this;
-        widgets_[control] = Create(*control, parentWidget);
-    }
-    const auto order = form.TabOrder();
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
-    }
+    BuildWidgets();
     form.OnTerminate([this] { close(); });
 
     copyResults_ = new QAction("Copy &results", this);
@@ -196,18 +255,44 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     connect(nightVision_, &QAction::triggered, this, [this] { ToggleNightVision(); });
     addAction(copyResults_);
     addAction(nightVision_);
+}
+
+void FormWindow::BuildWidgets() {
+    for (ui::Control* control : form_.Controls()) {
+        QWidget* parentWidget = control->Parent() ? widgets_.at(control->Parent()) : this;
+        widgets_[control] = Create(*control, parentWidget);
+    }
+    const auto order = form_.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(widgets_.at(order[i - 1]), widgets_.at(order[i]));
+    }
     Recolour();
 }
 
-void FormWindow::CopyResults() {
-    QApplication::clipboard()->setText(ToQ(ui::ResultsText(form_)));
+void FormWindow::RebuildWidgets() {
+    // The form holds every text, so new widgets show what the old ones did.
+    const ui::Control* focused = nullptr;
+    for (const auto& [control, widget] : widgets_) {
+        if (widget->hasFocus()) focused = control;
+    }
+    for (ui::Control* control : form_.Controls()) control->Observe(nullptr);
+    for (ui::Control* control : form_.Controls()) {
+        if (!control->Parent()) delete widgets_.at(control);
+    }
+    widgets_.clear();
+    BuildWidgets();
+    for (const auto& [control, widget] : widgets_) widget->show();
+    if (focused) widgets_.at(focused)->setFocus();
 }
+
+void FormWindow::CopyResults() { QApplication::clipboard()->setText(ToQ(ui::ResultsText(form_))); }
 
 void FormWindow::ToggleNightVision() {
     SetNightVision(!NightVision());
     SaveNightVision(NightVision());
     nightVision_->setChecked(NightVision());
-    Recolour();
+    // The fields take their text cursor from the look they are made in.
+    RebuildWidgets();
 }
 
 void FormWindow::Recolour() {
@@ -263,7 +348,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     case ui::ControlKind::Edit:
     case ui::ControlKind::ReadOnlyEdit: {
-        auto* edit = new QLineEdit(text, parent);
+        auto* edit = new Field(text, parent);
         auto& model = static_cast<ui::Edit&>(control);
         edit->setReadOnly(control.Kind() == ui::ControlKind::ReadOnlyEdit);
         edit->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
@@ -274,7 +359,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         break;
     }
     case ui::ControlKind::Memo: {
-        auto* memo = new QPlainTextEdit(parent);
+        auto* memo = new Column(parent);
         auto& model = static_cast<ui::Memo&>(control);
         memo->setReadOnly(!control.GetStyle().editable);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -322,8 +407,18 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         auto* radio = new QRadioButton(text, parent);
         auto& model = static_cast<ui::RadioButton&>(control);
         radio->setChecked(model.Checked());
-        QObject::connect(radio, &QRadioButton::toggled,
-                         [&model](bool checked) { model.SetChecked(checked); });
+        // A pair of radio buttons is one stop for Tab, on its checked
+        // button; the arrow keys move between the two.
+        const auto tabOnChecked = [radio, &model] {
+            if (model.GetStyle().tabStop) {
+                radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        };
+        tabOnChecked();
+        QObject::connect(radio, &QRadioButton::toggled, [&model, tabOnChecked](bool checked) {
+            model.SetChecked(checked);
+            tabOnChecked();
+        });
         control.Observe([radio, &model] { radio->setChecked(model.Checked()); });
         widget = radio;
         break;
@@ -377,7 +472,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(prompt, this);
         label->setTextFormat(Qt::PlainText);
-        edit_ = new QLineEdit(this);
+        edit_ = new Field(this);
         edit_->setMaxLength(255);
         label->setBuddy(edit_);
         auto* buttons = new QDialogButtonBox(this);

@@ -57,6 +57,8 @@ protected:
 
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
+    void BuildWidgets();
+    void RebuildWidgets();
     void FitFrame();
 
     ui::Form& form_;
