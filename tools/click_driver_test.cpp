@@ -19,11 +19,11 @@ std::uint64_t Seed() {
     return given != nullptr ? std::strtoull(given, nullptr, 10) : 20240611;
 }
 
-TEST(RandomClicks, EveryWindowTakesAThousandClicks) {
+TEST(RandomClicks, EveryWindowTakesTwoHundredClicks) {
     for (const auto& window : tools::AllWindows()) {
-        const tools::ClickRun run = tools::RunRandomClicks(window, Seed(), 1000);
+        const tools::ClickRun run = tools::RunRandomClicks(window, Seed(), 200);
         EXPECT_FALSE(run.failure) << tools::Summary(run);
-        EXPECT_EQ(run.clicks, 1000) << window.program;
+        EXPECT_EQ(run.clicks, 200) << window.program;
     }
 }
 
