@@ -55,7 +55,9 @@ void TfrmCalibration::ReadStar(Real catalogueAngle, Real catalogueSeparation, in
                                            "Enter the first reading (in mm) " + std::to_string(i));
         const Real second = PromptForNumber(
             kDoubleDistance, "Enter the second reading (in mm) " + std::to_string(i));
-        if (first == second) {
+        // Readings a few units of the last place apart (0 and 5e-324) differ,
+        // yet half their difference is 0 all the same.
+        if (first == second || Abs(first - second) / 2.0 == 0.0) {
             // The pair would give an infinite scale: ask for the same pair again.
             ShowMessageBox("The two double distance readings can not be the same. ",
                            "Potential division by zero error");

@@ -175,6 +175,25 @@ TEST_F(Calibration, AnEqualPairIsAskedAgain) {
     EXPECT_EQ(Results(), (Lines{"0.600", "0.141", "90.000", "14.142"}));
 }
 
+// Two readings one unit of the last place apart (0 and the smallest double)
+// are not equal, yet half their difference is 0: the pair would divide the
+// separation by zero, so it is asked again like an equal pair.
+TEST_F(Calibration, APairTooCloseToHalveIsAskedAgain) {
+    Fields("100", "10", "1", "50", "20", "1");
+    ScriptStar(dialogs, "first", {"99.5"}, {});
+    dialogs.Prompt(kDD, "Enter the first reading (in mm) 1", "1e-400")
+        .Prompt(kDD, "Enter the second reading (in mm) 1", "4.9406564584124654e-324")
+        .Message("The two double distance readings can not be the same. ",
+                 "Potential division by zero error")
+        .Prompt(kDD, "Enter the first reading (in mm) 1", "12.20")
+        .Prompt(kDD, "Enter the second reading (in mm) 1", "12.00");
+    ScriptStar(dialogs, "second", {"49.3"}, {{"5.5", "5.0"}});
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memSep1a.Lines(), Lines{"12.200"}) << "the refused pair is not listed";
+    EXPECT_EQ(Results(), (Lines{"0.600", "0.141", "90.000", "14.142"}));
+}
+
 TEST_F(Calibration, CancelEndsTheClickAndKeepsTheReadingsListed) {
     Fields("100", "10", "2", "50", "20", "1");
     ScriptStar(dialogs, "first", {"99.5", "99.7"}, {});
