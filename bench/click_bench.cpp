@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/datafiles.h"
+#include "common/numbers.h"
 #include "common/timescales.h"
 #include "common/ui/dialogs.h"
 #include "daycount/frmdaycount.h"
@@ -71,11 +72,13 @@ private:
     std::filesystem::path folder_;
 };
 
-// orbitpos at e = 0.99: the date as a fraction of the period after periastron
-// (state.range(0) thousandths). Near periastron Newton's iteration on
-// Kepler's equation has the hardest start.
+// orbitpos: eccentricity state.range(0) ten-millionths, the date
+// state.range(1) ten-thousandths of the period after periastron. Near
+// periastron Newton's iteration on Kepler's equation has its hardest start,
+// and an eccentricity closer still to 1 (0.9999999) needs more steps.
 void BM_OrbitposClick(benchmark::State& state) {
-    const double phase = static_cast<double>(state.range(0)) / 1000.0;
+    const std::string eccentricity = "0." + std::to_string(state.range(0));
+    const double phase = static_cast<double>(state.range(1)) / 10000.0;
     SilentDialogs dialogs;
     std::unique_ptr<TfrmEphemeris> form;
     auto fresh = [&] {
@@ -85,9 +88,9 @@ void BM_OrbitposClick(benchmark::State& state) {
         form->edtInclin.Type("60");
         form->edtAscNode.Type("100");
         form->edtEpPeri.Type("2000");
-        form->edtEccen.Type("0.99");
+        form->edtEccen.Type(eccentricity);
         form->edtArgPeri.Type("30");
-        form->edtDateObs.Type(std::to_string(2000.0 + 100.0 * phase));
+        form->edtDateObs.Type(FormatFixed(2000.0 + 100.0 * phase, 1, 4));
     };
     fresh();
     std::size_t clicks = 0;
@@ -102,15 +105,17 @@ void BM_OrbitposClick(benchmark::State& state) {
         }
     }
     if (EndedWithoutBox(state, dialogs)) {
-        state.SetLabel("e 0.99, " + std::to_string(state.range(0)) + "/1000 of the period");
+        state.SetLabel("e " + eccentricity + ", " + std::to_string(state.range(1)) +
+                       "/10000 of the period");
     }
 }
 BENCHMARK(BM_OrbitposClick)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(250)
-    ->Arg(500)
+    ->Args({9900000, 0})
+    ->Args({9900000, 5})
+    ->Args({9900000, 100})
+    ->Args({9900000, 2500})
+    ->Args({9900000, 5000})
+    ->Args({9999999, 5})
     ->Unit(benchmark::kMicrosecond);
 
 // zenithtool's Calculate, the location file read from a private data folder.
