@@ -1,10 +1,9 @@
 # What a program gives the desktop: a menu entry, AppStream metainfo, a
 # manual page and an icon, all under one reverse-DNS id per program
-# (${DSCALC_ID_PREFIX}.<program>); and the Debian package that ships them.
+# (${DSCALC_ID_PREFIX}.<program>, DSCALC_ID_PREFIX set in CMakeLists.txt);
+# and the Debian package that ships them.
 # Included from CMakeLists.txt after the program lines; `programs` lists them.
 
-set(DSCALC_ID_PREFIX "io.github.dscalc" CACHE STRING
-    "Reverse-DNS prefix of the programs' desktop, AppStream and icon ids")
 # The project's web site; the metainfo files point at the screenshots
 # published under it (${DSCALC_HOMEPAGE}/screenshots/<program>.png, the
 # site serving docs/).
