@@ -63,7 +63,12 @@ const ReaderRules kDeclination{kDegrees, kMinutesMust, kSecondsMust, true, true}
 std::optional<double> ReadField(const FieldRule& rule, std::string_view text) {
     const std::optional<double> parsed = ParseNumber(text);
     if (!parsed) {
-        ShowMessageBox("'" + std::string(text) + "' is not a valid number. ", "Input Error");
+        // Appended piece by piece: g++ 12 misreads "'" + std::string(...) as
+        // an overlapping copy under -Wrestrict, which -Werror makes fatal.
+        std::string message(1, '\'');
+        message += text;
+        message += "' is not a valid number. ";
+        ShowMessageBox(message, "Input Error");
         return std::nullopt;
     }
     const double value = *parsed;
