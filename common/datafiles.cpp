@@ -361,8 +361,10 @@ double DataFileReader::ReadNumberToken() {
     int c = Get();
     while (c != EOF && c <= ' ') c = Get();
     if (c == EOF) return 0.0;
+    // The whole token, however long (the line bound holds it to 4 KiB): a
+    // number cut short would read as another number.
     std::string token;
-    while (c != EOF && c > ' ' && token.size() < 64) {
+    while (c != EOF && c > ' ') {
         token += static_cast<char>(c);
         c = Get();
     }
