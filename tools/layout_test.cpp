@@ -75,6 +75,11 @@ private slots:
         window.resize(form->Width(), form->Height());
         window.show();
 
+        // Run at a scale factor, the window really is drawn at that density.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            QCOMPARE(window.devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        }
+
         const QString family = QFontInfo(window.font()).family();
         QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
                  qPrintable("font in use: " + family));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,8 +21,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QStyleOption>
 #include <QStandardPaths>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QTimer>
@@ -527,6 +528,10 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
 }
 
 int RunForm(QApplication& app, ui::Form& form) {
+    // The icon and desktop entry installed with the program share its id.
+    const QString id = QString(DSCALC_ID_PREFIX ".") + ToQ(form.ProgramTitle());
+    QGuiApplication::setDesktopFileName(id);
+    app.setWindowIcon(QIcon::fromTheme(id));
     form.SetProgramName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString());
     QtDialogs dialogs;
