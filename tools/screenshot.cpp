@@ -1,26 +1,50 @@
 // Renders calculator windows to PNG files without a display:
-//   screenshot <program>|all <folder>
-// writes <folder>/<program>.png at the window's design size.
+//   screenshot [--night] [--empty] <program>|all <folder>
+// writes <folder>/<program>.png at the window's design size, after the
+// program's worked example (fields typed, prompts answered, the button
+// clicked) unless --empty; --night draws it in night vision. The example's
+// data files go to a private folder, never the observer's.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/datafiles.h"
 #include "common/qt/binding.h"
 #include "windows.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshot <program>|all <folder>\n");
+    bool night = false, empty = false;
+    int first = 1;
+    for (; first < argc && argv[first][0] == '-'; ++first) {
+        const std::string option = argv[first];
+        if (option == "--night") {
+            night = true;
+        } else if (option == "--empty") {
+            empty = true;
+        } else {
+            break;
+        }
+    }
+    if (argc - first != 2) {
+        std::fprintf(stderr, "usage: screenshot [--night] [--empty] <program>|all <folder>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dscalc::qt::InstallLook(app);
-    const std::string wanted = argv[1];
-    const QDir folder(QString::fromLocal8Bit(argv[2]));
+    dscalc::qt::SetNightVision(night);
+    const QTemporaryDir data;
+    if (!data.isValid()) {
+        std::fprintf(stderr, "screenshot: no temporary folder for the examples' data files\n");
+        return 1;
+    }
+    dscalc::SetDataDirectoryForTesting(data.path().toStdString());
+    const std::string wanted = argv[first];
+    const QDir folder(QString::fromLocal8Bit(argv[first + 1]));
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
         std::fprintf(stderr, "screenshot: cannot create %s\n", argv[2]);
         return 1;
@@ -29,6 +53,7 @@ int main(int argc, char** argv) {
     for (const auto& entry : dscalc::tools::AllWindows()) {
         if (wanted != "all" && wanted != entry.program) continue;
         auto form = entry.make();
+        if (!empty) entry.example(*form);
         dscalc::qt::FormWindow window(*form);
         window.resize(form->Width(), form->Height());
         window.show();

@@ -1,6 +1,12 @@
 #include "windows.h"
 
+// Each program's worked example, in its folder's example.cpp.
+#define DSCALC_EXAMPLE(TForm)  \
+    namespace dscalc::tools {  \
+    void Example(TForm& form); \
+    }
 #include "window_list.inc"
+#undef DSCALC_EXAMPLE
 
 namespace dscalc::tools {
 
@@ -8,7 +14,13 @@ namespace {
 
 template <class TForm>
 WindowEntry Entry(std::string program) {
-    return {std::move(program), [] { return std::make_unique<TForm>(); }};
+    return {std::move(program), [] { return std::make_unique<TForm>(); }, [](ui::Form&) {}};
+}
+
+template <class TForm>
+WindowEntry EntryWithExample(std::string program) {
+    return {std::move(program), [] { return std::make_unique<TForm>(); },
+            [](ui::Form& form) { Example(static_cast<TForm&>(form)); }};
 }
 
 }  // namespace

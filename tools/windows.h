@@ -15,6 +15,10 @@ namespace dscalc::tools {
 struct WindowEntry {
     std::string program;
     std::function<std::unique_ptr<ui::Form>()> make;
+    // Fills the fields, answers the prompts and clicks as the program's
+    // worked example does (nothing for a program without one). Data files go
+    // to the data folder in use, which the caller points somewhere private.
+    std::function<void(ui::Form&)> example;
 };
 
 const std::vector<WindowEntry>& AllWindows();

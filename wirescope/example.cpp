@@ -1,0 +1,13 @@
+// Wires a hundredth of a millimetre thick.
+#include "tools/examples.h"
+#include "wirescope/frmfocalratio.h"
+
+namespace dscalc::tools {
+
+void Example(TfrmFocalRatio& form) {
+    Answers none{};
+    Type({{form.edtWireSize, "0.01"}});
+    form.btnCalcFRatio.Click();
+}
+
+}  // namespace dscalc::tools
