@@ -57,10 +57,36 @@ public:
         if (metric == PM_TextCursorWidth && nightVision) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    // The day style draws a group box's frame from an image, and reading that
+    // image loads every image-format plugin while the window first comes up
+    // (about a sixth of the start-up). The same light rounded frame, drawn.
+    void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+        constexpr int kTopMargin = 4;
+        int top = kTopMargin;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (!box || box->isCheckable() || !box->title().isEmpty()) {
+            top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                            option->fontMetrics.height());
+        }
+        const QRectF frame =
+            QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor(0, 0, 0, 40));
+        painter->setBrush(QColor(0, 0, 0, 8));
+        painter->drawRoundedRect(frame, 2.0, 2.0);
+        painter->restore();
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         // The focus frame is dotted in black or white, whichever stands out
         // from the background: at night a dotted red instead.
+        if (element == PE_FrameGroupBox && !nightVision) {
+            DrawGroupBoxFrame(option, painter, widget);
+            return;
+        }
         if (element == PE_FrameFocusRect && nightVision) {
             painter->save();
             painter->setPen(QPen(QColor(210, 0, 0), 1, Qt::DotLine));
