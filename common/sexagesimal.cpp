@@ -61,14 +61,15 @@ const ReaderRules kDeclination{kDegrees, kMinutesMust, kSecondsMust, true, true}
 // shown. Degrees are held to |value| <= 90, everything else to
 // 0 <= value < bound, and a value at the bound gets the bound's box.
 std::optional<double> ReadField(const FieldRule& rule, std::string_view text) {
-    const std::optional<double> parsed = ParseNumber(text);
-    if (!parsed) {
-        std::string message(1, '\'');
-        message.append(text).append("' is not a valid number. ");
-        ShowMessageBox(message, "Input Error");
+    // A refused field shows the box any refused number does, and the reading
+    // goes on to the next field instead of ending the click.
+    double value = 0.0;
+    try {
+        value = ReadNumber(text);
+    } catch (const InputRefused& refused) {
+        ShowMessageBox(refused.Text(), refused.Caption());
         return std::nullopt;
     }
-    const double value = *parsed;
     if (rule.magnitudeOnly) {
         if (std::fabs(value) > rule.bound) {
             ShowMessageBox(rule.aboveBound, kCaption);

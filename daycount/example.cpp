@@ -1,11 +1,12 @@
 // 2000 January 1 at noon, Greenwich.
+#include "common/datafiles.h"
 #include "daycount/frmdaycount.h"
 #include "tools/examples.h"
 
 namespace dscalc::tools {
 
 void Example(TfrmDayCount& form) {
-    WriteLocation("51.47700", "0.00000", "0.0", "0");
+    WriteLocationFile({"51.47700", "0.00000", "0.0", "0"});
     Answers none{};
     Type({{form.edtYear, "2000"},
           {form.edtMonth, "1"},

@@ -1,11 +1,12 @@
 // A pair 10" apart in declination, two timing sets through a 60" ring.
+#include "common/datafiles.h"
 #include "hoopobs/frmringobs.h"
 #include "tools/examples.h"
 
 namespace dscalc::tools {
 
 void Example(TfrmRingReduction& form) {
-    WriteLocation("51.50000", "0.00000", "0.0", "0");
+    WriteLocationFile({"51.50000", "0.00000", "0.0", "0"});
     Answers timings{"0", "10", "2", "12", "n", "100", "110", "101", "111", "n"};
     Type({{form.edtYear, "2000"},
           {form.edtMonth, "1"},

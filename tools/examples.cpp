@@ -1,7 +1,5 @@
 #include "examples.h"
 
-#include "common/datafiles.h"
-
 namespace dscalc::tools {
 
 Answers::Answers(std::initializer_list<const char*> answers)
@@ -16,16 +14,6 @@ std::optional<std::string> Answers::InputBox(const std::string&, const std::stri
 
 void Type(std::initializer_list<Typed> fields) {
     for (const Typed& typed : fields) typed.field.Type(typed.text);
-}
-
-void WriteLocation(const char* latitude, const char* longitude, const char* zone,
-                   const char* saving) {
-    WriteLocationFile({latitude, longitude, zone, saving});
-}
-
-void WriteMicrometer(const char* correction, const char* correctionDeviation, const char* scale,
-                     const char* scaleDeviation) {
-    WriteMicrometerFile({correction, correctionDeviation, scale, scaleDeviation});
 }
 
 }  // namespace dscalc::tools

@@ -32,11 +32,4 @@ struct Typed {
 };
 void Type(std::initializer_list<Typed> fields);
 
-// A location file (latitude, longitude, zone, daylight saving) and a
-// micrometer file as the site and calibration programs would leave them.
-void WriteLocation(const char* latitude, const char* longitude, const char* zone,
-                   const char* saving);
-void WriteMicrometer(const char* correction, const char* correctionDeviation, const char* scale,
-                     const char* scaleDeviation);
-
 }  // namespace dscalc::tools

@@ -1,11 +1,12 @@
 // A pair at +40° seen from latitude 51.5° N in the evening of 2000 January 1.
+#include "common/datafiles.h"
 #include "tools/examples.h"
 #include "zenithtool/frmzenith.h"
 
 namespace dscalc::tools {
 
 void Example(TfrmZenith& form) {
-    WriteLocation("51.50000", "0.00000", "0.0", "0");
+    WriteLocationFile({"51.50000", "0.00000", "0.0", "0"});
     Answers none{};
     Type({{form.edtYear, "2000"},
           {form.edtMonth, "1"},

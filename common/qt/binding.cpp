@@ -39,6 +39,11 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 // Whether the application is in night vision (dim red on black).
 bool nightVision = false;
 
+// Dim reds on black: no green or blue at all, so nothing on the screen
+// spoils the dark adaptation of the observer's eye.
+const QColor kNightText(176, 0, 0);
+const QColor kNightCaption(210, 0, 0);  // group captions, marked labels, caret
+
 // Plain OK and Cancel buttons, without the icons some platforms add.
 class CalculatorStyle : public QProxyStyle {
 public:
@@ -59,7 +64,8 @@ public:
     }
     // The day style draws a group box's frame from an image, and reading that
     // image loads every image-format plugin while the window first comes up
-    // (about a sixth of the start-up). The same light rounded frame, drawn.
+    // (some 6 % of the work to the first frame). The same light rounded
+    // frame, drawn.
     void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
         constexpr int kTopMargin = 4;
@@ -81,15 +87,15 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        // The focus frame is dotted in black or white, whichever stands out
-        // from the background: at night a dotted red instead.
         if (element == PE_FrameGroupBox && !nightVision) {
             DrawGroupBoxFrame(option, painter, widget);
             return;
         }
+        // The focus frame is dotted in black or white, whichever stands out
+        // from the background: at night a dotted red instead.
         if (element == PE_FrameFocusRect && nightVision) {
             painter->save();
-            painter->setPen(QPen(QColor(210, 0, 0), 1, Qt::DotLine));
+            painter->setPen(QPen(kNightCaption, 1, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
             painter->restore();
@@ -99,13 +105,11 @@ public:
     }
 };
 
-const QColor kNightCaret(210, 0, 0);
-
 // The text cursor at night: a red line where Qt would have drawn its own.
 void NightCaret(QWidget* field, QRect cursor) {
     if (!nightVision || !field->hasFocus()) return;
     QPainter painter(field);
-    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), kNightCaret);
+    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), kNightCaption);
 }
 
 class Field : public QLineEdit {
@@ -125,16 +129,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        setCursorWidth(nightVision ? 0 : 1);
         QPlainTextEdit::paintEvent(event);
         if (!isReadOnly()) NightCaret(viewport(), cursorRect());
     }
 };
-
-// Dim reds on black: no green or blue at all, so nothing on the screen
-// spoils the dark adaptation of the observer's eye.
-const QColor kNightText(176, 0, 0);
-const QColor kNightCaption(210, 0, 0);  // group captions and marked labels
 
 QPalette NightPalette() {
     QPalette p;
@@ -389,6 +387,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         auto* memo = new Column(parent);
         auto& model = static_cast<ui::Memo&>(control);
         memo->setReadOnly(!control.GetStyle().editable);
+        memo->setCursorWidth(nightVision ? 0 : 1);  // at night the column draws its own
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -19,6 +19,12 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
+// A figure as copied: without the blanks FormatFixed pads it with.
+std::string WithoutLeadingBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
 bool SameParent(const Control& a, const Control& b) { return a.Parent() == b.Parent(); }
 
 bool RowsOverlap(const Rect& a, const Rect& b) { return a.top < b.Bottom() && b.top < a.Bottom(); }
@@ -143,9 +149,7 @@ std::string ResultsText(const Form& form) {
     const std::vector<Control*>& all = form.Controls();
     for (const Control* c : all) {
         if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo) {
-            const auto first = c->Text().find_first_not_of(' ');
-            text += NameOf(*c) + "\t" +
-                    (first == std::string::npos ? "" : c->Text().substr(first)) + "\n";
+            text += NameOf(*c) + "\t" + WithoutLeadingBlanks(c->Text()) + "\n";
         }
     }
     // Memo columns standing in one parent form one table.
@@ -176,9 +180,7 @@ std::string ResultsText(const Form& form) {
             bool any = false;
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const auto& lines = columns[i]->Lines();
-                std::string cell = r < lines.size() ? lines[r] : "";
-                const auto first = cell.find_first_not_of(' ');
-                cell = first == std::string::npos ? "" : cell.substr(first);
+                const std::string cell = r < lines.size() ? WithoutLeadingBlanks(lines[r]) : "";
                 any = any || !cell.empty();
                 line += (i ? "\t" : "") + cell;
             }
