@@ -27,12 +27,12 @@ void TfrmPrecession::Precess() {
     lblCpa.SetCaption("");
     // The right ascension is judged first; a refused one ends the click
     // before the declination is looked at, so at most one box is shown.
-    const double rightAscension = ReadRightAscension(edtRAhr, edtRAmin, edtRasec);  // hours
-    if (rightAscension == kRefusedReading) return;
-    const Real alpha = DegreesToRadians(15.0 * Real(rightAscension));
-    const double declination = ReadStarDeclination(edtDecDeg, edtDecMin, edtDecSec);  // degrees
-    if (declination == kRefusedReading) return;
-    const Real delta = DegreesToRadians(declination);
+    const auto rightAscension = ReadRightAscension(edtRAhr, edtRAmin, edtRasec);  // hours
+    if (!rightAscension) return;
+    const Real alpha = DegreesToRadians(15.0 * Real(*rightAscension));
+    const auto declination = ReadDeclination(edtDecDeg, edtDecMin, edtDecSec);  // degrees
+    if (!declination) return;
+    const Real delta = DegreesToRadians(*declination);
 
     const Real properMotion = ReadNumber(edtPM.Text());  // mas per year, in right ascension
     const Real initialPA = ReadNumber(edtInitPA.Text());

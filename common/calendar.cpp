@@ -16,10 +16,10 @@ bool HasThirtyOneDays(int month) {
            month == 12;
 }
 
-// 0 after the box, 1 when the day fits.
-int Refuse(const char* message) {
+// The box of a date that does not fit.
+std::optional<CheckedDate> Refuse(const char* message) {
     ShowMessageBox(message, kInputErrorCaption);
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -28,26 +28,29 @@ int Refuse(const char* message) {
 // year's remainder does not matter (and no divisor here is -1).
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
-void CheckCalendarDate(const ui::Edit& yearField, const ui::Edit& monthField,
-                       const ui::Edit& dayField, int& valid, int& day, int& month, int& year) {
-    year = ReadInteger(yearField.Text());
-    month = ReadInteger(monthField.Text());
-    day = ReadInteger(dayField.Text());
+std::optional<CheckedDate> CheckCalendarDate(const ui::Edit& yearField, const ui::Edit& monthField,
+                                             const ui::Edit& dayField) {
+    CheckedDate date{};
+    date.year = ReadInteger(yearField.Text());
+    date.month = ReadInteger(monthField.Text());
+    date.day = ReadInteger(dayField.Text());
 
-    valid = 1;
+    const int month = date.month;
+    const int day = date.day;
     if (HasThirtyDays(month)) {
-        if (day > 30) valid = Refuse("This month does not have more than 30 days. ");
+        if (day > 30) return Refuse("This month does not have more than 30 days. ");
     } else if (month == 2) {
-        if (IsLeapYear(year)) {
-            if (day > 29) valid = Refuse("February has no more than 29 days in this year. ");
+        if (IsLeapYear(date.year)) {
+            if (day > 29) return Refuse("February has no more than 29 days in this year. ");
         } else {
-            if (day > 28) valid = Refuse("February has no more than 28 days in this year. ");
+            if (day > 28) return Refuse("February has no more than 28 days in this year. ");
         }
     } else if (HasThirtyOneDays(month)) {
-        if (day > 31) valid = Refuse("This month does not have more than 31 days. ");
+        if (day > 31) return Refuse("This month does not have more than 31 days. ");
     } else {
-        valid = Refuse("The month must have a value from 1 to 12. ");
+        return Refuse("The month must have a value from 1 to 12. ");
     }
+    return date;
 }
 
 }  // namespace dscalc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "common/faults.h"
@@ -21,18 +22,12 @@ public:
     ui::Edit edtDay{*this, {88, 8, 24, 21}};
 };
 
-struct Checked {
-    int valid = -1, day = -1, month = -1, year = -1;
-};
-
-Checked Check(const char* year, const char* month, const char* day) {
+std::optional<CheckedDate> Check(const char* year, const char* month, const char* day) {
     TfrmDate form;
     form.edtYear.Type(year);
     form.edtMonth.Type(month);
     form.edtDay.Type(day);
-    Checked c;
-    CheckCalendarDate(form.edtYear, form.edtMonth, form.edtDay, c.valid, c.day, c.month, c.year);
-    return c;
+    return CheckCalendarDate(form.edtYear, form.edtMonth, form.edtDay);
 }
 
 TEST(IsLeapYear, GregorianRuleOnAstronomicalYears) {
@@ -70,12 +65,12 @@ TEST(CheckCalendarDate, DatesThatFitPassWithoutABox) {
     };
     for (const auto& c : cases) {
         testing::ScriptedDialogs dialogs;
-        const Checked got = Check(c.year, c.month, c.day);
+        const auto got = Check(c.year, c.month, c.day);
         dialogs.ExpectDone();
-        EXPECT_EQ(got.valid, 1) << c.year << "-" << c.month << "-" << c.day;
-        EXPECT_EQ(got.year, c.y);
-        EXPECT_EQ(got.month, c.m);
-        EXPECT_EQ(got.day, c.d);
+        ASSERT_TRUE(got) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(got->year, c.y);
+        EXPECT_EQ(got->month, c.m);
+        EXPECT_EQ(got->day, c.d);
     }
 }
 
@@ -83,29 +78,24 @@ TEST(CheckCalendarDate, ADayOrMonthOutOfRangeGetsOneBox) {
     const struct {
         const char *year, *month, *day;
         const char* message;
-        int y, m, d;
     } cases[] = {
-        {"1900", "2", "29", "February has no more than 28 days in this year. ", 1900, 2, 29},
-        {"-100", "2", "29", "February has no more than 28 days in this year. ", -100, 2, 29},
-        {"2004", "2", "30", "February has no more than 29 days in this year. ", 2004, 2, 30},
-        {"2005", "4", "31", "This month does not have more than 30 days. ", 2005, 4, 31},
-        {"2005", "11", "31", "This month does not have more than 30 days. ", 2005, 11, 31},
-        {"2005", "8", "32", "This month does not have more than 31 days. ", 2005, 8, 32},
-        {"2005", "12", "32", "This month does not have more than 31 days. ", 2005, 12, 32},
-        {"2005", "13", "31", "The month must have a value from 1 to 12. ", 2005, 13, 31},
-        {"2005", "0", "1", "The month must have a value from 1 to 12. ", 2005, 0, 1},
-        {"2005", "-1", "-1", "The month must have a value from 1 to 12. ", 2005, -1, -1},
-        {"", "", "", "The month must have a value from 1 to 12. ", 0, 0, 0},
+        {"1900", "2", "29", "February has no more than 28 days in this year. "},
+        {"-100", "2", "29", "February has no more than 28 days in this year. "},
+        {"2004", "2", "30", "February has no more than 29 days in this year. "},
+        {"2005", "4", "31", "This month does not have more than 30 days. "},
+        {"2005", "11", "31", "This month does not have more than 30 days. "},
+        {"2005", "8", "32", "This month does not have more than 31 days. "},
+        {"2005", "12", "32", "This month does not have more than 31 days. "},
+        {"2005", "13", "31", "The month must have a value from 1 to 12. "},
+        {"2005", "0", "1", "The month must have a value from 1 to 12. "},
+        {"2005", "-1", "-1", "The month must have a value from 1 to 12. "},
+        {"", "", "", "The month must have a value from 1 to 12. "},
     };
     for (const auto& c : cases) {
         testing::ScriptedDialogs dialogs;
         dialogs.Message(c.message, "Input Error");
-        const Checked got = Check(c.year, c.month, c.day);
+        EXPECT_FALSE(Check(c.year, c.month, c.day)) << c.year << "-" << c.month << "-" << c.day;
         dialogs.ExpectDone();
-        EXPECT_EQ(got.valid, 0) << c.year << "-" << c.month << "-" << c.day;
-        EXPECT_EQ(got.year, c.y);
-        EXPECT_EQ(got.month, c.m);
-        EXPECT_EQ(got.day, c.d);
     }
 }
 

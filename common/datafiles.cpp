@@ -378,4 +378,15 @@ double LineValue(const std::string& text) {
     return *value;
 }
 
+Site ReadSite() {
+    DataFileReader location(LocationFilePath());
+    // Line by line, so that the first line that does not read is the fault.
+    Site site{};
+    site.latitude = LineValue(location.TakeLine());
+    site.longitude = LineValue(location.TakeLine());
+    site.timeZone = LineValue(location.TakeLine());
+    site.daylightSaving = LineValue(location.TakeLine());
+    return site;
+}
+
 }  // namespace dscalc

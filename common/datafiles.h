@@ -118,4 +118,21 @@ private:
 // the file fault 106 "Invalid numeric input".
 double LineValue(const std::string& text);
 
+// The observing site as the location file holds it.
+struct Site {
+    double latitude;        // degrees, north positive
+    double longitude;       // degrees, east positive
+    double timeZone;        // hours, east positive
+    double daylightSaving;  // hours added to the zone time (the file holds 1 or 0)
+};
+
+// Reads the location file, each of its four lines whole with LineValue, in
+// order: a missing file is the file fault 2, a damaged one kDamagedFileFault,
+// and a line that is not a number the file fault 106, whichever line it is
+// and whether or not the caller uses it. A line missing at the end of a short
+// file is empty text and so 0, with no fault: a file that stops after the
+// longitude gives zone 0 without daylight saving. Anything after the fourth
+// line is passed over.
+Site ReadSite();
+
 }  // namespace dscalc

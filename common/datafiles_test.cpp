@@ -177,6 +177,59 @@ TEST_F(DataFiles, LineValues) {
     EXPECT_EQ(FileFaultOf([] { LineValue("1.5 2"); }), 106);
 }
 
+TEST_F(DataFiles, TheSiteIsReadLineByLineWhole) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Site site;
+    } cases[] = {
+        {"as sitefile writes it",
+         "-33.86667\r\n151.20833\r\n10.0\r\n0\r\n",
+         {-33.86667, 151.20833, 10.0, 0.0}},
+        {"a western longitude fills ten characters",
+         "37.77500\r\n-122.41667\r\n-8.0\r\n1\r\n",
+         {37.775, -122.41667, -8.0, 1.0}},
+        {"short file: the missing lines are 0",
+         "51.50000\r\n-0.12500\r\n",
+         {51.5, -0.125, 0.0, 0.0}},
+        {"empty file", "", {0.0, 0.0, 0.0, 0.0}},
+        // A blank line is 0 in its place; nothing moves up into it.
+        {"blank longitude line", "51.5\r\n\r\n1.0\r\n1\r\n", {51.5, 0.0, 1.0, 1.0}},
+        // The whole line counts, however long: never its first ten characters.
+        {"long line", "5.15000000e1\r\n0\r\n0\r\n0\r\n", {51.5, 0.0, 0.0, 0.0}},
+        {"blanks and tabs round a line, bare LF ends",
+         " 51.5\t\n 1\n-5.0 \n0\n",
+         {51.5, 1.0, -5.0, 0.0}},
+        {"lines after the fourth are passed over",
+         "1\r\n2\r\n3\r\n0\r\nnotes\r\n",
+         {1.0, 2.0, 3.0, 0.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(LocationFilePath(), c.bytes);
+        const Site site = ReadSite();
+        EXPECT_EQ(site.latitude, c.site.latitude);
+        EXPECT_EQ(site.longitude, c.site.longitude);
+        EXPECT_EQ(site.timeZone, c.site.timeZone);
+        EXPECT_EQ(site.daylightSaving, c.site.daylightSaving);
+    }
+}
+
+TEST_F(DataFiles, ASiteThatDoesNotReadWholeIsAFileFault) {
+    fs::remove(LocationFilePath());
+    EXPECT_EQ(FileFaultOf([] { ReadSite(); }), 2);
+    // Every line is read, the ones a program does not use included; a
+    // trailing word is no longer passed over.
+    for (const char* bytes : {"51N\r\n0\r\n0\r\n0\r\n", "51.5\r\n0.0 E\r\n0\r\n0\r\n",
+                              "51.5\r\n0\r\n+1h\r\n0\r\n", "51.5\r\n0\r\n1.0\r\n1 yes\r\n"}) {
+        SCOPED_TRACE(bytes);
+        WriteFileBytes(LocationFilePath(), bytes);
+        EXPECT_EQ(FileFaultOf([] { ReadSite(); }), 106);
+    }
+    WriteFileBytes(LocationFilePath(), std::string(kMaxDataLineChars + 1, '1') + "\r\n");
+    EXPECT_EQ(FileFaultOf([] { ReadSite(); }), kDamagedFileFault);
+}
+
 TEST_F(DataFiles, NumberTokenReader) {
     DataFileReader reader(File("  51.5 rest of line\r\n\r\n\t-0.12\n10.0\r\n"));
     EXPECT_EQ(reader.ReadNumberToken(), 51.5);

@@ -102,15 +102,6 @@ std::optional<double> ReadThreeFields(const ReaderRules& rules, std::string_view
     return magnitude.Value();
 }
 
-void ReadWithFlag(const ReaderRules& rules, std::string_view wholeText, const ui::Edit& minutes,
-                  const ui::Edit& seconds, double& value, double& valid) {
-    valid = 0.0;
-    if (const auto read = ReadThreeFields(rules, wholeText, minutes, seconds)) {
-        value = *read;
-        valid = 1.0;
-    }
-}
-
 }  // namespace
 
 bool TypedNegative(std::string_view wholeUnitsText) {
@@ -118,33 +109,30 @@ bool TypedNegative(std::string_view wholeUnitsText) {
     return first != std::string_view::npos && wholeUnitsText[first] == '-';
 }
 
-void ReadTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds,
-                   double& value, double& valid) {
-    ReadWithFlag(kTimeOfDay, hours.Text(), minutes, seconds, value, valid);
+std::optional<double> ReadTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes,
+                                    const ui::Edit& seconds) {
+    return ReadThreeFields(kTimeOfDay, hours.Text(), minutes, seconds);
 }
 
-void ReadDeclination(const ui::Edit& degrees, const ui::Edit& minutes, const ui::Edit& seconds,
-                     double& value, double& valid) {
-    ReadWithFlag(kDeclination, degrees.Text(), minutes, seconds, value, valid);
+std::optional<double> ReadDeclination(const ui::Edit& degrees, const ui::Edit& minutes,
+                                      const ui::Edit& seconds) {
+    return ReadThreeFields(kDeclination, degrees.Text(), minutes, seconds);
 }
 
-void ReadDeclinationOrUnknown(const ui::Edit& degrees, const ui::Edit& minutes,
-                              const ui::Edit& seconds, double& value, double& valid,
-                              bool& unknown) {
-    unknown = degrees.Text() == "x" || degrees.Text() == "X";
-    ReadWithFlag(kDeclination, unknown ? std::string_view("0") : std::string_view(degrees.Text()),
-                 minutes, seconds, value, valid);
+std::optional<DeclinationReading> ReadDeclinationOrUnknown(const ui::Edit& degrees,
+                                                           const ui::Edit& minutes,
+                                                           const ui::Edit& seconds) {
+    const bool unknown = degrees.Text() == "x" || degrees.Text() == "X";
+    const auto value = ReadThreeFields(
+        kDeclination, unknown ? std::string_view("0") : std::string_view(degrees.Text()), minutes,
+        seconds);
+    if (!value) return std::nullopt;
+    return DeclinationReading{*value, unknown};
 }
 
-double ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds) {
-    return ReadThreeFields(kRightAscension, hours.Text(), minutes, seconds)
-        .value_or(kRefusedReading);
-}
-
-double ReadStarDeclination(const ui::Edit& degrees, const ui::Edit& minutes,
-                           const ui::Edit& seconds) {
-    return ReadThreeFields(kDeclination, degrees.Text(), minutes, seconds)
-        .value_or(kRefusedReading);
+std::optional<double> ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes,
+                                         const ui::Edit& seconds) {
+    return ReadThreeFields(kRightAscension, hours.Text(), minutes, seconds);
 }
 
 SexagesimalParts SplitSexagesimal(Real value, int secondsDecimals, double nudge) {

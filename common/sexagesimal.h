@@ -1,13 +1,15 @@
 // Times and co-ordinates typed in three fields: whole units (hours or
 // degrees), minutes and seconds. The readers check each field, show a box
-// for every field they refuse, and tell the caller whether the reading can be
-// used; and the display helpers split a value back into three parts.
+// for every field they refuse, and return the reading, or nothing when it
+// cannot be used; and the display helpers split a value back into three
+// parts.
 //
 // Every reader reads a field whole: text that is not a number gets the box
-// "'<text>' is not a valid number. " and makes the reading not valid. A
+// "'<text>' is not a valid number. " and makes the reading refused. A
 // number beyond the double range is still the overflow fault.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "common/faults.h"
@@ -21,38 +23,39 @@ namespace dscalc {
 bool TypedNegative(std::string_view wholeUnitsText);
 
 // Hours, minutes and seconds (a time of day or a right ascension) in decimal
-// hours. All three fields are read and tested, so one call may show a box for
-// each, in the order hours, minutes, seconds; each box has the caption
-// " Input Error". 0 <= h < 24, 0 <= m < 60 and 0 <= s < 60 are valid; a value
-// at an upper bound gets its "less than" box. `valid` becomes 1.0 or 0.0, and
-// `value` is written only when the reading is valid.
-void ReadTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds,
-                   double& value, double& valid);
+// hours, or nothing when a field was refused. All three fields are read and
+// tested, so one call may show a box for each, in the order hours, minutes,
+// seconds; each box has the caption " Input Error". 0 <= h < 24,
+// 0 <= m < 60 and 0 <= s < 60 are valid; a value at an upper bound gets its
+// "less than" box.
+std::optional<double> ReadTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes,
+                                    const ui::Edit& seconds);
 
-// Degrees, minutes and seconds of a declination in signed decimal degrees.
-// The degrees field's magnitude is held to 90 on its own (90 30 00 is 90.5);
-// the first refused field ends the reading, so one call shows at most one
-// box. Otherwise as ReadTimeOfDay.
-void ReadDeclination(const ui::Edit& degrees, const ui::Edit& minutes, const ui::Edit& seconds,
-                     double& value, double& valid);
+// Degrees, minutes and seconds of a declination in signed decimal degrees,
+// or nothing when a field was refused. The degrees field's magnitude is held
+// to 90 on its own (90 30 00 is 90.5); the first refused field ends the
+// reading, so one call shows at most one box.
+std::optional<double> ReadDeclination(const ui::Edit& degrees, const ui::Edit& minutes,
+                                      const ui::Edit& seconds);
+
+// A declination that the observer may mark as not known.
+struct DeclinationReading {
+    double degrees;  // signed decimal degrees; 0 plus the minutes and seconds when unknown
+    bool unknown;
+};
 
 // ReadDeclination for a star whose declination may be unknown: "x" or "X"
-// alone in the degrees field reads as 0 degrees and sets `unknown`; the
-// minutes and seconds are read and tested as usual.
-void ReadDeclinationOrUnknown(const ui::Edit& degrees, const ui::Edit& minutes,
-                              const ui::Edit& seconds, double& value, double& valid, bool& unknown);
+// alone in the degrees field reads as 0 degrees and marks the reading
+// unknown; the minutes and seconds are read and tested as usual.
+std::optional<DeclinationReading> ReadDeclinationOrUnknown(const ui::Edit& degrees,
+                                                           const ui::Edit& minutes,
+                                                           const ui::Edit& seconds);
 
-// The marked value of a refused reading of the two readers below: no valid
-// right ascension or declination can equal it.
-inline constexpr double kRefusedReading = 99.0;
-
-// A right ascension in decimal hours, or kRefusedReading. Stops at the first
-// refused field; its boxes say "must" where ReadTimeOfDay's say "should".
-double ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes, const ui::Edit& seconds);
-
-// ReadDeclination returning the value, or kRefusedReading.
-double ReadStarDeclination(const ui::Edit& degrees, const ui::Edit& minutes,
-                           const ui::Edit& seconds);
+// A right ascension in decimal hours, or nothing when a field was refused.
+// Stops at the first refused field, and its boxes say "must" where
+// ReadTimeOfDay's say "should".
+std::optional<double> ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes,
+                                         const ui::Edit& seconds);
 
 // A signed value split for display into whole units, minutes and seconds.
 // `whole` carries the sign of a value below zero, negative zero included, so

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ void ExpectBoxes(ScriptedDialogs& dialogs, const std::vector<std::string>& boxes
     }
 }
 
+// A reading against a case: nothing for a refused one, else its value.
+void ExpectReading(const std::optional<double>& reading, double expected) {
+    if (std::isnan(expected)) {
+        EXPECT_FALSE(reading) << "read as " << *reading;
+    } else {
+        ASSERT_TRUE(reading);
+        EXPECT_DOUBLE_EQ(*reading, expected);
+    }
+}
+
 TEST(ReadTimeOfDay, ReadsEveryFieldAndBoxesEachRefusal) {
     const std::vector<Case> cases = {
         {"12", "30", "15", 12.0 + (30.0 + 15.0 / 60.0) / 60.0, {}},
@@ -85,16 +96,9 @@ TEST(ReadTimeOfDay, ReadsEveryFieldAndBoxesEachRefusal) {
         row.Type(c.whole, c.minutes, c.seconds);
         ScriptedDialogs dialogs;
         ExpectBoxes(dialogs, c.boxes);
-        double value = -7.0, valid = -1.0;
-        ReadTimeOfDay(row.whole, row.minutes, row.seconds, value, valid);
+        const auto reading = ReadTimeOfDay(row.whole, row.minutes, row.seconds);
         dialogs.ExpectDone();
-        if (std::isnan(c.value)) {
-            EXPECT_EQ(valid, 0.0);
-            EXPECT_EQ(value, -7.0) << "a refused reading leaves the caller's value";
-        } else {
-            EXPECT_EQ(valid, 1.0);
-            EXPECT_DOUBLE_EQ(value, c.value);
-        }
+        ExpectReading(reading, c.value);
     }
 }
 
@@ -123,25 +127,19 @@ TEST(ReadDeclination, StopsAtTheFirstRefusalAndTakesItsSignFromTheText) {
         row.Type(c.whole, c.minutes, c.seconds);
         ScriptedDialogs dialogs;
         ExpectBoxes(dialogs, c.boxes);
-        double value = -7.0, valid = -1.0;
-        ReadDeclination(row.whole, row.minutes, row.seconds, value, valid);
+        const auto reading = ReadDeclination(row.whole, row.minutes, row.seconds);
         dialogs.ExpectDone();
-        if (std::isnan(c.value)) {
-            EXPECT_EQ(valid, 0.0);
-            EXPECT_EQ(value, -7.0);
-        } else {
-            EXPECT_EQ(valid, 1.0);
-            EXPECT_DOUBLE_EQ(value, c.value);
-        }
-        // The returning readers make the same tests with the same boxes.
+        ExpectReading(reading, c.value);
+        // A known declination read by the reader that allows an unknown one
+        // makes the same tests with the same boxes.
+        if (c.whole == std::string("x")) continue;
         ScriptedDialogs again;
         ExpectBoxes(again, c.boxes);
-        const double returned = ReadStarDeclination(row.whole, row.minutes, row.seconds);
+        const auto orUnknown = ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds);
         again.ExpectDone();
-        if (std::isnan(c.value)) {
-            EXPECT_EQ(returned, kRefusedReading);
-        } else {
-            EXPECT_DOUBLE_EQ(returned, c.value);
+        ExpectReading(orUnknown ? std::optional(orUnknown->degrees) : std::nullopt, c.value);
+        if (orUnknown) {
+            EXPECT_FALSE(orUnknown->unknown);
         }
     }
 }
@@ -151,27 +149,18 @@ TEST(ReadDeclinationOrUnknown, AnXInTheDegreesMeansUnknown) {
         Row row;
         row.Type(x, "", "30");
         ScriptedDialogs dialogs;
-        double value = 0.0, valid = 0.0;
-        bool unknown = false;
-        ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds, value, valid, unknown);
-        EXPECT_TRUE(unknown);
-        EXPECT_EQ(valid, 1.0);
-        EXPECT_DOUBLE_EQ(value, 30.0 / 3600.0);
+        const auto reading = ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds);
+        ASSERT_TRUE(reading);
+        EXPECT_TRUE(reading->unknown);
+        EXPECT_DOUBLE_EQ(reading->degrees, 30.0 / 3600.0);
     }
+    // The minutes and seconds of an unknown declination are still tested.
     Row row;
     row.Type("x", "60", "0");
     ScriptedDialogs dialogs;
     dialogs.Message("The minute value must be less than 60. ", kCaption);
-    double value = 0.0, valid = 1.0;
-    bool unknown = false;
-    ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds, value, valid, unknown);
-    EXPECT_EQ(valid, 0.0);
-
-    Row known;
-    known.Type("-1", "0", "0");
-    ReadDeclinationOrUnknown(known.whole, known.minutes, known.seconds, value, valid, unknown);
-    EXPECT_FALSE(unknown);
-    EXPECT_EQ(value, -1.0);
+    EXPECT_FALSE(ReadDeclinationOrUnknown(row.whole, row.minutes, row.seconds));
+    dialogs.ExpectDone();
 }
 
 TEST(ReadRightAscension, SaysMustAndStopsAtTheFirstRefusal) {
@@ -190,9 +179,9 @@ TEST(ReadRightAscension, SaysMustAndStopsAtTheFirstRefusal) {
         row.Type(c.whole, c.minutes, c.seconds);
         ScriptedDialogs dialogs;
         ExpectBoxes(dialogs, c.boxes);
-        const double value = ReadRightAscension(row.whole, row.minutes, row.seconds);
+        const auto reading = ReadRightAscension(row.whole, row.minutes, row.seconds);
         dialogs.ExpectDone();
-        EXPECT_DOUBLE_EQ(value, std::isnan(c.value) ? kRefusedReading : c.value);
+        ExpectReading(reading, c.value);
     }
 }
 
@@ -200,8 +189,7 @@ TEST(SexagesimalReaders, AValueBeyondTheDoubleRangeIsStillTheOverflowFault) {
     Row row;
     row.Type("1e999", "0", "0");
     ScriptedDialogs dialogs;
-    double value = 0.0, valid = 0.0;
-    EXPECT_THROW(ReadTimeOfDay(row.whole, row.minutes, row.seconds, value, valid), Fault);
+    EXPECT_THROW(ReadTimeOfDay(row.whole, row.minutes, row.seconds), Fault);
 }
 
 // Whole units, minutes and seconds as a polarconv row shows them.

@@ -105,21 +105,17 @@ void TfrmDayCount::CalcJDandEp() {
     lblJE.SetCaption("");
 
     // The site: longitude (degrees, east positive), time zone (hours, east
-    // positive) and daylight saving (hours), lines 2 to 4 of the location
-    // file. Without a readable file the calculation goes on for Greenwich.
+    // positive) and daylight saving (hours). Without a readable file the
+    // calculation goes on for Greenwich.
     Real longitude = 0, zone = 0, saving = 0;
     WithFaultBoxes({{FaultKind::File,
                      "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ",
                      "File not found"}},
                    [&] {
-                       DataFileReader location(LocationFilePath());
-                       location.SkipLine();
-                       const Real l = location.ReadNumberToken();
-                       const Real z = location.ReadNumberToken();
-                       const Real s = location.ReadNumberToken();
-                       longitude = l;
-                       zone = z;
-                       saving = s;
+                       const Site site = ReadSite();
+                       longitude = site.longitude;
+                       zone = site.timeZone;
+                       saving = site.daylightSaving;
                    });
     // The typed time is Universal Time only when neither the zone nor the
     // daylight saving changes it; the sidereal time is Greenwich's only at
@@ -127,11 +123,11 @@ void TfrmDayCount::CalcJDandEp() {
     lblTimeClass.SetCaption(zone != 0.0 || saving != 0.0 ? "Local Time" : "Universal Time");
     lblGrnLoc.SetCaption(zone != 0.0 || longitude != 0.0 ? "Local" : "Greenwich");
 
-    int validDate = 0, day = 0, month = 0, year = 0;
-    CheckCalendarDate(edtYear, edtMonth, edtDay, validDate, day, month, year);
-    double clockTime = 0.0, validTime = 0.0;
-    ReadTimeOfDay(edtHour, edtMin, edtSec, clockTime, validTime);
-    if (validDate != 1 || validTime != 1.0) return;
+    const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
+    const auto typedTime = ReadTimeOfDay(edtHour, edtMin, edtSec);
+    if (!date || !typedTime) return;
+    const auto [year, month, day] = *date;
+    const double clockTime = *typedTime;  // hours
 
     const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
     // Counted from 0 January (the last day of the year before) of the typed

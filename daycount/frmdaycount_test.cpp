@@ -150,6 +150,30 @@ TEST_F(DayCount, AnUnreadableLocationFileIsTakenAsMissing) {
                                "2451545.00000", "2000.0013", "2000.0000"}));
 }
 
+TEST_F(DayCount, EachSiteLineIsReadWhole) {
+    DateTime("2000", "1", "1", "12", "0", "0");
+    // A blank longitude line is longitude 0, and the zone below it stays the
+    // zone.
+    Site("51.50000\r\n\r\n1.0\r\n0\r\n");
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Counts(), (Lines{"Local Time", "Local", "17 : 41 : 39.8", "   1", "2451544.95833",
+                               "2000.0012", "1999.9999"}));
+
+    // A word after a number, or a line the program does not use that is not
+    // a number, makes the file unreadable: Greenwich, with the box.
+    for (const char* bytes :
+         {"51.50000\r\n15.0 east\r\n0.0\r\n0\r\n", "51N\r\n15.00000\r\n0.0\r\n0\r\n"}) {
+        SCOPED_TRACE(bytes);
+        Site(bytes);
+        dialogs.Message(kNoSite, "File not found");
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(Counts(), (Lines{"Universal Time", "Greenwich", "18 : 41 : 49.7", "   1",
+                                   "2451545.00000", "2000.0013", "2000.0000"}));
+    }
+}
+
 TEST_F(DayCount, RefusedDateTimeOrJulianDateLeavesTheResultsEmpty) {
     Site(kGreenwichSite);
     DateTime("2000", "1", "1", "12", "0", "0");

@@ -5,8 +5,8 @@
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
+#include "common/observation.h"
 #include "common/statistics.h"
-#include "common/timescales.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -43,15 +43,10 @@ void TfrmReduction::ReduceObservations() {
 
 void TfrmReduction::Reduce() {
     // The time zone (hours, east positive) and daylight saving (1 or 0) of
-    // the site: lines 3 and 4 of the location file.
-    std::string zoneText, savingText;
-    {
-        DataFileReader location(LocationFilePath());
-        location.SkipLine();
-        location.SkipLine();
-        zoneText = location.TakeLine();
-        savingText = location.TakeLine();
-    }
+    // the site.
+    const Site site = ReadSite();
+    const Real zone = site.timeZone;
+    const Real saving = site.daylightSaving;
 
     Real correction = ReadNumber(edtPAcorr.Text());  // degrees, added to the circle reading
     Real scale = ReadNumber(edtImageScale.Text());   // seconds of arc per millimetre
@@ -73,12 +68,10 @@ void TfrmReduction::Reduce() {
         edtPAcorr.SetText(correctionText);
         edtImageScale.SetText(scaleText);
     }
-    const Real zone = LineValue(zoneText);
-    const Real saving = LineValue(savingText);
 
-    int valid = 0, day = 0, month = 0, year = 0;
-    CheckCalendarDate(edtYear, edtMonth, edtDay, valid, day, month, year);
-    if (valid != 1) return;
+    const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
+    if (!date) return;
+    const auto [year, month, day] = *date;
     const Real hour = ReadNumber(edtHour.Text());
     const int count = ReadInteger(edtNumMeas.Text());
     if (count < 0) {
@@ -86,9 +79,8 @@ void TfrmReduction::Reduce() {
         return;
     }
 
-    const Real universalTime = ToUniversalTime(hour, zone, saving, day);
-    const Real julianDate = JulianDate(year, month, day, universalTime);
-    const std::string epoch = FormatFixed(BesselianEpoch(julianDate), 4, 3);
+    const ObservationTime time = DateObservation(year, month, day, hour, zone, saving);
+    const std::string epoch = FormatFixed(time.besselianEpoch, 4, 3);
     const Real n = count;
 
     // The circle readings are summed as offsets from the first one, each

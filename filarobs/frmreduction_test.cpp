@@ -132,9 +132,14 @@ TEST_F(Reduction, MissingOrUnreadableFilesStopBeforeAnyPrompt) {
         {"no micrometer file", "0\r\n0\r\n2.0\r\n0\r\n", nullptr, "0.5"},
         {"scale not a number", "0\r\n0\r\n2.0\r\n0\r\n", "-0.012\r\n0.345\r\n12,5\r\n0.250\r\n",
          "0.5"},
-        // The calibration was read and shown before the time zone is taken.
+        // The location file is read whole before anything else, so a line
+        // that is not a number stops the click where a missing file does,
+        // before the calibration is shown; the latitude and longitude lines
+        // too, though only the zone and daylight saving are used here.
         {"time zone not a number", "0\r\n0\r\n+2h\r\n0\r\n",
-         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "-0.012"},
+         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
+        {"latitude not a number", "51N\r\n0\r\n2.0\r\n0\r\n",
+         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ public:
     std::vector<Box> boxes;
 };
 
-enum class Reader { TimeOfDay, Declination, DeclinationOrUnknown, RightAscension, StarDeclination };
+enum class Reader { TimeOfDay, Declination, DeclinationOrUnknown, RightAscension };
 
 struct FieldRange {
     double low;  // the lowest valid value
@@ -127,28 +127,24 @@ void Check(Reader reader, const std::string& whole, const std::string& minutes,
 
     CountingDialogs dialogs;
     ui::DialogsInstaller installed(dialogs);
-    constexpr double kUntouched = -12345.0;
-    double value = kUntouched;
-    double valid = -1.0;
+    std::optional<double> value;
     bool unknown = false;
     try {
         switch (reader) {
         case Reader::TimeOfDay:
-            ReadTimeOfDay(edits[0], edits[1], edits[2], value, valid);
+            value = ReadTimeOfDay(edits[0], edits[1], edits[2]);
             break;
         case Reader::Declination:
-            ReadDeclination(edits[0], edits[1], edits[2], value, valid);
+            value = ReadDeclination(edits[0], edits[1], edits[2]);
             break;
         case Reader::DeclinationOrUnknown:
-            ReadDeclinationOrUnknown(edits[0], edits[1], edits[2], value, valid, unknown);
+            if (const auto reading = ReadDeclinationOrUnknown(edits[0], edits[1], edits[2])) {
+                value = reading->degrees;
+                unknown = reading->unknown;
+            }
             break;
         case Reader::RightAscension:
             value = ReadRightAscension(edits[0], edits[1], edits[2]);
-            valid = value != kRefusedReading;
-            break;
-        case Reader::StarDeclination:
-            value = ReadStarDeclination(edits[0], edits[1], edits[2]);
-            valid = value != kRefusedReading;
             break;
         }
     } catch (const Fault& fault) {
@@ -157,31 +153,27 @@ void Check(Reader reader, const std::string& whole, const std::string& minutes,
         return;
     }
     FUZZ_CHECK(expected.has_value(), what + " read past a number beyond the double range");
-    FUZZ_CHECK(valid == 0.0 || valid == 1.0, what + " valid flag " + std::to_string(valid));
-    if (reader == Reader::DeclinationOrUnknown) {
+    if (reader == Reader::DeclinationOrUnknown && value) {
         FUZZ_CHECK(unknown == (whole == "x" || whole == "X"), what + " unknown flag");
     }
     FUZZ_CHECK(dialogs.boxes == expected->boxes,
                what + ": " + std::to_string(dialogs.boxes.size()) + " boxes, expected " +
                    std::to_string(expected->boxes.size()) +
                    (dialogs.boxes.empty() ? "" : ", first " + Printable(dialogs.boxes[0].text)));
-    FUZZ_CHECK((valid == 1.0) == expected->value.has_value(), what + " valid flag");
-    if (valid == 0.0) {
-        const bool flagged = reader == Reader::RightAscension || reader == Reader::StarDeclination;
-        FUZZ_CHECK(value == (flagged ? kRefusedReading : kUntouched),
-                   what + " a refused reading wrote " + std::to_string(value));
+    FUZZ_CHECK(value.has_value() == expected->value.has_value(), what + " refused or not");
+    if (!value) {
         FUZZ_CHECK(!dialogs.boxes.empty(), what + " refused without a box");
         return;
     }
-    FUZZ_CHECK(std::isfinite(value) && value != kRefusedReading, what);
-    FUZZ_CHECK(std::fabs(value - *expected->value) <= 1e-12 * std::fabs(*expected->value) &&
-                   std::signbit(value) == std::signbit(*expected->value),
-               what + " value " + std::to_string(value));
+    FUZZ_CHECK(std::isfinite(*value), what);
+    FUZZ_CHECK(std::fabs(*value - *expected->value) <= 1e-12 * std::fabs(*expected->value) &&
+                   std::signbit(*value) == std::signbit(*expected->value),
+               what + " value " + std::to_string(*value));
     const bool time = reader == Reader::TimeOfDay || reader == Reader::RightAscension;
     // Each field under its bound: at most one unit and one minute over.
-    FUZZ_CHECK(time ? value >= 0.0 && value < 24.0 + 1.0 + 1.0 / 60.0
-                    : std::fabs(value) <= 90.0 + 1.0 + 1.0 / 60.0,
-               what + " value " + std::to_string(value));
+    FUZZ_CHECK(time ? *value >= 0.0 && *value < 24.0 + 1.0 + 1.0 / 60.0
+                    : std::fabs(*value) <= 90.0 + 1.0 + 1.0 / 60.0,
+               what + " value " + std::to_string(*value));
 }
 
 }  // namespace
@@ -189,7 +181,7 @@ void Check(Reader reader, const std::string& whole, const std::string& minutes,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const auto reader = static_cast<dscalc::fuzz::Reader>(data[0] % 5);
+    const auto reader = static_cast<dscalc::fuzz::Reader>(data[0] % 4);
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string fields[3];
     for (int i = 0; i < 3; ++i) {

@@ -8,9 +8,9 @@
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
+#include "common/observation.h"
 #include "common/ring.h"
 #include "common/sexagesimal.h"
-#include "common/timescales.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -94,26 +94,20 @@ void TfrmRingReduction::ReduceObservns() {
 
 void TfrmRingReduction::Reduce() {
     // The time zone (hours, east positive) and daylight saving (hours) of
-    // the site: lines 3 and 4 of the location file, read before any field.
-    Real zone, saving;
-    {
-        DataFileReader location(LocationFilePath());
-        location.SkipLine();
-        location.SkipLine();
-        zone = LineValue(location.TakeLine());
-        saving = LineValue(location.TakeLine());
-    }
+    // the site, read before any field.
+    const Site site = ReadSite();
+    const Real zone = site.timeZone;
+    const Real saving = site.daylightSaving;
 
-    int dateValid = 0, day = 0, month = 0, year = 0;
-    CheckCalendarDate(edtYear, edtMonth, edtDay, dateValid, day, month, year);
-    double primary = 0.0, primaryValid = 0.0;
-    ReadDeclination(edtDecDegP, edtDecMinP, edtDecSecP, primary, primaryValid);
-    double companion = 0.0, companionValid = 0.0;
-    bool companionUnknown = false;
-    ReadDeclinationOrUnknown(edtDecDegC, edtDecMinC, edtDecSecC, companion, companionValid,
-                             companionUnknown);
+    const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
+    const auto typedPrimary = ReadDeclination(edtDecDegP, edtDecMinP, edtDecSecP);
+    const auto typedCompanion = ReadDeclinationOrUnknown(edtDecDegC, edtDecMinC, edtDecSecC);
     if (edtDecDegC.Text() == "X") edtDecDegC.SetText("x");
-    if (dateValid != 1 || primaryValid != 1.0 || companionValid != 1.0) return;
+    if (!date || !typedPrimary || !typedCompanion) return;
+    const auto [year, month, day] = *date;
+    const double primary = *typedPrimary;              // degrees
+    const double companion = typedCompanion->degrees;  // degrees
+    const bool companionUnknown = typedCompanion->unknown;
 
     const Real clockTime = ReadNumber(edtHour.Text());
     const Real radius = ReadNumber(edtRing.Text());  // seconds of arc
@@ -127,9 +121,8 @@ void TfrmRingReduction::Reduce() {
         return;
     }
 
-    const Real universalTime = ToUniversalTime(clockTime, zone, saving, day);
-    const std::string epoch =
-        FormatFixed(BesselianEpoch(JulianDate(year, month, day, universalTime)), 4, 3);
+    const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
+    const std::string epoch = FormatFixed(time.besselianEpoch, 4, 3);
 
     const Real primaryRad = DegreesToRadians(primary);
     Real companionRad = DegreesToRadians(companion);

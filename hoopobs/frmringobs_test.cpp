@@ -315,7 +315,9 @@ TEST_F(RingReduction, TheLocationFileGivesUniversalTime) {
 }
 
 TEST_F(RingReduction, AMissingOrUnreadableLocationFileStopsBeforeAnyField) {
-    for (const char* location : {static_cast<const char*>(nullptr), "0\r\n0\r\n+1h\r\n0\r\n"}) {
+    // Every line is read whole, the latitude and longitude too.
+    for (const char* location : {static_cast<const char*>(nullptr), "0\r\n0\r\n+1h\r\n0\r\n",
+                                 "51N\r\n0\r\n1.0\r\n0\r\n"}) {
         SCOPED_TRACE(location ? location : "no file");
         std::filesystem::remove(LocationFilePath());
         if (location) WriteFileBytes(LocationFilePath(), location);

@@ -24,10 +24,10 @@ TfrmRingCalibration::TfrmRingCalibration()
 void TfrmRingCalibration::Exit() { Terminate(); }
 
 void TfrmRingCalibration::CalibrateTheRing() {
-    double north = 0.0, northValid = 0.0, south = 0.0, southValid = 0.0;
-    ReadDeclination(edtDecNdeg, edtDecNmin, edtDecNsec, north, northValid);
-    ReadDeclination(edtDecSdeg, edtDecSmin, edtDecSsec, south, southValid);
-    if (northValid != 1.0 || southValid != 1.0) return;
+    const auto typedNorth = ReadDeclination(edtDecNdeg, edtDecNmin, edtDecNsec);
+    const auto typedSouth = ReadDeclination(edtDecSdeg, edtDecSmin, edtDecSsec);
+    if (!typedNorth || !typedSouth) return;
+    const double north = *typedNorth, south = *typedSouth;  // degrees
 
     // The distance between the two paths, in degrees. Its sign stays with
     // the radius: a negative radius tells the observer the rows are swapped.

@@ -43,17 +43,14 @@ void TfrmPAandSep::Exit() { Terminate(); }
 
 void TfrmPAandSep::ConvertRAandDecToPAandSep() {
     // Every row is read, so the boxes of all bad rows come in one click.
-    double raPrimary = 0.0, decPrimary = 0.0, raCompanion = 0.0, decCompanion = 0.0;
-    double raPrimaryValid = 0.0, decPrimaryValid = 0.0, raCompanionValid = 0.0,
-           decCompanionValid = 0.0;
-    ReadTimeOfDay(edtRAhp, edtRAmp, edtRAsp, raPrimary, raPrimaryValid);
-    ReadDeclination(edtDecDp, edtDecMp, edtDecSp, decPrimary, decPrimaryValid);
-    ReadTimeOfDay(edtRAhc, edtRAmc, edtRAsc, raCompanion, raCompanionValid);
-    ReadDeclination(edtDecDc, edtDecMc, edtDecSc, decCompanion, decCompanionValid);
-    if (raPrimaryValid != 1.0 || decPrimaryValid != 1.0 || raCompanionValid != 1.0 ||
-        decCompanionValid != 1.0) {
-        return;
-    }
+    const auto typedRaPrimary = ReadTimeOfDay(edtRAhp, edtRAmp, edtRAsp);
+    const auto typedDecPrimary = ReadDeclination(edtDecDp, edtDecMp, edtDecSp);
+    const auto typedRaCompanion = ReadTimeOfDay(edtRAhc, edtRAmc, edtRAsc);
+    const auto typedDecCompanion = ReadDeclination(edtDecDc, edtDecMc, edtDecSc);
+    if (!typedRaPrimary || !typedDecPrimary || !typedRaCompanion || !typedDecCompanion) return;
+    // Hours and degrees.
+    const double raPrimary = *typedRaPrimary, decPrimary = *typedDecPrimary;
+    const double raCompanion = *typedRaCompanion, decCompanion = *typedDecCompanion;
 
     // The short way round the sky: 23h 30m to 0h 30m is one hour east.
     Real hours = Real(raCompanion) - raPrimary;

@@ -1,7 +1,5 @@
 #include "frmzenith.h"
 
-#include <string>
-
 #include "common/angles.h"
 #include "common/calendar.h"
 #include "common/datafiles.h"
@@ -92,40 +90,31 @@ void TfrmZenith::Correct() {
 
     // The site: latitude and longitude (degrees, north and east positive),
     // time zone (hours, east positive), daylight saving (hours).
-    std::string latitudeText, longitudeText, zoneText;
-    Real saving;
-    {
-        DataFileReader location(LocationFilePath());
-        latitudeText = location.TakeLine(10);
-        longitudeText = location.TakeLine(10);
-        zoneText = location.TakeLine(10);
-        saving = location.ReadNumberToken();
-    }
-    const Real latitude = DegreesToRadians(LineValue(latitudeText));
-    const Real longitude = LineValue(longitudeText);
-    const Real zone = LineValue(zoneText);
+    const Site site = ReadSite();
+    const Real latitude = DegreesToRadians(site.latitude);
+    const Real longitude = site.longitude;
+    const Real zone = site.timeZone;
+    const Real saving = site.daylightSaving;
 
-    int validDate = 0, day = 0, month = 0, year = 0;
-    CheckCalendarDate(edtYear, edtMonth, edtDay, validDate, day, month, year);
-    double clockTime = 0.0, validTime = 0.0;
-    ReadTimeOfDay(edtHour, edtMin, edtSec, clockTime, validTime);
-    double rightAscension = 0.0, validRA = 0.0;  // hours
-    ReadTimeOfDay(edtRAh, edtRAm, edtRAs, rightAscension, validRA);
-    double declinationDegrees = 0.0, validDec = 0.0;
-    ReadDeclination(edtDecD, edtDecM, edtDecS, declinationDegrees, validDec);
-    if (validDate != 1 || validTime != 1.0 || validRA != 1.0 || validDec != 1.0) return;
-    const Real declination = DegreesToRadians(declinationDegrees);
+    const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
+    const auto typedTime = ReadTimeOfDay(edtHour, edtMin, edtSec);
+    const auto typedRightAscension = ReadTimeOfDay(edtRAh, edtRAm, edtRAs);
+    const auto typedDeclination = ReadDeclination(edtDecD, edtDecM, edtDecS);
+    if (!date || !typedTime || !typedRightAscension || !typedDeclination) return;
+    const auto [year, month, day] = *date;
+    const double clockTime = *typedTime;                 // hours
+    const double rightAscension = *typedRightAscension;  // hours
+    const Real declination = DegreesToRadians(*typedDeclination);
 
     // The measure and the air. The warnings only warn: the figures are used
     // as typed.
     const Real positionAngle = ReadNumber(edtPA.Text());  // degrees
     const Real separation = ReadNumber(edtSep.Text());    // seconds of arc
-    if (separation < 0.0) ShowMessageBox("This is a negative separation! ", kDataError);
+    WarnIf(separation < 0.0, "This is a negative separation! ", kDataError);
     const Real temperature = ReadNumber(edtTemp.Text());  // degrees Celsius
-    if (temperature < -273.16)
-        ShowMessageBox("This temperature is below absolute zero! ", kDataError);
+    WarnIf(temperature < -273.16, "This temperature is below absolute zero! ", kDataError);
     const Real pressure = ReadNumber(edtPres.Text());  // millibars
-    if (pressure < 0.0) ShowMessageBox("This is a negative air pressure. ", kDataError);
+    WarnIf(pressure < 0.0, "This is a negative air pressure. ", kDataError);
 
     const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
     const Real sidereal = LocalSiderealTime(time, longitude);

@@ -163,6 +163,19 @@ TEST_F(Zenith, TheLocationFile) {
     EXPECT_EQ(Calculate(kHigh), (Lines{"", "", "", "", "", ""}));
     dialogs.ExpectDone();
 
+    // Each line is read whole, whatever its length: the latitude 5.15000000e1
+    // is 51.5, never its first ten characters 5.15000000.
+    WriteFileBytes(LocationFilePath(), "5.15000000e1\r\n0.00000\r\n0.0\r\n0\r\n");
+    EXPECT_EQ(Calculate(kHigh)[0], "48.598");
+    // A word after the daylight saving is no longer passed over, and a blank
+    // fourth line is no daylight saving even with a number below it.
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n1 h\r\n");
+    dialogs.Message("Geographical location file missing. ", "File not found.");
+    EXPECT_EQ(Calculate(kHigh), (Lines{"", "", "", "", "", ""}));
+    dialogs.ExpectDone();
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n\r\n1\r\n");
+    EXPECT_EQ(Calculate(kHigh)[0], "48.598");
+
     // Lines missing at the end read as 0: zone and daylight saving 0.
     WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n");
     EXPECT_EQ(Calculate(kHigh)[0], "48.598");

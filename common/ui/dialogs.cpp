@@ -84,4 +84,8 @@ void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<v
     }
 }
 
+void WarnIf(bool doubtful, const std::string& text, const std::string& caption) {
+    if (doubtful) ShowMessageBox(text, caption);
+}
+
 }  // namespace dscalc

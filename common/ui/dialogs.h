@@ -75,4 +75,11 @@ struct FaultBox {
 };
 void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<void()>& body);
 
+// A warning about a figure that may be typed but is most likely a slip (a
+// negative separation, say): when `doubtful` holds the box is shown, and once
+// the observer presses OK the click goes on with the value as typed. A
+// refusal, by contrast, ends the click (or makes the reading refused) after
+// its box, and a fault box ends the body it guards.
+void WarnIf(bool doubtful, const std::string& text, const std::string& caption);
+
 }  // namespace dscalc
