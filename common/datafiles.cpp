@@ -346,30 +346,15 @@ void DataFileReader::EndLine(int c) {
 
 void DataFileReader::SkipLine() { EndLine(Get()); }
 
-std::string DataFileReader::TakeLine(std::size_t maxChars) {
+std::string DataFileReader::TakeLine() {
     std::string text;
     int c = Get();
-    while (c != EOF && c != '\r' && c != '\n' && text.size() < maxChars) {
+    while (c != EOF && c != '\r' && c != '\n') {
         text += static_cast<char>(c);
         c = Get();
     }
     EndLine(c);
     return TrimBlanksAndTabs(text);
-}
-
-double DataFileReader::ReadNumberToken() {
-    int c = Get();
-    while (c != EOF && c <= ' ') c = Get();
-    if (c == EOF) return 0.0;
-    // The whole token, however long (the line bound holds it to 4 KiB): a
-    // number cut short would read as another number.
-    std::string token;
-    while (c != EOF && c > ' ') {
-        token += static_cast<char>(c);
-        c = Get();
-    }
-    EndLine(c);
-    return LineValue(token);
 }
 
 double LineValue(const std::string& text) {

@@ -85,26 +85,19 @@ private:
 void WriteLocationFile(const std::array<std::string, 4>& lines);
 void WriteMicrometerFile(const std::array<std::string, 4>& lines);
 
-// Reads a data file line by line or number by number. A line ends at CR LF,
-// a bare CR or a bare LF; a line past the end of the file is empty text. A
+// Reads a data file line by line. A line ends at CR LF, a bare CR or a bare
+// LF; a line past the end of the file is empty text. A
 // UTF-8 byte-order mark at the start of the file, as Windows editors save
 // one, is passed over.
 class DataFileReader {
 public:
-    static constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
-
     // The whole file is read at once. A file that cannot be opened is a file
     // fault (2 when it is missing); a damaged one is kDamagedFileFault.
     explicit DataFileReader(const std::filesystem::path& path);
 
     void SkipLine();
-    // The line's first `maxChars` characters without blanks or tabs at either
-    // end; the rest of the line is passed over.
-    std::string TakeLine(std::size_t maxChars = kWholeLine);
-    // The next blank-separated token read as a number (0 at the end of the
-    // file), after which the rest of its line is passed over. A token that is
-    // not a number is the file fault 106 "Invalid numeric input".
-    double ReadNumberToken();
+    // The line without blanks or tabs at either end.
+    std::string TakeLine();
 
 private:
     int Get();

@@ -164,12 +164,6 @@ TEST_F(DataFiles, LineTextReaderTakesAnyLineEnd) {
     }
 }
 
-TEST_F(DataFiles, LineTextReaderCanTakeTheFirstTenCharacters) {
-    DataFileReader reader(File("-122.416670000\r\n5\r\n"));
-    EXPECT_EQ(reader.TakeLine(10), "-122.41667");
-    EXPECT_EQ(reader.TakeLine(10), "5");
-}
-
 TEST_F(DataFiles, LineValues) {
     EXPECT_EQ(LineValue("-3.8"), -3.8);
     EXPECT_EQ(LineValue(""), 0.0);
@@ -228,16 +222,6 @@ TEST_F(DataFiles, ASiteThatDoesNotReadWholeIsAFileFault) {
     }
     WriteFileBytes(LocationFilePath(), std::string(kMaxDataLineChars + 1, '1') + "\r\n");
     EXPECT_EQ(FileFaultOf([] { ReadSite(); }), kDamagedFileFault);
-}
-
-TEST_F(DataFiles, NumberTokenReader) {
-    DataFileReader reader(File("  51.5 rest of line\r\n\r\n\t-0.12\n10.0\r\n"));
-    EXPECT_EQ(reader.ReadNumberToken(), 51.5);
-    EXPECT_EQ(reader.ReadNumberToken(), -0.12) << "blank lines and tabs are skipped";
-    EXPECT_EQ(reader.ReadNumberToken(), 10.0);
-    EXPECT_EQ(reader.ReadNumberToken(), 0.0) << "the end of the file reads as 0";
-    DataFileReader bad(File("abc\r\n"));
-    EXPECT_EQ(FileFaultOf([&] { bad.ReadNumberToken(); }), 106);
 }
 
 // Each step of a write made to fail in turn: the fault names what went
@@ -420,10 +404,10 @@ TEST_F(DataFiles, AWindowsEditorsByteOrderMarkAndTabsAreNotPartOfTheNumbers) {
     EXPECT_EQ(lines.TakeLine(), "-0.012");
     lines.SkipLine();
     EXPECT_EQ(lines.TakeLine(), "12.500");
-    DataFileReader tokens(
-        File("\xEF\xBB\xBF"
-             "51.5\t\r\n"));
-    EXPECT_EQ(tokens.ReadNumberToken(), 51.5);
+    WriteFileBytes(LocationFilePath(),
+                   "\xEF\xBB\xBF"
+                   "51.5\t\r\n");
+    EXPECT_EQ(ReadSite().latitude, 51.5);
     EXPECT_EQ(LineValue("\t2.5\t"), 2.5);
 }
 

@@ -5,12 +5,12 @@
 // compared with a model that splits the file into lines first:
 //   - a file over 64 KiB or with a line over 4 KiB (after a UTF-8 byte-order
 //     mark) is damaged, fault 106, and nothing else is;
-//   - TakeLine gives the next line's first characters without blanks or tabs
-//     at either end, and empty text past the end;
-//   - ReadNumberToken passes over bytes up to the blank (line ends included),
-//     reads the next run of bytes above the blank whole as a number (0 at
-//     the end of the file; a run that is not a number is fault 106), and
-//     passes over the rest of its line.
+//   - TakeLine gives the next line without blanks or tabs at either end, and
+//     empty text past the end;
+//   - LineValue reads such a line whole as a number (0 for empty text; text
+//     that is not a number is fault 106);
+//   - ReadSite gives the first four lines' values in order, and the first
+//     fault among them.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,9 @@ const fs::path& DataFile() {
             std::error_code ec;
             fs::remove_all(folder, ec);
         });
-        return folder / "data.txt";
+        // ReadSite reads the location file of the data folder.
+        SetDataDirectoryForTesting(folder);
+        return LocationFilePath();
     }();
     return file;
 }
@@ -91,23 +94,9 @@ public:
     void SkipLine() {
         if (next_ < lines_.size()) ++next_;
     }
-    std::string TakeLine(std::size_t maxChars) {
+    std::string TakeLine() {
         if (next_ >= lines_.size()) return {};
-        return TrimBlanksAndTabs(std::string_view(lines_[next_++]).substr(0, maxChars));
-    }
-    // The token, or nothing at the end of the file.
-    std::optional<std::string> Token() {
-        for (; next_ < lines_.size(); ++next_) {
-            const std::string& line = lines_[next_];
-            std::size_t first = 0;
-            while (first < line.size() && static_cast<unsigned char>(line[first]) <= ' ') ++first;
-            if (first == line.size()) continue;
-            std::size_t last = first;
-            while (last < line.size() && static_cast<unsigned char>(line[last]) > ' ') ++last;
-            ++next_;
-            return line.substr(first, last - first);
-        }
-        return std::nullopt;
+        return TrimBlanksAndTabs(lines_[next_++]);
     }
 
 private:
@@ -118,6 +107,40 @@ private:
 
 bool IsFileFault(const Fault& fault, int code) {
     return fault.Kind() == FaultKind::File && fault.FileCode() == code;
+}
+
+// What LineValue makes of a line: its value, or nothing with the overflow
+// fault for a number beyond the double range and fault 106 for the rest.
+struct LineOutcome {
+    std::optional<double> value;
+    bool overflow = false;
+};
+LineOutcome ExpectedLineValue(const std::string& line) {
+    try {
+        return {ParseNumber(line), false};
+    } catch (const Fault&) {
+        return {std::nullopt, true};
+    }
+}
+
+bool IsExpectedFault(const LineOutcome& expected, const Fault& fault) {
+    return expected.overflow ? fault.Kind() == FaultKind::Overflow : IsFileFault(fault, 106);
+}
+
+// One line read as a number; false when it raised its fault, as it should.
+bool CheckLineValue(const std::string& where, const std::string& line,
+                    const std::function<double()>& read) {
+    const LineOutcome expected = ExpectedLineValue(line);
+    try {
+        const double got = read();
+        FUZZ_CHECK(expected.value && got == *expected.value,
+                   where + " line " + Printable(line) + " read as " + std::to_string(got));
+        return true;
+    } catch (const Fault& fault) {
+        FUZZ_CHECK(!expected.value && IsExpectedFault(expected, fault),
+                   where + " line " + Printable(line) + ": " + fault.Message());
+        return false;
+    }
 }
 
 // Opens the reader; false when the file is damaged, as the model says it is.
@@ -142,47 +165,61 @@ void Run(const std::string& bytes, std::string_view operations) {
     for (std::size_t step = 0; step < operations.size(); ++step) {
         const auto op = static_cast<unsigned char>(operations[step]);
         const std::string where = Printable(bytes) + " step " + std::to_string(step);
-        switch (op % 4) {
-        case 0:
-        case 1: {
-            const std::size_t maxChars = op % 4 == 0 ? DataFileReader::kWholeLine : op / 4 % 16;
-            const std::string expected = model.TakeLine(maxChars);
-            const std::string got = reader->TakeLine(maxChars);
-            FUZZ_CHECK(got == expected, where + " TakeLine(" + std::to_string(maxChars) +
-                                            ") gave " + Printable(got) + ", expected " +
+        switch (op % 3) {
+        case 0: {
+            const std::string expected = model.TakeLine();
+            const std::string got = reader->TakeLine();
+            FUZZ_CHECK(got == expected, where + " TakeLine gave " + Printable(got) + ", expected " +
                                             Printable(expected));
             break;
         }
-        case 2:
+        case 1:
             model.SkipLine();
             reader->SkipLine();
             break;
-        case 3: {
-            const std::optional<std::string> token = model.Token();
-            std::optional<double> expected = 0.0;
-            bool overflow = false;
-            try {
-                if (token) expected = ParseNumber(*token);
-            } catch (const Fault&) {
-                overflow = true;
-            }
-            try {
-                const double got = reader->ReadNumberToken();
-                FUZZ_CHECK(!overflow && expected && got == *expected,
-                           where + " token " + Printable(token.value_or("(end)")) + " read as " +
-                               std::to_string(got));
-            } catch (const Fault& fault) {
-                // A number beyond the double range is the overflow fault.
-                FUZZ_CHECK(overflow ? fault.Kind() == FaultKind::Overflow
-                                    : !expected && IsFileFault(fault, 106),
-                           where + " token " + Printable(token.value_or("(end)")) + ": " +
-                               fault.Message());
+        case 2: {
+            const std::string line = model.TakeLine();
+            if (!CheckLineValue(where, line, [&] { return LineValue(reader->TakeLine()); })) {
                 return;
             }
             break;
         }
         }
     }
+}
+
+// The site: the first four lines read whole, in order, the first line that
+// does not read being the fault.
+void ReadSiteOnce(const std::string& bytes) {
+    Model model(bytes);
+    std::optional<Site> site;
+    std::optional<Fault> fault;
+    try {
+        site = ReadSite();
+    } catch (const Fault& raised) {
+        fault = raised;
+    }
+    const std::string where = Printable(bytes) + " site";
+    if (model.Damaged()) {
+        FUZZ_CHECK(fault && IsFileFault(*fault, kDamagedFileFault),
+                   where + " read although damaged");
+        return;
+    }
+    double expectedValues[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::string line = model.TakeLine();
+        const LineOutcome expected = ExpectedLineValue(line);
+        if (!expected.value) {
+            FUZZ_CHECK(fault && IsExpectedFault(expected, *fault),
+                       where + " line " + std::to_string(i) + " " + Printable(line) + " accepted");
+            return;
+        }
+        expectedValues[i] = *expected.value;
+    }
+    FUZZ_CHECK(site.has_value(), where + " refused: " + fault->Message());
+    FUZZ_CHECK(site->latitude == expectedValues[0] && site->longitude == expectedValues[1] &&
+                   site->timeZone == expectedValues[2] && site->daylightSaving == expectedValues[3],
+               where + " read other values");
 }
 
 // Every line in turn (the first thousand of a long file), and empty text
@@ -193,7 +230,7 @@ void ReadAllLines(const std::string& bytes) {
     if (!reader) return;
     const std::size_t lines = model.LineCount() > 1000 ? 1000 : model.LineCount() + 2;
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::string expected = model.TakeLine(DataFileReader::kWholeLine);
+        const std::string expected = model.TakeLine();
         const std::string got = reader->TakeLine();
         FUZZ_CHECK(got == expected, Printable(bytes) + " line " + std::to_string(i) + " " +
                                         Printable(got) + ", expected " + Printable(expected));
@@ -222,5 +259,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dscalc::fuzz::WriteBytes(bytes);
     dscalc::fuzz::Run(bytes, operations);
     dscalc::fuzz::ReadAllLines(bytes);
+    dscalc::fuzz::ReadSiteOnce(bytes);
     return 0;
 }
