@@ -5,7 +5,7 @@
 // parts.
 //
 // Every reader reads a field whole: text that is not a number gets the box
-// "'<text>' is not a valid number. " and makes the reading refused. A
+// "'<text>' is not a valid number. ", and the reading is refused. A
 // number beyond the double range is still the overflow fault.
 #pragma once
 
