@@ -1,6 +1,8 @@
 // The calendar date the observer types in three fields (year, month, day).
 #pragma once
 
+#include <cstdint>
+
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -8,7 +10,7 @@ namespace dscalc {
 // Gregorian leap years on astronomical year numbers, for every year: year 0
 // (1 BC) and -4 are leap years, -100 is not, -400 is. No change to the
 // Julian calendar before 1582, the same calendar JulianDate counts in.
-bool IsLeapYear(int year);
+bool IsLeapYear(std::int64_t year);
 
 // Reads the year, then the month, then the day field with ReadInteger and
 // hands the three numbers back as read, whatever the outcome. `valid` is 1
