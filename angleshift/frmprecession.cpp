@@ -4,6 +4,8 @@
 #include "common/faults.h"
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
+#include "common/sky/precession.h"
+#include "common/ui/dialogs.h"
 
 namespace dscalc {
 
@@ -32,6 +34,12 @@ void TfrmPrecession::Precess() {
     const Real alpha = DegreesToRadians(15.0 * Real(*rightAscension));
     const auto declination = ReadDeclination(edtDecDeg, edtDecMin, edtDecSec);  // degrees
     if (!declination) return;
+    // Degrees, minutes and seconds that add up to more than 90 name no place
+    // on the sky.
+    if (Abs(Real(*declination)) > 90.0) {
+        ShowMessageBox("The declination must lie between -90 and +90 degrees. ", " Input Error");
+        return;
+    }
     const Real delta = DegreesToRadians(*declination);
 
     const Real properMotion = ReadNumber(edtPM.Text());  // mas per year, in right ascension
@@ -39,42 +47,11 @@ void TfrmPrecession::Precess() {
     const Real initialDate = ReadNumber(edtInitEp.Text());  // decimal years
     const Real finalDate = ReadNumber(edtFinlEp.Text());
 
-    // The precession is taken from the final date (T, centuries from 2000)
-    // over the interval back to the initial date (t, centuries); the star's
-    // co-ordinates are those of the initial date.
-    const Real T = (finalDate - 2000.0) / 100.0;
-    const Real t = (initialDate - finalDate) / 100.0;
-
-    // μ sin δ mas per year over 100 t years, in degrees.
-    const Real properMotionTurn = properMotion * Sin(delta) * t / 36000.0;
-
-    // The IAU 1976 precession angles z and θ in seconds of arc, in nested
-    // form; the third angle, ζ, does not move the pole's direction at the
-    // star.
-    const Real zSeconds = ((0.018203 * t + (0.000066 * T + 1.09468)) * t +
-                           ((-0.000139 * T + 1.39656) * T + 2306.2181)) *
-                          t;
-    const Real thetaSeconds = ((-0.041833 * t - (0.000217 * T + 0.42665)) * t +
-                               (2004.3109 - (0.000217 * T + 0.8533) * T)) *
-                              t;
-    const Real z = DegreesToRadians(zSeconds / 3600.0);
-    const Real theta = DegreesToRadians(thetaSeconds / 3600.0);
-
-    // The angle p between the directions of the two poles at the star.
-    const Real numerator = Sin(alpha - z) * Sin(theta);
-    const Real denominator = Cos(delta) * Cos(theta) + Sin(delta) * Sin(theta) * Cos(alpha - z);
-    Real p;
-    if (denominator != 0.0) {
-        p = ArcTan2(numerator, denominator);
-        if (p < 0.0) p += 2.0 * kPi;
-    } else {
-        // With the numerator 0 too the direction is undefined: 0/0, the
-        // invalid operation, and the default error box.
-        p = (kPi / 2.0) * numerator / Abs(numerator);
-    }
-
-    const Real finalPA = initialPA - RadiansToDegrees(p) - properMotionTurn;
-    lblCpa.SetCaption(PositionAngleText(finalPA, 3, 3));
+    // The precession is taken from the final date over the interval back
+    // to the initial date; the star's co-ordinates are those of the initial
+    // date.
+    lblCpa.SetCaption(PositionAngleText(
+        PrecessPositionAngle(alpha, delta, properMotion, initialPA, initialDate, finalDate), 3, 3));
 }
 
 }  // namespace dscalc

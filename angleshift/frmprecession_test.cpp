@@ -80,6 +80,15 @@ TEST_F(Precession, EqualDatesGiveTheAngleWithinOneTurn) {
                                   .finalDate = "1950"}),
                   c.shown);
     }
+    // At either pole too: north there does not turn over.
+    for (const char* pole : {"90", "-90"}) {
+        SCOPED_TRACE(pole);
+        EXPECT_EQ(PrecessQuietly({.decDegrees = pole,
+                                  .positionAngle = "30",
+                                  .initialDate = "2000",
+                                  .finalDate = "2000"}),
+                  "30.000");
+    }
 }
 
 // The declination's sign is the first non-blank character of the degrees
@@ -96,8 +105,6 @@ TEST_F(Precession, DeclinationSignFromTheDegreesText) {
     EXPECT_EQ(withDeclination("0", "30"), north);
     // The minus of an exponent is no sign.
     EXPECT_EQ(withDeclination("5e-1", "0"), north);
-    // Only the degrees are held to 90: 90 30 00 is accepted.
-    EXPECT_NE(PrecessQuietly({.decDegrees = "90", .decMinutes = "30"}), "");
 }
 
 TEST_F(Precession, RefusedReadingsShowOneBoxAndNoResult) {
@@ -108,6 +115,15 @@ TEST_F(Precession, RefusedReadingsShowOneBoxAndNoResult) {
         const char* text;
         const char* caption;
     } cases[] = {
+        // Each field within its range, but together past a pole.
+        {"past the north pole",
+         {.decDegrees = "90", .decMinutes = "30"},
+         "The declination must lie between -90 and +90 degrees. ",
+         kCaption},
+        {"past the south pole",
+         {.decDegrees = "-90", .decSeconds = "0.001"},
+         "The declination must lie between -90 and +90 degrees. ",
+         kCaption},
         {"24 hours",
          {.raHours = "24", .raMinutes = "0", .raSeconds = "0"},
          "The hour value must be less than 24. ",

@@ -48,7 +48,19 @@ PolarCoordinates PolarFromEquatorial(Real deltaAlpha, Real declinationPrimary,
     const Real y = Sin(deltaAlpha) * cosP * cosC;
     const Real x = sinC - sinP * cosine;
     const Real theta = ArcTan2(y, x);
-    const Real rho = ArcTan2(Sqrt(1.0 - Sqr(cosine)), cosine);
+    // The separation from the cross and dot products of the two unit
+    // vectors, (cos δp, 0, sin δp) and (cos δc cos Δα, cos δc sin Δα, sin δc):
+    // ρ = atan2(|P × C|, P · C), accurate at every separation, where the
+    // arc cosine of a number next to 1 loses its digits below an arcsecond.
+    // The middle component, sin δp cos δc cos Δα − cos δp sin δc, is taken
+    // as sin(δp − δc) − 2 sin δp cos δc sin²(Δα/2), free of the cancellation
+    // of two nearly equal products.
+    const Real crossX = sinP * cosC * Sin(deltaAlpha);
+    const Real crossY = Sin(declinationPrimary - declinationCompanion) -
+                        2.0 * sinP * cosC * Sqr(Sin(deltaAlpha / 2.0));
+    const Real crossZ = cosP * cosC * Sin(deltaAlpha);
+    const Real crossLength = Sqrt(Sqr(crossX) + Sqr(crossY) + Sqr(crossZ));
+    const Real rho = ArcTan2(crossLength, cosine);
     return {ReduceDegrees(RadiansToDegrees(theta)), RadiansToDegrees(rho)};
 }
 

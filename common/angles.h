@@ -36,8 +36,11 @@ std::string PositionAngleText(Real degrees, int width, int decimals);
 // (radians), on the sphere:
 //   C = cos ρ = sin δp sin δc + cos δp cos δc cos Δα
 //   θ = atan2(sin Δα cos δp cos δc, sin δc − sin δp C)
-// C is held within [−1, 1] before the square root of 1 − C², so that two
-// identical positions give a separation of 0 rather than a fault.
+//   ρ = atan2(|P × C|, C), P and C the unit vectors of the two stars,
+// which keeps its precision from 0 to 180° (the arc cosine of C would lose
+// all of it below about 0.3″). C is held within [−1, 1] for θ. Two identical
+// positions give ρ = 0 and θ = 0; at a pole θ is measured from the meridian
+// of Δα = 0.
 struct PolarCoordinates {
     Real positionAngle;  // degrees
     Real separation;     // degrees

@@ -53,5 +53,37 @@ TEST(Angles, PolarCoordinatesFromEquatorial) {
     }
 }
 
+// The separation against the chord between the two unit vectors, in long
+// double: ρ = 2 asin(|P − C| / 2), another route that is well conditioned
+// up to some degrees short of the opposite point. Within 0.0005″ from a
+// thousandth of a second of arc to 179 degrees.
+TEST(Angles, SeparationAccurateAtEveryScale) {
+    const long double degree = 3.14159265358979323846264338327950288L / 180;
+    for (const double dec : {-60.0, -0.2, 0.0, 10.0, 45.0, 85.0}) {
+        for (double arcsec = 0.001; arcsec < 179.0 * 3600; arcsec *= 1.7) {
+            for (const double direction : {0.0, 37.0, 90.0, 200.0}) {
+                // The companion at `arcsec` from the primary in `direction`,
+                // placed approximately; the separation is then measured.
+                const double dd = arcsec / 3600 * std::cos(direction * kPi / 180);
+                const double decC = std::max(-89.9, std::min(89.9, dec + dd));
+                const double da = arcsec / 3600 * std::sin(direction * kPi / 180) /
+                                  std::cos(dec * kPi / 180) * kPi / 180;
+                const long double p[3] = {std::cos(dec * degree), 0.0L, std::sin(dec * degree)};
+                const long double c[3] = {std::cos(decC * degree) * std::cos((long double)da),
+                                          std::cos(decC * degree) * std::sin((long double)da),
+                                          std::sin(decC * degree)};
+                const long double chord =
+                    std::sqrt((p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]) +
+                              (p[2] - c[2]) * (p[2] - c[2]));
+                const double expected = static_cast<double>(2 * std::asin(chord / 2) / degree);
+                const auto polar =
+                    PolarFromEquatorial(da, DegreesToRadians(dec), DegreesToRadians(decC));
+                ASSERT_NEAR(polar.separation.Value() * 3600, expected * 3600, 0.0005)
+                    << dec << " " << arcsec << " " << direction;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dscalc

@@ -1,6 +1,7 @@
 // The calendar date the observer types in three fields (year, month, day).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "common/ui/form.h"
@@ -10,7 +11,7 @@ namespace dscalc {
 // Gregorian leap years on astronomical year numbers, for every year: year 0
 // (1 BC) and -4 are leap years, -100 is not, -400 is. No change to the
 // Julian calendar before 1582, the same calendar JulianDate counts in.
-bool IsLeapYear(int year);
+bool IsLeapYear(std::int64_t year);
 
 // A date as typed, Gregorian, with astronomical year numbers.
 struct CheckedDate {

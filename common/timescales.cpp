@@ -1,13 +1,14 @@
 #include "timescales.h"
 
 #include <limits>
-#include <numbers>
+
+#include "common/angles.h"
 
 namespace dscalc {
 
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr double kRadiansPerDegree = kPi / 180.0;
 
 }  // namespace
 

@@ -8,19 +8,13 @@
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/sexagesimal.h"
+#include "common/sky/calendar_date.h"
 #include "common/timescales.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
 
 namespace {
-
-constexpr double kMillisecondsPerDay = 86400000.0;
-
-// From 2^50 days on, 1461·C (the days of C years of 365.25 days, times 4)
-// passes 2^53 and the day counts below are no longer whole in a double: the
-// month and the day would come out as figures no date has.
-constexpr double kLargestJulianDate = 1125899906842624.0;
 
 // Hours, minutes and seconds joined by " : ", the seconds to a tenth.
 // Hours and minutes below 10 keep a blank in front so that the separators
@@ -31,54 +25,6 @@ std::string SiderealTimeText(Real hours) {
     if (parts.whole >= 24.0) parts.whole = 0.0;
     return FormatFixed(parts.whole, 2, 0) + " : " + FormatFixed(parts.minutes, 2, 0) + " : " +
            FormatFixed(parts.seconds, 2, 1);
-}
-
-bool DivisibleBy(Real year, int divisor) { return Frac(year / divisor) == 0.0; }
-
-// The Universal date and time a Julian date stands for, Gregorian for every
-// year (the inverse of JulianDate). The year is carried in a double: a
-// Julian date may be typed far beyond the years an int holds.
-struct UniversalInstant {
-    Real year;
-    Real month;
-    Real day;           // of the month, whole
-    Real milliseconds;  // since 0 h UT, whole, below one day
-    Real dayFraction;   // since 0 h UT, as the Julian date has it, unrounded
-};
-
-UniversalInstant CalendarDate(Real julianDate) {
-    if (julianDate >= kLargestJulianDate) RaiseFault(FaultKind::Overflow);
-    // A Julian date begins at noon: the civil day begins half a day earlier.
-    Real wholeDays = Int(julianDate);
-    Real fraction = Frac(julianDate) + 0.5;
-    if (fraction >= 1.0) {
-        fraction = fraction - 1.0;
-        wholeDays = wholeDays + 1.0;
-    }
-    // The shown time is the time the date stands for: 2451545.3 holds
-    // 19 h 12 m a few microseconds late or early in binary, and rounding to
-    // the millisecond before the time is cut into hours, minutes and seconds
-    // keeps that noise out of the seconds. A day fraction that rounds to a
-    // whole day is 0 h of the next day.
-    Real milliseconds = Floor(fraction * kMillisecondsPerDay + 0.5);
-    Real civilDays = wholeDays;
-    if (milliseconds >= kMillisecondsPerDay) {
-        milliseconds = milliseconds - kMillisecondsPerDay;
-        civilDays = civilDays + 1.0;
-    }
-
-    // Days counted from a March-based year, so that the leap day falls at
-    // the end of the count; alpha takes out the Gregorian century days.
-    const Real alpha = Floor(civilDays / 36524.25 - 51.12264);
-    const Real a = civilDays + 1 + alpha - Floor(alpha / 4);
-    const Real b = a + 1524;
-    const Real c = Floor(b / 365.25 - 0.33429);
-    const Real p = Floor(365.25 * c);
-    const Real e = Floor((b - p) / 30.6001);
-    const Real day = b - p - Floor(30.6001 * e);
-    const Real month = e < 14 ? e - 1 : e - 13;
-    const Real year = month > 2 ? c - 4716 : c - 4715;
-    return {year, month, day, milliseconds, fraction};
 }
 
 }  // namespace
@@ -157,19 +103,7 @@ void TfrmDayCount::CalcCalDate() {
         return;
     }
     const UniversalInstant instant = CalendarDate(julianDate);
-
-    const Real hours = Int(instant.milliseconds / 3600000.0);
-    const Real minutes = Int((instant.milliseconds - hours * 3600000.0) / 60000.0);
-    const Real seconds =
-        Int((instant.milliseconds - hours * 3600000.0 - minutes * 60000.0) / 1000.0);
-
-    // Int(275·M / 9) counts the days before the month as if February had 30
-    // days; K takes out the one or two it lacks from March on.
-    const bool leap = DivisibleBy(instant.year, 4) &&
-                      (!DivisibleBy(instant.year, 100) || DivisibleBy(instant.year, 400));
-    const Real k = leap ? 1 : 2;
-    const Real dayOfYear =
-        Int(275 * instant.month / 9) - k * Int((instant.month + 9) / 12) + instant.day - 30;
+    const Real dayOfYear = DayOfYear(instant.year, instant.month, instant.day);
 
     // The sidereal time of the instant itself, unrounded: the mean sidereal
     // time at 0 h UT of the day, carried on by the time since then.
@@ -181,9 +115,9 @@ void TfrmDayCount::CalcCalDate() {
     edtYear.SetText(FormatFixed(instant.year, 4, 0));
     edtMonth.SetText(FormatFixed(instant.month, 2, 0));
     edtDay.SetText(FormatFixed(instant.day, 2, 0));
-    edtHour.SetText(FormatFixed(hours, 2, 0));
-    edtMin.SetText(FormatFixed(minutes, 2, 0));
-    edtSec.SetText(FormatFixed(seconds, 2, 0));
+    edtHour.SetText(FormatFixed(instant.hours, 2, 0));
+    edtMin.SetText(FormatFixed(instant.minutes, 2, 0));
+    edtSec.SetText(FormatFixed(instant.seconds, 2, 0));
     lblTimeClass.SetCaption("Universal Time");
     lblGrnLoc.SetCaption("Greenwich");
     lblLST.SetCaption(SiderealTimeText(sidereal));

@@ -9,8 +9,8 @@
 #include "common/faults.h"
 #include "common/numbers.h"
 #include "common/observation.h"
-#include "common/ring.h"
 #include "common/sexagesimal.h"
+#include "common/sky/ring.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -19,8 +19,7 @@ namespace {
 
 constexpr const char* kSidesPrompt = "Transit sides: N(orth), S(outh), O(pposite)";
 
-// On which sides of the ring's centre the two stars crossed.
-enum class Sides { North, South, Opposite };
+using Sides = TransitSides;
 
 std::optional<Sides> SidesFrom(const std::string& answer) {
     if (answer == "n" || answer == "N") return Sides::North;
@@ -36,36 +35,6 @@ Sides AskSides(const std::string& caption) {
         if (const auto sides = SidesFrom(answer)) return *sides;
         ShowMessageBox("'" + answer + "' is not N, S or O. ", "Input Error");
     }
-}
-
-// The distance (seconds of arc) of a chord from the ring's centre, from its
-// half length: √(R² − h²). Nothing, after a box, when the half chord is
-// longer than the radius and no such chord can be.
-std::optional<Real> ChordDistance(Real radius, Real halfChord, int set) {
-    const Real radiusSquared = Sqr(radius);
-    const Real halfSquared = Sqr(halfChord);
-    if (halfSquared > radiusSquared) {
-        ShowMessageBox(
-            "The half chord of set " + std::to_string(set) + " is longer than the ring radius. ",
-            "Data Error");
-        return std::nullopt;
-    }
-    return Sqrt(radiusSquared - halfSquared);
-}
-
-// The companion's declination minus the primary's (seconds of arc) from the
-// distances of their paths from the centre. On opposite sides the companion
-// is taken as the northern star.
-Real DeclinationOffset(Sides sides, Real primaryDistance, Real companionDistance) {
-    switch (sides) {
-    case Sides::North:
-        return companionDistance - primaryDistance;
-    case Sides::South:
-        return primaryDistance - companionDistance;
-    case Sides::Opposite:
-        break;
-    }
-    return primaryDistance + companionDistance;
 }
 
 }  // namespace
@@ -139,22 +108,15 @@ void TfrmRingReduction::Reduce() {
             PromptForValue(caption, kSidesPrompt);
         } else {
             const Sides sides = AskSides(caption);
-            // Each half chord is K · cos δ · duration. The companion's is
-            // first taken at the primary's declination, then again at the
-            // declination that first estimate gives.
-            const Real primaryHalf = kHalfChordRate * Cos(primaryRad) * (primaryOut - primaryIn);
-            const auto primaryDistance = ChordDistance(radius, primaryHalf, i);
-            if (!primaryDistance) return;
-            auto companionDistance = ChordDistance(
-                radius, kHalfChordRate * Cos(primaryRad) * (companionOut - companionIn), i);
-            if (!companionDistance) return;
-            Real offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
-            companionRad = DegreesToRadians(Real(primary) + offset / 3600.0);
-            companionDistance = ChordDistance(
-                radius, kHalfChordRate * Cos(companionRad) * (companionOut - companionIn), i);
-            if (!companionDistance) return;
-            offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
-            companionRad = DegreesToRadians(Real(primary) + offset / 3600.0);
+            const std::optional<Real> declination = CompanionDeclination(
+                sides, radius, primary, primaryIn, primaryOut, companionIn, companionOut);
+            if (!declination) {
+                ShowMessageBox("The half chord of set " + std::to_string(i) +
+                                   " is longer than the ring radius. ",
+                               "Data Error");
+                return;
+            }
+            companionRad = *declination;
         }
         // The companion's mid-transit time less the primary's.
         timeDifference += ((companionIn + companionOut) - primaryIn - primaryOut) / 2.0;

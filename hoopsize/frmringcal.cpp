@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "common/angles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
-#include "common/ring.h"
 #include "common/sexagesimal.h"
+#include "common/sky/ring.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -46,12 +45,6 @@ void TfrmRingCalibration::CalibrateTheRing() {
         return;
     }
 
-    const Real cosNorth = Cos(DegreesToRadians(north));
-    const Real cosSouth = Cos(DegreesToRadians(south));
-    // Half-chord rate in degrees per second of time, as the spacing is in
-    // degrees.
-    const Real rate = Real(kHalfChordRate) / 3600.0;
-
     Real sum;  // seconds of arc
     for (int i = 1; i <= count; ++i) {
         const std::string caption = "Enter the timings of set " + std::to_string(i);
@@ -60,16 +53,7 @@ void TfrmRingCalibration::CalibrateTheRing() {
         const Real southIn = PromptForNumber(caption, "Southerly: ingress ");
         const Real southOut = PromptForNumber(caption, "Southerly: egress ");
 
-        // Half chords hN = a·rate and hS = b·rate (degrees) of two parallel
-        // chords a distance D apart on a circle of radius R:
-        //   R = (D / 2) · √(1 + ((hS + hN) / D)²) · √(1 + ((hS − hN) / D)²).
-        const Real a = cosNorth * (northOut - northIn);
-        const Real b = cosSouth * (southOut - southIn);
-        const Real p = (b + a) * rate / spacing;
-        const Real q = (b - a) * rate / spacing;
-        const Real u = 1.0 / Sqrt(Sqr(p) + 1.0);
-        const Real v = 1.0 / Sqrt(Sqr(q) + 1.0);
-        sum += (3600.0 * spacing) / (2.0 * u * v);
+        sum += RingRadius(north, south, northIn, northOut, southIn, southOut);
     }
     lblResult.SetCaption(FormatFixed(sum / Real(count), 4, 3));
 }

@@ -208,17 +208,45 @@ TEST_F(Ephemeris, RefusedElementsAppendNothing) {
     EXPECT_EQ(LastRow(), (Row{"", "2025.0000", "275.052", "1.204"}));
 }
 
-// Newton's iteration gives up rather than freezing the window: here a step
-// lands where the curve is almost flat and the iteration runs away.
-TEST_F(Ephemeris, KeplersEquationThatDoesNotConverge) {
-    CalculateRefused({.name = "B",
-                      .period = "1",
-                      .periastron = "0",
-                      .eccentricity = "0.99999999",
-                      .date = "3.35e-07"},
-                     "Kepler's equation did not converge for these elements. ",
-                     "Erroneous input value");
-    EXPECT_EQ(Rows(), 0u);
+// Kepler's equation is solved for every eccentricity below 1, also a hair
+// from periastron where the curve is nearly flat: a row, never a box.
+TEST_F(Ephemeris, NearlyParabolicOrbitsGiveRows) {
+    const struct {
+        const char* eccentricity;
+        const char* date;
+    } cases[] = {
+        {"0.99999999", "3.35e-07"},
+        {"0.9999999", "0.00015915494309189535"},   // M = 0.001 rad
+        {"0.9999999", "-0.00015915494309189535"},  // M = -0.001 rad
+        {"0.9999999", "1e-12"},
+        {"0.99999999", "-1e-12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.eccentricity) + " at " + c.date);
+        const Row row = CalculateQuietly({.name = "B",
+                                          .period = "1",
+                                          .inclination = "30",
+                                          .ascendingNode = "0",
+                                          .periastron = "0",
+                                          .eccentricity = c.eccentricity,
+                                          .argumentOfPeriastron = "0",
+                                          .date = c.date});
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_EQ(row[0], "B");
+    }
+}
+
+// A published example: eta Coronae Borealis for 1980.0.
+TEST_F(Ephemeris, EtaCoronaeBorealis) {
+    EXPECT_EQ(CalculateQuietly({.period = "41.623",
+                                .semiMajorAxis = "0.907",
+                                .inclination = "59.025",
+                                .ascendingNode = "23.717",
+                                .periastron = "1934.008",
+                                .eccentricity = "0.2763",
+                                .argumentOfPeriastron = "219.907",
+                                .date = "1980"}),
+              (Row{"", "1980.0000", "318.424", "0.411"}));
 }
 
 // A fault ends the click before any column is written, so the next row's

@@ -68,6 +68,16 @@ TEST_F(Conversion, WorkedPairs) {
         {{"1", "0", "0", "0", "00", "00"},
          {"1", "0", "0", "-0", "30", "00"},
          {" 0", " 0", "0.0000", "-0", "30", "0.000", "degrees", "180.000", "degrees", "0.500"}},
+        // A thousandth of a second of arc, across the equator and along a
+        // parallel (0.00099″): not lost in the rounding of a cosine.
+        {{"12", "00", "00", "-0", "00", "00.0005"},
+         {"12", "00", "00", "+0", "00", "00.0005"},
+         {" 0", " 0", "0.0000", " 0", " 0", "0.001", "degrees", "0.000", "seconds of arc",
+          "0.001"}},
+        {{"12", "00", "00", "+10", "00", "00"},
+         {"12", "00", "00.0000667", "+10", "00", "00"},
+         {" 0", " 0", "0.0001", " 0", " 0", "0.000", "degrees", "90.000", "seconds of arc",
+          "0.001"}},
     };
     for (const auto& c : cases) {
         Type(c.primary, c.companion);

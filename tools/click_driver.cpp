@@ -412,6 +412,8 @@ std::set<std::pair<std::string, std::string>> KnownBoxes(const std::string& prog
         add({{"The period can not be zero", "Divide by zero error"},
              {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"},
              {"Kepler's equation did not converge for these elements. ", "Erroneous input value"}});
+    } else if (program == "angleshift") {
+        add({{"The declination must lie between -90 and +90 degrees. ", " Input Error"}});
     } else if (program == "wirescope") {
         add({{"Can not have a wire diameter of zero!  ", "   Input Error"}});
     }

@@ -2,18 +2,10 @@
 
 #include "common/faults.h"
 #include "common/numbers.h"
+#include "common/sky/focal_ratio.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
-
-namespace {
-
-// Minimum focal ratio per millimetre of wire diameter. Kept to the six
-// figures observers have always worked with (not 1718.87338...), so that the
-// results match their tables to the last shown digit.
-constexpr double kFocalRatioPerMillimetre = 1718.87;
-
-}  // namespace
 
 TfrmFocalRatio::TfrmFocalRatio()
     : ui::Form(DSCALC_PROGRAM_NAME, "A Suitable Focal Ratio", 296, 289, 11) {
@@ -30,14 +22,10 @@ void TfrmFocalRatio::CalcFRatio() {
         ShowMessageBox("Can not have a wire diameter of zero!  ", "   Input Error");
         return;
     }
-    // A Barlow lens of power k multiplies the focal length by k, so the
-    // telescope itself needs only 1/k of the focal ratio.
-    const Real none = kFocalRatioPerMillimetre * diameter;
-    const Real twoTimes = none / 2.0;
-    const Real threeTimes = none / 3.0;
-    lblNone.SetCaption(FormatFixed(none, 4, 2));
-    lblTwoTimes.SetCaption(FormatFixed(twoTimes, 4, 2));
-    lblThreeTimes.SetCaption(FormatFixed(threeTimes, 4, 2));
+    const FocalRatios ratios = MinimumFocalRatios(diameter);
+    lblNone.SetCaption(FormatFixed(ratios.none, 4, 2));
+    lblTwoTimes.SetCaption(FormatFixed(ratios.twoTimes, 4, 2));
+    lblThreeTimes.SetCaption(FormatFixed(ratios.threeTimes, 4, 2));
 }
 
 }  // namespace dscalc

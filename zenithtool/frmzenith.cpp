@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/sexagesimal.h"
+#include "common/sky/refraction.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -13,47 +14,8 @@ namespace dscalc {
 namespace {
 
 constexpr const char* kDataError = "Data Error";
-constexpr double kHighRotation = 999.999;  // degrees per hour
 
 }  // namespace
-
-ObservingGeometry GeometryOf(Real latitude, Real declination, Real hourAngle) {
-    const Real sinPhi = Sin(latitude), cosPhi = Cos(latitude);
-    const Real sinDelta = Sin(declination), cosDelta = Cos(declination);
-    const Real sinH = Sin(hourAngle);
-    // 1 − cos H and sin(φ − δ), taken as they are rather than as differences
-    // of numbers next to 1 and of equal products: near the zenith both are
-    // small, and the angle and the rate there are their ratios.
-    const Real versine = 2 * Sqr(Sin(hourAngle / 2));
-    const Real offMeridian = Sin(latitude - declination);
-
-    // The zenith distance from the spherical triangle pole, zenith, star:
-    // cos ζ = sin δ sin φ + cos δ cos φ cos H. Next to the zenith rounding
-    // can carry the cosine a hair past 1.
-    Real cosZeta = Cos(latitude - declination) - cosDelta * cosPhi * versine;
-    if (cosZeta > 1.0) cosZeta = 1.0;
-    if (cosZeta < -1.0) cosZeta = -1.0;
-
-    // The parallactic angle q = atan2(sin H, D), D = tan φ cos δ − sin δ cos H,
-    // with both arguments taken times |cos φ|.
-    const Real side = cosPhi < 0.0 ? -1.0 : 1.0;
-    const Real y = Abs(cosPhi) * sinH;
-    const Real x = side * (offMeridian + cosPhi * sinDelta * versine);
-    Real q = 0.0;
-    // At the zenith itself the angle has no value; 0 is what the formula
-    // gives all along the meridian on the equator's side of the zenith.
-    if (x != 0.0 || y != 0.0) q = ArcTan2(y, x);
-    if (q < 0.0) q = q + 2 * kPi;
-
-    // dq/dH = (tan φ cos δ cos H − sin δ) / (sin²H + D²), taken times
-    // cos²φ above and below, and 15° of hour angle to the hour. Compared
-    // before dividing: next to the zenith both terms vanish together.
-    const Real numerator = 15 * (offMeridian - sinPhi * cosDelta * versine) * cosPhi;
-    const Real denominator = Sqr(x) + Sqr(y);
-    std::optional<Real> rotation;
-    if (Abs(numerator) < kHighRotation * denominator) rotation = numerator / denominator;
-    return {ArcCos(cosZeta), q, rotation};
-}
 
 TfrmZenith::TfrmZenith()
     : ui::Form(DSCALC_PROGRAM_NAME, "The Parallactic Angle and Differential Refraction", 473, 386,
@@ -128,34 +90,19 @@ void TfrmZenith::Correct() {
     lblRFR.SetCaption(geometry.fieldRotation ? FormatFixed(*geometry.fieldRotation + 0.0, 4, 3)
                                              : "HIGH");
 
-    if (zenithDistance >= 75.0) {
+    if (zenithDistance >= kRefractionLimit) {
         // The refraction formula holds no lower in the sky; the zenith
         // distance is shown as computed, without refraction.
         lblCorPA.SetCaption(" z > 75\u00b0");
         lblCorSep.SetCaption(" z > 75\u00b0");
     } else {
-        // R = A tan ζ + B tan³ζ, in seconds of arc, from the pressure in
-        // millimetres of mercury and the temperature.
-        const Real p = pressure / 1.33322;
-        const Real tau = temperature / (temperature + 273);
-        const Real a = 0.024 + 0.079017 * p - 0.0826 * p * tau;
-        const Real b = 0.004 - 0.0001101 * p + 0.000028 * p * tau;
-        const Real tanZeta = Tan(zeta);
-        // The pair's angle against the vertical circle through the star.
-        const Real psi = DegreesToRadians(positionAngle) - q;
-        const Real sinPsi = Sin(psi), cosPsi = Cos(psi);
-        // Refraction shortens the component along the vertical most; 648000
-        // seconds of arc are π radians.
-        const Real separationChange =
-            separation * (a + b) * (1 + Sqr(tanZeta) * Sqr(cosPsi)) * kPi / 648000;
-        // The pair turns, and north at the lifted star turns with it.
-        const Real angleChange =
-            -(a + b) * (Sqr(tanZeta) * sinPsi * cosPsi + Tan(declination) * tanZeta * Sin(q)) /
-            3600;
-        lblCorPA.SetCaption(PositionAngleText(positionAngle + angleChange, 3, 3));
-        lblCorSep.SetCaption(FormatFixed(separation + separationChange, 4, 3));
+        const RefractionConstants constants = RefractionConstantsFor(temperature, pressure);
+        const DifferentialRefraction change =
+            DifferentialRefractionOf(constants, positionAngle, separation, zeta, q, declination);
+        lblCorPA.SetCaption(PositionAngleText(positionAngle + change.positionAngleChange, 3, 3));
+        lblCorSep.SetCaption(FormatFixed(separation + change.separationChange, 4, 3));
         // The apparent zenith distance, lifted by the refraction.
-        zenithDistance = zenithDistance - (a * tanZeta + b * tanZeta * Sqr(tanZeta)) / 3600;
+        zenithDistance = zenithDistance - Refraction(constants, zeta);
     }
 
     lblBE.SetCaption(FormatFixed(time.besselianEpoch, 4, 4));

@@ -4,8 +4,6 @@
 // angle and separation as they would be seen without the atmosphere.
 #pragma once
 
-#include <optional>
-
 #include "common/faults.h"
 #include "common/ui/form.h"
 
@@ -66,16 +64,5 @@ private:
     void Correct();
     void Exit();
 };
-
-// The observing geometry of a star: latitude φ and declination δ in
-// radians, hour angle H in radians (any turn).
-struct ObservingGeometry {
-    Real zenithDistance;    // radians, 0 to π, without refraction
-    Real parallacticAngle;  // radians, 0 <= q < 2π
-    // The rate of field rotation dq/dt, degrees per hour of time; none when
-    // it reaches 999.999 or is unbounded (at the zenith).
-    std::optional<Real> fieldRotation;
-};
-ObservingGeometry GeometryOf(Real latitude, Real declination, Real hourAngle);
 
 }  // namespace dscalc

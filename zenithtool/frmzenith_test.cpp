@@ -217,51 +217,6 @@ TEST_F(Zenith, AStarNextToTheZenithGivesResults) {
     EXPECT_TRUE(q >= 0.0 && q < 360.0) << results[0];
 }
 
-TEST_F(Zenith, TheGeometryAtAndAroundTheZenith) {
-    const Real phi = DegreesToRadians(51.5);
-    // Exactly at the zenith: the value the formula takes on the meridian
-    // just on the equator's side, and no finite rate.
-    ObservingGeometry g = GeometryOf(phi, phi, 0.0);
-    EXPECT_EQ(g.zenithDistance, 0.0);
-    EXPECT_EQ(g.parallacticAngle, 0.0);
-    EXPECT_FALSE(g.fieldRotation);
-    for (const double latitude : {-90.0, -33.9, 0.0, 19.8, 89.9999, 90.0}) {
-        SCOPED_TRACE(latitude);
-        const Real p = DegreesToRadians(latitude);
-        g = GeometryOf(p, p, 0.0);
-        EXPECT_NEAR(g.zenithDistance.Value(), 0.0, 1e-7);
-        EXPECT_EQ(g.parallacticAngle, 0.0);
-    }
-
-    // On the meridian: 0 on the equator's side, 180° on the pole's side.
-    EXPECT_EQ(GeometryOf(phi, DegreesToRadians(51.4), 0.0).parallacticAngle, 0.0);
-    EXPECT_DOUBLE_EQ(GeometryOf(phi, DegreesToRadians(51.6), 0.0).parallacticAngle.Value(), kPi);
-    // At the zenith's declination, east and west of the meridian, the angle
-    // nears 270° and 90° and the rate -7.5 sin φ degrees per hour.
-    for (const double h : {-1e-9, -1e-4, 1e-4, 1e-9}) {
-        SCOPED_TRACE(h);
-        g = GeometryOf(phi, phi, h);
-        EXPECT_NEAR(RadiansToDegrees(g.parallacticAngle).Value(), h > 0 ? 90.0 : 270.0, 0.01);
-        ASSERT_TRUE(g.fieldRotation);
-        EXPECT_NEAR(g.fieldRotation->Value(), -7.5 * Sin(phi).Value(), 1e-3);
-        EXPECT_LT(RadiansToDegrees(g.zenithDistance).Value(), 0.01);
-    }
-    // On the meridian next to the zenith the rate is far beyond showing.
-    for (const double offset : {-1e-3, -1e-9, 1e-9, 1e-3}) {
-        SCOPED_TRACE(offset);
-        EXPECT_FALSE(GeometryOf(phi, phi + offset, 0.0).fieldRotation);
-    }
-    // Where the rate can be shown, it is dq/dt.
-    const Real h = 0.3;
-    const Real dh = 1e-6;
-    g = GeometryOf(phi, DegreesToRadians(20.0), h);
-    ASSERT_TRUE(g.fieldRotation);
-    const Real slope = (GeometryOf(phi, DegreesToRadians(20.0), h + dh).parallacticAngle -
-                        GeometryOf(phi, DegreesToRadians(20.0), h - dh).parallacticAngle) /
-                       (2 * dh);
-    EXPECT_NEAR(g.fieldRotation->Value(), (slope * 15).Value(), 1e-4);
-}
-
 TEST_F(Zenith, TheCorrectedPositionAngleStaysWithinOneTurn) {
     // The high example turns the pair by about -0.005°.
     const struct {

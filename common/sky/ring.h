@@ -1,0 +1,66 @@
+// The ring micrometer: stars drift across a ring in the focal plane with the
+// diurnal motion, and the time from ingress to egress measures the chord
+// their path cuts across the ring. Durations are in seconds of time,
+// distances on the sky in seconds of arc unless said otherwise.
+#pragma once
+
+#include <optional>
+
+#include "common/faults.h"
+
+namespace dscalc {
+
+// The Earth turns once relative to the fixed stars in one stellar day of
+// 86164.0989 seconds of time, so a star on the equator drifts 1296000″ in
+// that time: 15.041067178656 seconds of arc per second of time. A star of
+// declination δ drifts at that rate times cos δ, and since the ring is timed
+// from ingress to egress, half the rate times the duration is HALF the chord:
+//   half chord (″) = kHalfChordRate · cos δ · (egress − ingress) (s).
+// Kept to these digits, the value ring reductions have always used, so that
+// results agree with earlier ones to the last shown decimal.
+inline constexpr double kHalfChordRate = 15.041067178656 / 2.0;  // 7.520533589328 ″/s
+
+// The half chord (″) cut by a star of declination δ (radians) timed from
+// ingress to egress (seconds of time). Negative when the egress was typed
+// before the ingress; 0 at a pole, where a star does not drift.
+Real HalfChord(Real declination, Real ingress, Real egress);
+
+// The ring's radius (″) from one set of timings of two stars whose paths
+// cross the ring on either side of its centre or on the same side: the
+// northerly star at declination δN, the southerly at δS (degrees, δN ≠ δS).
+// Their half chords hN and hS (degrees) are two parallel chords a distance
+// D = δN − δS apart on a circle of radius R, so R² = hN² + xN² = hS² + xS²
+// with xS − xN = D, which gives
+//   R = (D / 2) · √(1 + ((hS + hN) / D)²) · √(1 + ((hS − hN) / D)²).
+// The sign of D stays with R: a negative radius tells the observer the two
+// stars were entered the wrong way round. D = 0 is a division by zero.
+Real RingRadius(Real northDeclination, Real southDeclination, Real northIngress, Real northEgress,
+                Real southIngress, Real southEgress);
+
+// The distance (″) of a chord from the ring's centre, from the ring's radius
+// R and the chord's half length h: √(R² − h²). Nothing when the half chord is
+// longer than the radius and no such chord can be; a chord through the
+// centre (h = R) is at distance 0.
+std::optional<Real> ChordDistance(Real radius, Real halfChord);
+
+// On which sides of the ring's centre the paths of the two stars crossed.
+enum class TransitSides { North, South, Opposite };
+
+// The companion's declination minus the primary's (″) from the distances of
+// their paths from the ring's centre. On opposite sides the companion is
+// taken as the northern star.
+Real DeclinationOffset(TransitSides sides, Real primaryDistance, Real companionDistance);
+
+// The declination (radians) of a companion whose declination is unknown,
+// from one set of ring transits of it and of a primary of known declination
+// δP (degrees) through a ring of radius R (″). Each path's distance from the
+// centre follows from its half chord; the companion's half chord needs its
+// own declination, so it is first taken at δP and then once more at the
+// declination that first estimate gives. Nothing when a
+// half chord (the primary's, then the companion's at either step) is longer
+// than the radius.
+std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real primaryDeclination,
+                                         Real primaryIngress, Real primaryEgress,
+                                         Real companionIngress, Real companionEgress);
+
+}  // namespace dscalc
