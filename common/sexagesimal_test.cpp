@@ -192,7 +192,7 @@ TEST(SexagesimalReaders, AValueBeyondTheDoubleRangeIsStillTheOverflowFault) {
     EXPECT_THROW(ReadTimeOfDay(row.whole, row.minutes, row.seconds), Fault);
 }
 
-// Whole units, minutes and seconds as a polarconv row shows them.
+// Whole units, minutes and seconds as a row of a converter window shows them.
 std::string Shown(const SexagesimalParts& p, int decimals) {
     return FormatFixed(p.whole, 2, 0) + "|" + FormatFixed(p.minutes, 2, 0) + "|" +
            FormatFixed(p.seconds, 2, decimals);

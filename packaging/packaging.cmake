@@ -121,13 +121,47 @@ set(CPACK_PACKAGE_NAME dscalc)
 set(CPACK_PACKAGE_VENDOR "The dscalc developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculators for the double-star observer")
-# The synopsis line comes from the summary above.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small desktop calculators for the visual observer of double stars, one
-window each: calibrate and reduce filar and ring micrometer measures, record
-the observing site, convert dates to Julian dates, epochs and sidereal time,
-correct for differential refraction, turn co-ordinates into position angle
-and separation, precess a position angle, compute an orbital ephemeris,
-reduce a triple star and choose a focal ratio for micrometer wires.")
+# The synopsis line comes from the summary above. The description lists
+# what each program does, from the package= line of its about.ini, wrapped
+# for the Debian control file.
+set(package_phrases)
+foreach(program IN LISTS programs)
+  set(about ${CMAKE_CURRENT_SOURCE_DIR}/${program}/about.ini)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${about})
+  file(STRINGS ${about} phrase REGEX "^package=")
+  string(REGEX REPLACE "^package=[ \t]*" "" phrase "${phrase}")
+  string(STRIP "${phrase}" phrase)
+  if(phrase STREQUAL "")
+    message(FATAL_ERROR "${program}/about.ini: no package= line (what it does, for the package)")
+  endif()
+  list(APPEND package_phrases "${phrase}")
+endforeach()
+list(POP_BACK package_phrases last_phrase)
+list(JOIN package_phrases ", " package_list)
+if(package_list)
+  set(package_list "${package_list} and ${last_phrase}")
+else()
+  set(package_list "${last_phrase}")
+endif()
+set(description "Small desktop calculators for the visual observer of double stars, one \
+window each: ${package_list}.")
+# Lines of at most 76 characters, broken between words.
+string(REPLACE " " ";" words "${description}")
+set(wrapped "")
+set(line "")
+foreach(word IN LISTS words)
+  string(LENGTH "${line} ${word}" length)
+  if(line STREQUAL "")
+    set(line "${word}")
+  elseif(length GREATER 76)
+    string(APPEND wrapped "${line}\n")
+    set(line "${word}")
+  else()
+    string(APPEND line " ${word}")
+  endif()
+endforeach()
+string(APPEND wrapped "${line}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${wrapped}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DSCALC_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DSCALC_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

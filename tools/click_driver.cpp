@@ -89,56 +89,6 @@ const std::vector<double> kCommonAnchors = {0,
                                             2147483648.0,
                                             1e-9};
 
-// The bounds each program's handler tests, and values its formulas are
-// delicate at.
-std::vector<double> ProgramAnchors(const std::string& program) {
-    if (program == "filarcal") return {0.0005, 0.001, 1, 5, 100, 359.5, 180.0005};
-    if (program == "filarobs")
-        return {2000, 1582, -4712, 1900, 2024, 1, 2, 12, 13, 28, 29, 30, 31, 32, 0.5, 23.5, 359, 1};
-    if (program == "sitefile") return {90, 180, 181, 12, 12.0000001, 60, 59.999999, 0.0000001};
-    if (program == "daycount")
-        return {0,
-                0.5,
-                1125899906842624.0,
-                1125899906842623.5,
-                2451545,
-                2451545.3,
-                2299160.5,
-                2299149.5,
-                1e15,
-                -4712,
-                1582,
-                1900,
-                2000,
-                2024,
-                1,
-                2,
-                12,
-                13,
-                28,
-                29,
-                31,
-                32,
-                23.99999,
-                59.95,
-                59.99};
-    if (program == "zenithtool")
-        return {-273.16, -273.15, -273, 273, 75, 74.9999, 1013.25, 0,       2000,
-                2024,    2,       29,   31,  90, 89.9999, 51.5,    23.9999, 59.99};
-    if (program == "hoopsize") return {90, 89.9999, 45, 30, 0.0001, 1, 60, 2, 3};
-    if (program == "hoopobs")
-        return {0, 1e-300, 90, 89.9999, 45, 30, 60, 120, 2000, 2, 29, 0.5, 1, 5, 10};
-    if (program == "polarconv")
-        return {0.2777777, 0.27777777777, 12, 11.9999999, 12.0000001, 0.1, 89.9999999, 1e-8};
-    if (program == "orbitpos")
-        return {0,      1e-300, 0.99, 0.999999999, 0.9999999999999999, 1, 1e-12, 2000,
-                1900.5, 50,     1e6,  1e-6};
-    if (program == "angleshift") return {2000, 1900, 2100, 1e6, -1e6, 90, 89.9999999, 1e5};
-    if (program == "thirdbody") return {0, 1e-300, 180, 90, 1, 2, 0.5};
-    if (program == "wirescope") return {0, 1e-320, 1e-310, 1e308, 0.01};
-    return {};
-}
-
 // Texts that are no plain number, or one at the very edge of the reader.
 const std::vector<std::string> kOddTexts = {"",
                                             " ",
@@ -252,12 +202,9 @@ struct Box {
     std::string caption;
 };
 
-const std::string kSidesPrompt = "Transit sides: N(orth), S(outh), O(pposite)";
-
 class RandomDialogs final : public ui::Dialogs {
 public:
-    RandomDialogs(Rng& rng, std::vector<double> anchors)
-        : rng_(rng), anchors_(std::move(anchors)) {}
+    RandomDialogs(Rng& rng, const ProgramClicks& program) : rng_(rng), program_(program) {}
 
     void StartClick() {
         prompts_ = 0;
@@ -303,10 +250,9 @@ public:
 private:
     std::optional<std::string> Answer(const std::string& prompt) {
         if (Chance(rng_, cancelRate_)) return std::nullopt;
-        if (prompt == kSidesPrompt) {
-            static const std::vector<std::string> sides = {"N", "S", "O", "n", "s",  "o",  "N",
-                                                           "S", "O", "",  "x", "NS", " N", "north"};
-            return Pick(rng_, sides);
+        if (const auto words = program_.promptAnswers.find(prompt);
+            words != program_.promptAnswers.end()) {
+            return Pick(rng_, words->second);
         }
         std::string answer;
         if (!last_.empty() && Chance(rng_, 0.1)) {
@@ -314,14 +260,14 @@ private:
         } else if (Chance(rng_, 0.1)) {
             answer = Pick(rng_, kOddTexts);
         } else {
-            answer = NumberText(rng_, anchors_);
+            answer = NumberText(rng_, program_.anchors);
         }
         last_ = answer;
         return answer;
     }
 
     Rng& rng_;
-    std::vector<double> anchors_;
+    const ProgramClicks& program_;
     double cancelRate_ = 0.01;
     long prompts_ = 0;
     long totalPrompts_ = 0;
@@ -360,63 +306,17 @@ const std::vector<std::pair<std::string, std::string>> kCalendarBoxes = {
 const std::pair<std::string, std::string> kNegativeCount = {
     "The number of measurements can not be negative. ", "Input Error"};
 
-std::set<std::pair<std::string, std::string>> KnownBoxes(const std::string& program) {
-    std::set<std::pair<std::string, std::string>> boxes;
+using BoxSet = std::set<std::pair<std::string, std::string>>;
+
+BoxSet KnownBoxes(const ProgramClicks& program) {
+    BoxSet boxes;
     auto add = [&](const std::vector<std::pair<std::string, std::string>>& more) {
         boxes.insert(more.begin(), more.end());
     };
-    const bool sexagesimal = program == "daycount" || program == "zenithtool" ||
-                             program == "hoopsize" || program == "hoopobs" ||
-                             program == "polarconv" || program == "angleshift";
-    const bool calendar = program == "filarobs" || program == "daycount" ||
-                          program == "zenithtool" || program == "hoopobs";
-    if (sexagesimal) add(kSexagesimalBoxes);
-    if (calendar) add(kCalendarBoxes);
-    if (program == "filarcal") {
-        add({kNegativeCount,
-             {"Please enter a non-zero number of measurements ", "Division by zero error"},
-             {"Enter the measurements for the first calibration star. ", "  Calibration Readings"},
-             {"Enter the measurements for the second calibration star. ", "  Calibration Readings"},
-             {"Enter the position angle readings. ", "  Calibration Readings"},
-             {"Enter the double distance measurements ", "  Calibration Readings"},
-             {"The two double distance readings can not be the same. ",
-              "Potential division by zero error"}});
-    } else if (program == "filarobs") {
-        add({kNegativeCount,
-             {"location.txt or micrometer.txt file missing. ", "File not found."},
-             {"Please enter a non-zero number of measurements ", "Division by zero error"}});
-    } else if (program == "sitefile") {
-        add({{"Latitude must lie between -90 and 90 degrees ", "Input error"},
-             {"The minutes must lie between 0 and 60 ", "Input Error"},
-             {"The seconds must lie between 0 and 60 ", "Input Error"},
-             {"Longitude must lie between -180 and 180 deg ", "Input error"},
-             {"Time zone must lie between -12 and 12 hours ", "Input error"}});
-    } else if (program == "daycount") {
-        add({{"Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ",
-              "File not found"},
-             {"Valid only for non-negative Julian dates", "Invalid data"}});
-    } else if (program == "zenithtool") {
-        add({{"Geographical location file missing. ", "File not found."},
-             {"This is a negative separation! ", "Data Error"},
-             {"This temperature is below absolute zero! ", "Data Error"},
-             {"This is a negative air pressure. ", "Data Error"}});
-    } else if (program == "hoopsize") {
-        add({kNegativeCount,
-             {"The two declinations can not be the same. ", "Division by zero error"},
-             {"The number of timings can not be zero. ", "Division by zero error"}});
-    } else if (program == "hoopobs") {
-        add({kNegativeCount,
-             {"location.txt file missing. ", "File not found."},
-             {"Can not have a zero number of measurements ", "Division by zero error"}});
-    } else if (program == "orbitpos") {
-        add({{"The period can not be zero", "Divide by zero error"},
-             {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"},
-             {"Kepler's equation did not converge for these elements. ", "Erroneous input value"}});
-    } else if (program == "angleshift") {
-        add({{"The declination must lie between -90 and +90 degrees. ", " Input Error"}});
-    } else if (program == "wirescope") {
-        add({{"Can not have a wire diameter of zero!  ", "   Input Error"}});
-    }
+    if (program.sexagesimalBoxes) add(kSexagesimalBoxes);
+    if (program.calendarBoxes) add(kCalendarBoxes);
+    if (program.negativeCountBox) boxes.insert(kNegativeCount);
+    for (const BoxText& box : program.boxes) boxes.insert({box.text, box.caption});
     return boxes;
 }
 
@@ -427,7 +327,7 @@ bool Between(const std::string& text, const std::string& front, const std::strin
 
 // Whether the program can show this box; the reason when it cannot.
 std::optional<std::string> JudgeBox(const Box& box, const std::string& program,
-                                    const std::set<std::pair<std::string, std::string>>& known) {
+                                    const ProgramClicks& data, const BoxSet& known) {
     if (box.error) {
         if (box.caption != ui::ProgramTitleOf(program))
             return "an error box with a foreign caption";
@@ -454,12 +354,8 @@ std::optional<std::string> JudgeBox(const Box& box, const std::string& program,
          box.text.ends_with("' is not a valid whole number. "))) {
         return std::nullopt;
     }
-    if (program == "hoopobs") {
-        if (box.caption == "Input Error" && Between(box.text, "'", "' is not N, S or O. ")) {
-            return std::nullopt;
-        }
-        if (box.caption == "Data Error" &&
-            Between(box.text, "The half chord of set ", " is longer than the ring radius. ")) {
+    for (const BoxPattern& pattern : data.boxPatterns) {
+        if (box.caption == pattern.caption && Between(box.text, pattern.front, pattern.back)) {
             return std::nullopt;
         }
     }
@@ -575,18 +471,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A shown figure read back. The exponent form rounds to as few as two
-// digits, so the largest doubles show as 1.8E+0308, past the double range:
-// still a figure, read as the largest one.
-std::optional<double> NumberIn(const std::string& text) {
-    try {
-        return ParseNumber(text);
-    } catch (const Fault&) {
-        const bool negative = text.find('-') < text.find_first_of("0123456789");
-        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-    }
-}
-
 struct Snapshot {
     std::vector<std::string> texts;      // per control
     std::vector<std::size_t> memoLines;  // per control, memos only
@@ -603,24 +487,9 @@ Snapshot Take(const ui::Form& form) {
     return s;
 }
 
-// Results a handler clears on purpose and may leave empty after a click
-// that showed nothing: a single measurement has no standard deviation.
-bool MayEmpty(const std::string& program, const std::string& name) {
-    return program == "filarobs" && name.ends_with("Std Dev");
-}
-
-// Words a result may show in place of a figure.
-bool ResultWord(const std::string& text) {
-    static const std::set<std::string> words = {
-        "HIGH",  " z > 75\u00b0", "Stars in",   "eclipse",        "degrees",    "seconds of arc",
-        "Local", "Greenwich",     "Local Time", "Universal Time", "-----------"};
-    return words.contains(text);
-}
-
 class Checker {
 public:
-    Checker(const ui::Form& form, std::string program)
-        : form_(form), program_(std::move(program)) {}
+    Checker(const ui::Form& form, const ProgramClicks& program) : form_(form), program_(program) {}
 
     // Everything wrong with the window after a click, or nothing.
     std::optional<std::string> Check(const Snapshot& before, bool silent) const {
@@ -648,8 +517,7 @@ public:
             if (text == before.texts[i]) continue;
             const bool result = c.Kind() == ui::ControlKind::ResultLabel ||
                                 c.Kind() == ui::ControlKind::ReadOnlyEdit;
-            if (result && text.empty() && !before.texts[i].empty() && silent &&
-                !MayEmpty(program_, name)) {
+            if (result && text.empty() && !before.texts[i].empty() && silent && !MayEmpty(name)) {
                 return "\"" + name + "\" had \"" + before.texts[i] +
                        "\" and is empty after a click that showed nothing";
             }
@@ -662,6 +530,18 @@ public:
     }
 
 private:
+    // Results a handler clears on purpose and may leave empty after a click
+    // that showed nothing (a single measurement has no standard deviation).
+    bool MayEmpty(const std::string& name) const {
+        return std::ranges::any_of(program_.mayEmpty,
+                                   [&](const std::string& end) { return name.ends_with(end); });
+    }
+
+    // Words a result may show in place of a figure.
+    bool ResultWord(const std::string& text) const {
+        return std::ranges::find(program_.words, text) != program_.words.end();
+    }
+
     std::optional<std::string> CheckMemoLine(const std::string& name, const std::string& line,
                                              const std::string& previous) const {
         const std::string lower = Lower(line);
@@ -670,15 +550,23 @@ private:
         }
         if (line.empty()) return "an empty line";
         if (ResultWord(line)) return std::nullopt;
-        const auto value = NumberIn(line);
+        const auto value = ShownNumber(line);
         if (!value) return "neither a figure nor a word of the program";
-        const bool angle = (program_ == "orbitpos" && name == "PA") ||
-                           (program_ == "filarobs" && name == "PA" && previous == "-----------");
-        if (angle && !(*value >= 0.0 && *value < 360.0)) return "a position angle outside [0, 360)";
-        if (angle && line.find('-') != std::string::npos) return "a position angle with a minus";
-        if (program_ == "orbitpos" && name == "Sep" &&
-            (*value < 0.0 || line.find('-') != std::string::npos)) {
-            return "a negative separation";
+        for (const ColumnCheck& column : program_.columns) {
+            if (column.column != name || (!column.after.empty() && previous != column.after)) {
+                continue;
+            }
+            switch (column.kind) {
+            case ColumnKind::PositionAngle:
+                if (!(*value >= 0.0 && *value < 360.0)) return "a position angle outside [0, 360)";
+                if (line.find('-') != std::string::npos) return "a position angle with a minus";
+                break;
+            case ColumnKind::Separation:
+                if (*value < 0.0 || line.find('-') != std::string::npos) {
+                    return "a negative separation";
+                }
+                break;
+            }
         }
         return std::nullopt;
     }
@@ -691,8 +579,10 @@ private:
         }
         if (ResultWord(text)) return std::nullopt;
         const std::string lowerName = Lower(name);
-        if (name == "Apparent sidereal time") return CheckSiderealTime(text);
-        const auto value = NumberIn(text);
+        for (const TextCheck& check : program_.checks) {
+            if (check.control == name) return check.judge(text);
+        }
+        const auto value = ShownNumber(text);
         if (!value) {
             return result ? std::optional<std::string>("neither a figure nor a word of the program")
                           : std::nullopt;
@@ -712,44 +602,15 @@ private:
         if (result && lowerName.ends_with("std dev") && text.find('-') != std::string::npos) {
             return "a negative standard deviation";
         }
-        if (result &&
-            (name == "Separation" || name == "Separation: sec of arc" ||
-             name == "AC: separation") &&
+        if (result && std::ranges::find(program_.separations, name) != program_.separations.end() &&
             text.find('-') != std::string::npos) {
             return "a negative separation";
-        }
-        if (program_ == "daycount" && !result) {
-            // The calendar date a Julian date gives back.
-            if (name == "Month" && !(*value >= 1 && *value <= 12)) return "no month";
-            if (name == "Day" && !(*value >= 1 && *value <= 31)) return "no day of a month";
-            if (name == "Time: hours" && !(*value >= 0 && *value < 24)) return "no hour of a day";
-        }
-        return std::nullopt;
-    }
-
-    static std::optional<std::string> CheckSiderealTime(const std::string& text) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = text.find(" : ", start);
-            parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-            if (end == std::string::npos) break;
-            start = end + 3;
-        }
-        if (parts.size() != 3) return "not hours : minutes : seconds";
-        const double limits[3] = {24.0, 60.0, 60.0};
-        for (int k = 0; k < 3; ++k) {
-            const auto value = NumberIn(parts[static_cast<std::size_t>(k)]);
-            if (!value || !(*value >= 0.0 && *value < limits[k]) ||
-                parts[static_cast<std::size_t>(k)].find('-') != std::string::npos) {
-                return "a part out of its range";
-            }
         }
         return std::nullopt;
     }
 
     const ui::Form& form_;
-    std::string program_;
+    const ProgramClicks& program_;
 };
 
 // ---------------------------------------------------------------------------
@@ -876,7 +737,8 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
     run.seed = seed;
 
     Rng rng(ProgramSeed(seed, window.program));
-    const std::vector<double> anchors = ProgramAnchors(window.program);
+    const ProgramClicks& program = window.clicks;
+    const std::vector<double>& anchors = program.anchors;
     testing::TemporaryDataHome home;
     const fs::path folder = DataDirectory();
     fs::create_directories(folder);
@@ -889,11 +751,11 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
     steps.sync = [](std::FILE*) { return 0; };
     const WriteStepsForTesting fastWrites(steps);
 
-    RandomDialogs dialogs(rng, anchors);
+    RandomDialogs dialogs(rng, program);
     ui::DialogsInstaller installed(dialogs);
     const std::unique_ptr<ui::Form> form = window.make();
-    const auto known = KnownBoxes(window.program);
-    const Checker checker(*form, window.program);
+    const BoxSet known = KnownBoxes(program);
+    const Checker checker(*form, program);
 
     std::vector<Field> fields;
     std::vector<ui::RadioButton*> radios;
@@ -959,7 +821,7 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
             ++run.boxes;
             if (box.error) ++run.errorBoxes[box.text];
             if (!failure) {
-                if (auto wrong = JudgeBox(box, window.program, known)) {
+                if (auto wrong = JudgeBox(box, window.program, program, known)) {
                     failure = *wrong + ": [" + box.caption + "] \"" + box.text + "\"";
                 }
             }

@@ -1,26 +1,44 @@
 #include "windows.h"
 
-// Each program's worked example, in its folder's example.cpp.
+// Each program's worked example (example.cpp), click data (clicks.cpp) and
+// window cases (window_cases.cpp), in its folder.
 #define DSCALC_EXAMPLE(TForm)  \
     namespace dscalc::tools {  \
     void Example(TForm& form); \
     }
+#define DSCALC_CLICKS(TForm)         \
+    namespace dscalc::tools {        \
+    template <>                      \
+    ProgramClicks ClicksOf<TForm>(); \
+    }
+#define DSCALC_WINDOW_CASES(TForm)                    \
+    namespace dscalc::tools {                         \
+    std::vector<WindowCase> WindowCases(TForm& form); \
+    }
 #include "window_list.inc"
 #undef DSCALC_EXAMPLE
+#undef DSCALC_CLICKS
+#undef DSCALC_WINDOW_CASES
 
 namespace dscalc::tools {
 
 namespace {
 
-template <class TForm>
+template <class TForm, bool kExample, bool kClicks, bool kCases>
 WindowEntry Entry(std::string program) {
-    return {std::move(program), [] { return std::make_unique<TForm>(); }, [](ui::Form&) {}};
-}
-
-template <class TForm>
-WindowEntry EntryWithExample(std::string program) {
-    return {std::move(program), [] { return std::make_unique<TForm>(); },
-            [](ui::Form& form) { Example(static_cast<TForm&>(form)); }};
+    WindowEntry entry{std::move(program),
+                      [] { return std::make_unique<TForm>(); },
+                      [](ui::Form&) {},
+                      {},
+                      [](ui::Form&) { return std::vector<WindowCase>{}; }};
+    if constexpr (kExample) {
+        entry.example = [](ui::Form& form) { Example(static_cast<TForm&>(form)); };
+    }
+    if constexpr (kClicks) entry.clicks = ClicksOf<TForm>();
+    if constexpr (kCases) {
+        entry.windowCases = [](ui::Form& form) { return WindowCases(static_cast<TForm&>(form)); };
+    }
+    return entry;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Every calculator window, by program name, in the order of the program
-// lines in CMakeLists.txt: for the screenshot tool, the layout check and the
-// desktop entries.
+// lines in CMakeLists.txt: for the screenshot tool, the click driver, the
+// cross-window tests and the desktop entries. What a program adds to its
+// entry comes from optional files in its folder: example.cpp, clicks.cpp,
+// window_cases.cpp.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "common/ui/form.h"
+#include "tools/clicks.h"
+#include "tools/window_cases.h"
 
 namespace dscalc::tools {
 
@@ -19,6 +23,11 @@ struct WindowEntry {
     // worked example does (nothing for a program without one). Data files go
     // to the data folder in use, which the caller points somewhere private.
     std::function<void(ui::Form&)> example;
+    // What the click driver knows of the program (empty without clicks.cpp).
+    ProgramClicks clicks;
+    // The cases played through the real window, over a form that `make`
+    // made (none without window_cases.cpp).
+    std::function<std::vector<WindowCase>(ui::Form&)> windowCases;
 };
 
 const std::vector<WindowEntry>& AllWindows();

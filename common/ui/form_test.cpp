@@ -90,9 +90,9 @@ TEST(Form, CancelEndsTheClickSilently) {
 }
 
 TEST(Form, TitleIsTheProgramNameWithLaterLettersInLowerCase) {
-    EXPECT_EQ(ui::ProgramTitleOf("filarobs"), "filarobs");
-    EXPECT_EQ(ui::ProgramTitleOf("FILARCAL"), "Filarcal");
-    EXPECT_EQ(ui::ProgramTitleOf("SiteFile"), "Sitefile");
+    EXPECT_EQ(ui::ProgramTitleOf("starcalc"), "starcalc");
+    EXPECT_EQ(ui::ProgramTitleOf("STARCALC"), "Starcalc");
+    EXPECT_EQ(ui::ProgramTitleOf("StarCalc"), "Starcalc");
     TfrmSample form;
     EXPECT_EQ(form.ProgramTitle(), "Sample");
     form.SetProgramName("sample-copy");

@@ -1,6 +1,7 @@
-// The calculators as desktop programs: results copied as text, night vision
-// for the window and its boxes, every field named for the accessibility
-// tree, and the keyboard entering a radio pair on its checked button.
+// The calculators as desktop programs: night vision for the window and its
+// boxes, every field named for the accessibility tree, and the keyboard
+// entering a radio pair on its checked button. (What the copy shortcut puts
+// on the clipboard is in the programs' window cases, tests/windows_qttest.cpp.)
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -11,28 +12,19 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "common/qt/binding.h"
 #include "common/testing/offscreen.h"
-#include "orbitpos/frmephemeris.h"
-#include "sitefile/frmlocation.h"
-#include "thirdbody/frmtriplestar.h"
+#include "common/ui/names.h"
 #include "tools/windows.h"
-#include "wirescope/frmfocalratio.h"
 
 using namespace dscalc;
 
 namespace {
-
-void Type(qt::FormWindow& window, const ui::Control& field, const char* text) {
-    QTest::keyClicks(window.WidgetFor(field), text);
-}
-
-QString CopiedAfterShortcut(qt::FormWindow& window) {
-    QApplication::clipboard()->clear();
-    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    return QApplication::clipboard()->text();
-}
 
 // The largest green or blue channel of any pixel: night vision allows none
 // beyond a trace from anti-aliasing.
@@ -60,6 +52,24 @@ void CollectFields(QAccessibleInterface* node, QList<QAccessibleInterface*>& fie
     for (int i = 0; i < node->childCount(); ++i) CollectFields(node->child(i), fields);
 }
 
+// The radio buttons of each group box (or of the window itself) that holds
+// two or more, in the order of the form.
+std::vector<std::vector<ui::RadioButton*>> RadioGroups(const ui::Form& form) {
+    std::map<const ui::GroupBox*, std::vector<ui::RadioButton*>> byParent;
+    std::vector<const ui::GroupBox*> parents;
+    for (ui::Control* c : form.Controls()) {
+        if (c->Kind() != ui::ControlKind::RadioButton) continue;
+        auto& group = byParent[c->Parent()];
+        if (group.empty()) parents.push_back(c->Parent());
+        group.push_back(static_cast<ui::RadioButton*>(c));
+    }
+    std::vector<std::vector<ui::RadioButton*>> groups;
+    for (const ui::GroupBox* parent : parents) {
+        if (byParent[parent].size() >= 2) groups.push_back(byParent[parent]);
+    }
+    return groups;
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -76,62 +86,10 @@ private slots:
         QVERIFY(!qt::NightVision());
     }
 
-    void copiesResultLabels() {
-        TfrmFocalRatio form;
-        qt::FormWindow window(form);
-        window.ShowCentred();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        Type(window, form.edtWireSize, "0.01");
-        QTest::mouseClick(window.WidgetFor(form.btnCalcFRatio), Qt::LeftButton);
-        QCOMPARE(CopiedAfterShortcut(window),
-                 QString("A Suitable Focal Ratio\n"
-                         "Minimum focal ratio without a Barlow lens\t17.19\n"
-                         "Minimum focal ratio with a 2x Barlow lens\t8.59\n"
-                         "Minimum focal ratio with a 3x Barlow lens\t5.73\n"));
-        // A single result can be selected with the mouse.
-        auto* label = static_cast<QLabel*>(window.WidgetFor(form.lblNone));
-        QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-    }
-
-    void copiesReadOnlyFields() {
-        TfrmTripleStar form;
-        qt::FormWindow window(form);
-        window.ShowCentred();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        Type(window, form.edtABpa, "45");
-        Type(window, form.edtABsep, "2");
-        Type(window, form.edtABCpa, "90");
-        Type(window, form.edtABCsep, "10");
-        QTest::mouseClick(window.WidgetFor(form.btnCalc), Qt::LeftButton);
-        QCOMPARE(CopiedAfterShortcut(window), QString("Triple Star Reduction\n"
-                                                      "AC: position angle\t86.222\n"
-                                                      "AC: separation\t10.730\n"));
-    }
-
-    void copiesColumnsAsATable() {
-        TfrmEphemeris form;
-        qt::FormWindow window(form);
-        window.ShowCentred();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        const struct {
-            const ui::Edit* field;
-            const char* text;
-        } typed[] = {{&form.edtPeriod, "100"},  {&form.edtSMaxis, "1"},    {&form.edtInclin, "60"},
-                     {&form.edtAscNode, "100"}, {&form.edtEpPeri, "2000"}, {&form.edtEccen, "0.5"},
-                     {&form.edtArgPeri, "30"},  {&form.edtDateObs, "2025"}};
-        for (const auto& t : typed) Type(window, *t.field, t.text);
-        Type(window, form.edtName, "STF 1234");
-        QTest::mouseClick(window.WidgetFor(form.btnCalc), Qt::LeftButton);
-        const QString copied = CopiedAfterShortcut(window);
-        QVERIFY2(copied.startsWith("Position Angle & Separation of a Double Star\n"),
-                 qPrintable(copied));
-        QVERIFY2(copied.endsWith("\nName\tDate\tPA\tSep\nSTF 1234\t2025.0000\t275.052\t1.204\n"),
-                 qPrintable(copied));
-    }
-
     void nightVisionIsRedOnBlackAndRemembered() {
-        TfrmLocation form;
-        qt::FormWindow window(form);
+        const tools::WindowEntry& entry = tools::AllWindows().front();
+        const auto form = entry.make();
+        qt::FormWindow window(*form);
         window.ShowCentred();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(BrightestGreenOrBlue(window.grab().toImage()) > 200);  // day: white and blue
@@ -157,9 +115,9 @@ private slots:
                 }
             });
             if (error) {
-                dialogs.ErrorBox("Floating point overflow.", "sitefile");
+                dialogs.ErrorBox("Floating point overflow.", ui::ProgramTitleOf(entry.program));
             } else {
-                dialogs.MessageBox("Latitude must lie between -90 and 90 degrees ", "Input error");
+                dialogs.MessageBox("The minutes must lie between 0 and 60 ", "Input Error");
             }
             QVERIFY2(brightest >= 0 && brightest <= 16, qPrintable(QString::number(brightest)));
         }
@@ -196,30 +154,63 @@ private slots:
             QVERIFY2(!names.contains(name), qPrintable("two fields called " + name));
             names << name;
         }
+        // DSCALC_SHOW_NAMES=1 lists them, as a screen reader reads them.
+        if (qEnvironmentVariableIsSet("DSCALC_SHOW_NAMES")) {
+            std::printf("%s\n", tools::AllWindows().at(index).program.c_str());
+            for (QAccessibleInterface* field : fields) {
+                std::printf("  %s\n", qPrintable(field->text(QAccessible::Name)));
+            }
+        }
     }
 
-    void tabEntersARadioPairOnItsCheckedButton() {
-        TfrmLocation form;
-        qt::FormWindow window(form);
+    void tabEntersARadioGroupOnItsCheckedButton_data() {
+        QTest::addColumn<int>("index");
+        const auto& all = tools::AllWindows();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!RadioGroups(*all[i].make()).empty()) {
+                QTest::newRow(all[i].program.c_str()) << static_cast<int>(i);
+            }
+        }
+    }
+
+    // Tab from the stop before a group of radio buttons lands on its checked
+    // button, whichever it is; the arrow keys move within the group and
+    // check as they go; Tab leaves the group for the stop after it.
+    void tabEntersARadioGroupOnItsCheckedButton() {
+        QFETCH(int, index);
+        const auto form = tools::AllWindows().at(index).make();
+        qt::FormWindow window(*form);
         window.ShowCentred();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        for (bool yes : {false, true}) {
-            form.radYes.SetChecked(yes);
-            auto* zone = window.WidgetFor(form.edtTimeZone);
-            zone->setFocus();
-            QTRY_VERIFY(zone->hasFocus());
-            QTest::keyClick(zone, Qt::Key_Tab);
-            QWidget* expected = window.WidgetFor(yes ? static_cast<ui::Control&>(form.radYes)
-                                                     : static_cast<ui::Control&>(form.radNo));
-            QTRY_COMPARE(QApplication::focusWidget(), expected);
+        const std::vector<ui::Control*> order = form->TabOrder();
+        for (const std::vector<ui::RadioButton*>& group : RadioGroups(*form)) {
+            const auto first = std::find(order.begin(), order.end(), group.front());
+            const auto last = std::find(order.begin(), order.end(), group.back());
+            QVERIFY(first != order.begin() && first != order.end() && last != order.end());
+            QVERIFY(last + 1 != order.end());
+            ui::Control* before = *(first - 1);
+            ui::Control* after = *(last + 1);
+            for (ui::RadioButton* radio : group) {
+                radio->SetChecked(true);
+                QWidget* from = window.WidgetFor(*before);
+                from->setFocus();
+                QTRY_VERIFY(from->hasFocus());
+                QTest::keyClick(from, Qt::Key_Tab);
+                QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(*radio));
+            }
+            // From the first button, the arrow key moves to the second.
+            group.front()->SetChecked(true);
+            QWidget* from = window.WidgetFor(*before);
+            from->setFocus();
+            QTest::keyClick(from, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(*group.front()));
+            const bool across = group[1]->Geometry().left > group[0]->Geometry().left;
+            QTest::keyClick(QApplication::focusWidget(), across ? Qt::Key_Right : Qt::Key_Down);
+            QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(*group[1]));
+            QVERIFY(group[1]->Checked());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(*after));
         }
-        // The arrow keys move within the pair, and check as they go.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(form.radNo));
-        QVERIFY(form.radNo.Checked());
-        // Tab leaves the pair for the next stop.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(form.btnStore));
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -28,10 +29,14 @@ TEST(RandomClicks, EveryWindowTakesTwoHundredClicks) {
 }
 
 TEST(RandomClicks, TheSameSeedMakesTheSameClicks) {
-    const tools::WindowEntry* window = tools::FindWindow("filarobs");
-    ASSERT_NE(window, nullptr);
-    const tools::ClickRun first = tools::RunRandomClicks(*window, 7, 200);
-    const tools::ClickRun second = tools::RunRandomClicks(*window, 7, 200);
+    // A window whose clicks ask for prompts and read data files, if any does.
+    const auto& all = tools::AllWindows();
+    const auto prompting = std::find_if(all.begin(), all.end(), [](const tools::WindowEntry& w) {
+        return w.clicks.negativeCountBox;
+    });
+    const tools::WindowEntry& window = prompting != all.end() ? *prompting : all.front();
+    const tools::ClickRun first = tools::RunRandomClicks(window, 7, 200);
+    const tools::ClickRun second = tools::RunRandomClicks(window, 7, 200);
     EXPECT_EQ(tools::Summary(first), tools::Summary(second));
 }
 

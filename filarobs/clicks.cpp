@@ -1,0 +1,27 @@
+// What the random clicks know of this window: the values its handlers test
+// or are delicate at, and the boxes and texts it may show.
+#include "tools/clicks.h"
+
+#include "filarobs/frmreduction.h"
+
+namespace dscalc::tools {
+
+template <>
+ProgramClicks ClicksOf<TfrmReduction>() {
+    ProgramClicks p;
+    p.anchors = {2000, 1582, -4712, 1900, 2024, 1,   2,    12,  13,
+                 28,   29,   30,    31,   32,   0.5, 23.5, 359, 1};
+    p.calendarBoxes = true;
+    p.negativeCountBox = true;
+    p.boxes = {{"location.txt or micrometer.txt file missing. ", "File not found."},
+               {"Please enter a non-zero number of measurements ", "Division by zero error"}};
+    // The rule between a star's measures and its means.
+    p.words = {"-----------"};
+    // A single measurement has no standard deviation.
+    p.mayEmpty = {"Std Dev"};
+    // The line after the rule is the mean position angle.
+    p.columns = {{"PA", ColumnKind::PositionAngle, "-----------"}};
+    return p;
+}
+
+}  // namespace dscalc::tools

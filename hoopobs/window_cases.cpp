@@ -1,0 +1,43 @@
+// The ring reduction through its real fields, button and prompts.
+#include "tools/window_cases.h"
+
+#include "hoopobs/frmringobs.h"
+
+namespace dscalc::tools {
+
+std::vector<WindowCase> WindowCases(TfrmRingReduction& form) {
+    const std::string set1 = "Enter timing set 1";
+    const std::string sides = "Transit sides: N(orth), S(outh), O(pposite)";
+    return {{
+        "the companion's declination found from the chords",
+        "",
+        "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n",
+        {{{{&form.edtYear, "2000"},
+           {&form.edtMonth, "1"},
+           {&form.edtDay, "1"},
+           {&form.edtHour, "12.0"},
+           {&form.edtDecDegP, "+20"},
+           {&form.edtDecMinP, "00"},
+           {&form.edtDecSecP, "00"},
+           {&form.edtDecDegC, "X"},
+           {&form.edtRing, "60"},
+           {&form.edtNumObs, "1"}},
+          &form.btnCalc,
+          // A word that is not a side is asked again.
+          {{DialogKind::Prompt, set1, "Primary ingress", "0"},
+           {DialogKind::Prompt, set1, "Primary egress", "8"},
+           {DialogKind::Prompt, set1, "Companion ingress", "1"},
+           {DialogKind::Prompt, set1, "Companion egress", "7"},
+           {DialogKind::Prompt, set1, sides, "north"},
+           {DialogKind::Message, "Input Error", "'north' is not N, S or O. "},
+           {DialogKind::Prompt, set1, sides, "s"}},
+          {{&form.lblDifRA, "0.000"},
+           {&form.lblDifDec, "-22.357"},
+           {&form.lbltheta, "180.000"},
+           {&form.lblRho, "22.357"},
+           {&form.lblEpoch, "2000.001"},
+           {&form.edtDecDegC, "x"}}}},
+    }};
+}
+
+}  // namespace dscalc::tools

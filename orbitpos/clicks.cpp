@@ -1,0 +1,24 @@
+// What the random clicks know of this window: the values its handlers test
+// or are delicate at, and the boxes and texts it may show.
+#include "tools/clicks.h"
+
+#include "orbitpos/frmephemeris.h"
+
+namespace dscalc::tools {
+
+template <>
+ProgramClicks ClicksOf<TfrmEphemeris>() {
+    ProgramClicks p;
+    p.anchors = {0,      1e-300, 0.99, 0.999999999, 0.9999999999999999, 1, 1e-12, 2000,
+                 1900.5, 50,     1e6,  1e-6};
+    p.boxes = {
+        {"The period can not be zero", "Divide by zero error"},
+        {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"},
+        {"Kepler's equation did not converge for these elements. ", "Erroneous input value"}};
+    // Stars too close to tell apart.
+    p.words = {"Stars in", "eclipse"};
+    p.columns = {{"PA", ColumnKind::PositionAngle, ""}, {"Sep", ColumnKind::Separation, ""}};
+    return p;
+}
+
+}  // namespace dscalc::tools

@@ -1,0 +1,40 @@
+// The conversion window through its real fields, button and boxes.
+#include "tools/window_cases.h"
+
+#include "polarconv/frmpaandsep.h"
+
+namespace dscalc::tools {
+
+std::vector<WindowCase> WindowCases(TfrmPAandSep& form) {
+    return {{
+        "two positions to an angle and a separation, then 24 hours refused",
+        "",
+        std::nullopt,
+        {{{{&form.edtRAhp, "10"},
+           {&form.edtRAmp, "00"},
+           {&form.edtRAsp, "00"},
+           {&form.edtDecDp, "+20"},
+           {&form.edtDecMp, "00"},
+           {&form.edtDecSp, "00"},
+           {&form.edtRAhc, "11"},
+           {&form.edtRAmc, "00"},
+           {&form.edtRAsc, "00"},
+           {&form.edtDecDc, "+25"},
+           {&form.edtDecMc, "00"},
+           {&form.edtDecSc, "00"}},
+          &form.btnConvert,
+          {},
+          {{&form.lblDiffRAh, " 1"},
+           {&form.lblDiffDecD, " 5"},
+           {&form.lblPA, "67.384"},
+           {&form.lblSep, "14.721"},
+           {&form.lblSepUnits, "degrees"}}},
+         // The refusal leaves the results as they were.
+         {{{&form.edtRAhc, "24"}},
+          &form.btnConvert,
+          {{DialogKind::Message, " Input Error", "The hour value should be less than 24. "}},
+          {{&form.lblPA, "67.384"}, {&form.lblSep, "14.721"}}}},
+    }};
+}
+
+}  // namespace dscalc::tools

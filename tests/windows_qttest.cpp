@@ -1,0 +1,221 @@
+// Every program's window cases (window_cases.cpp in its folder) played
+// through the real window: typing into the real fields, clicking the real
+// buttons, answering the real boxes and prompts, and reading back what the
+// widgets show. Then what holds for every window: the widgets draw the form
+// as it is designed, and results can be selected but not typed over.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "common/datafiles.h"
+#include "common/qt/binding.h"
+#include "common/testing/dialog_driver.h"
+#include "common/testing/offscreen.h"
+#include "common/testing/scripted_dialogs.h"
+#include "common/ui/names.h"
+#include "tools/windows.h"
+
+using namespace dscalc;
+using testing::DialogDriver;
+
+namespace {
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+QString Shown(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return memo->toPlainText();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    return "(a widget that shows no text)";
+}
+
+// Replaces a field's text as the observer does: all of it selected, then
+// typed over or deleted.
+void TypeOver(QWidget* widget, const std::string& text) {
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+        QTest::keyClick(widget, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(widget, ToQ(text));
+    }
+}
+
+DialogDriver::Kind KindOf(tools::DialogKind kind) {
+    switch (kind) {
+    case tools::DialogKind::Message:
+        return DialogDriver::Kind::Message;
+    case tools::DialogKind::Error:
+        return DialogDriver::Kind::Error;
+    case tools::DialogKind::Prompt:
+        return DialogDriver::Kind::Prompt;
+    case tools::DialogKind::Cancel:
+        break;
+    }
+    return DialogDriver::Kind::Cancel;
+}
+
+Qt::Alignment HorizontalOf(ui::Align align) {
+    switch (align) {
+    case ui::Align::Right:
+        return Qt::AlignRight;
+    case ui::Align::Center:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+Qt::Alignment AlignmentOf(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->alignment();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        return memo->document()->defaultTextOption().alignment();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->alignment();
+    return {};
+}
+
+bool TakesTyping(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return !edit->isReadOnly();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return !memo->isReadOnly();
+    return false;
+}
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        testing::QuietenOffscreenPlatform();
+        qt::InstallLook(*qApp);
+    }
+
+    void cases_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("index");
+        const auto& all = tools::AllWindows();
+        for (std::size_t w = 0; w < all.size(); ++w) {
+            const auto form = all[w].make();
+            const auto cases = all[w].windowCases(*form);
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                const std::string row = all[w].program + ": " + cases[c].name;
+                QTest::newRow(row.c_str()) << static_cast<int>(w) << static_cast<int>(c);
+            }
+        }
+    }
+
+    void cases() {
+        QFETCH(int, window);
+        QFETCH(int, index);
+        const tools::WindowEntry& entry = tools::AllWindows().at(window);
+        testing::TemporaryDataHome home;
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        const auto form = entry.make();
+        const tools::WindowCase c = entry.windowCases(*form).at(index);
+        if (c.locationFile) testing::WriteFileBytes(LocationFilePath(), *c.locationFile);
+
+        qt::FormWindow shown(*form);
+        shown.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&shown));
+        if (!c.title.empty()) QCOMPARE(shown.windowTitle(), ToQ(c.title));
+
+        int number = 0;
+        for (const tools::WindowStep& step : c.steps) {
+            const QString where = "step " + QString::number(++number) + ": ";
+            for (const tools::TypedText& typed : step.typed) {
+                TypeOver(shown.WidgetFor(*typed.field), typed.text);
+            }
+            DialogDriver driver;
+            for (const tools::ExpectedDialog& d : step.dialogs) {
+                driver.Expect(KindOf(d.kind), ToQ(d.caption), ToQ(d.text), ToQ(d.answer));
+            }
+            QVERIFY(step.click);
+            QTest::mouseClick(shown.WidgetFor(*step.click), Qt::LeftButton);
+            QVERIFY2(driver.Problems().isEmpty(), qPrintable(where + driver.Problems().join("\n")));
+            for (const tools::ShownText& expected : step.shown) {
+                QWidget* widget = shown.WidgetFor(*expected.control);
+                const QString name = ToQ(ui::NameOf(*expected.control));
+                QVERIFY2(Shown(widget) == ToQ(expected.text),
+                         qPrintable(where + "\"" + name + "\" shows \"" + Shown(widget) +
+                                    "\", expected \"" + ToQ(expected.text) + "\""));
+            }
+            if (step.copied) {
+                QApplication::clipboard()->clear();
+                QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+                QCOMPARE(QApplication::clipboard()->text(), ToQ(*step.copied));
+            }
+        }
+        for (const tools::ControlLook& look : c.looks) {
+            QWidget* widget = shown.WidgetFor(*look.control);
+            const QString name = ToQ(ui::NameOf(*look.control));
+            QVERIFY2((AlignmentOf(widget) & Qt::AlignHorizontal_Mask) == HorizontalOf(look.align),
+                     qPrintable("alignment of " + name));
+            QVERIFY2(widget->font().bold() == look.bold, qPrintable("boldness of " + name));
+            QVERIFY2(TakesTyping(widget) == look.editable, qPrintable("editing of " + name));
+        }
+    }
+
+    void everyWindow_data() {
+        QTest::addColumn<int>("window");
+        const auto& all = tools::AllWindows();
+        for (std::size_t w = 0; w < all.size(); ++w) {
+            QTest::newRow(all[w].program.c_str()) << static_cast<int>(w);
+        }
+    }
+
+    // The widgets draw what the form designs: its caption as the title, bold
+    // and aligned where it says; a result can be selected with the mouse and
+    // copied, but not typed over.
+    void everyWindow() {
+        QFETCH(int, window);
+        const auto form = tools::AllWindows().at(window).make();
+        qt::FormWindow shown(*form);
+        shown.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QCOMPARE(shown.windowTitle(), ToQ(form->Caption()));
+        for (ui::Control* control : form->Controls()) {
+            QWidget* widget = shown.WidgetFor(*control);
+            const QString name = ToQ(ui::NameOf(*control));
+            QVERIFY2(widget->font().bold() == control->Bold(), qPrintable("boldness of " + name));
+            switch (control->Kind()) {
+            case ui::ControlKind::ResultLabel:
+            case ui::ControlKind::Label: {
+                auto* label = static_cast<QLabel*>(widget);
+                QVERIFY2((label->alignment() & Qt::AlignHorizontal_Mask) ==
+                             HorizontalOf(control->Alignment()),
+                         qPrintable("alignment of " + name));
+                if (control->Bold()) {
+                    QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse,
+                             qPrintable(name + " cannot be selected"));
+                }
+                break;
+            }
+            case ui::ControlKind::ReadOnlyEdit: {
+                auto* edit = static_cast<QLineEdit*>(widget);
+                QVERIFY2(edit->isReadOnly(), qPrintable(name + " takes typing"));
+                const QString before = edit->text();
+                QTest::keyClicks(edit, "9");
+                QCOMPARE(edit->text(), before);
+                break;
+            }
+            case ui::ControlKind::Memo:
+                QVERIFY2(TakesTyping(widget) == control->GetStyle().editable,
+                         qPrintable("editing of " + name));
+                QVERIFY2((AlignmentOf(widget) & Qt::AlignHorizontal_Mask) ==
+                             HorizontalOf(control->Alignment()),
+                         qPrintable("alignment of " + name));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "windows_qttest.moc"

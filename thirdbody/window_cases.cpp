@@ -1,0 +1,28 @@
+// The triple star window through its real fields and button.
+#include "tools/window_cases.h"
+
+#include "thirdbody/frmtriplestar.h"
+
+namespace dscalc::tools {
+
+std::vector<WindowCase> WindowCases(TfrmTripleStar& form) {
+    return {{
+        "the worked example",
+        "",
+        std::nullopt,
+        {{{{&form.edtABpa, "45"},
+           {&form.edtABsep, "2"},
+           {&form.edtABCpa, "90"},
+           {&form.edtABCsep, "10"}},
+          &form.btnCalc,
+          {},
+          {{&form.edtACpa, "86.222"}, {&form.edtACsep, "10.730"}},
+          "Triple Star Reduction\n"
+          "AC: position angle\t86.222\n"
+          "AC: separation\t10.730\n"}},
+        {{&form.edtACpa, ui::Align::Left, false, false},
+         {&form.edtACsep, ui::Align::Left, false, false}},
+    }};
+}
+
+}  // namespace dscalc::tools

@@ -1,0 +1,65 @@
+// Cases played through a program's real window by the window test
+// (tests/windows_qttest.cpp), kept in the program's folder (window_cases.cpp)
+// as plain data over its form: the fields typed, the button clicked, the
+// boxes and prompts expected in order with the answers typed into them, the
+// texts shown afterwards, and how some controls are drawn.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ui/form.h"
+
+namespace dscalc::tools {
+
+enum class DialogKind { Message, Error, Prompt, Cancel };
+
+struct ExpectedDialog {
+    DialogKind kind;
+    std::string caption;
+    std::string text;
+    std::string answer = {};  // typed into a prompt
+};
+
+// A field's text replaced by typing (an empty text clears it).
+struct TypedText {
+    ui::Edit* field;
+    std::string text;
+};
+
+struct ShownText {
+    const ui::Control* control;
+    std::string text;  // a memo's lines joined by LF
+};
+
+struct WindowStep {
+    std::vector<TypedText> typed;
+    ui::Button* click = nullptr;
+    std::vector<ExpectedDialog> dialogs = {};
+    std::vector<ShownText> shown = {};
+    // What the copy-results shortcut puts on the clipboard afterwards;
+    // nothing: not looked at.
+    std::optional<std::string> copied = {};
+};
+
+// How a control is drawn in the real window.
+struct ControlLook {
+    const ui::Control* control;
+    ui::Align align;  // Left, Right or Center
+    bool bold;
+    bool editable;  // takes what the observer types
+};
+
+struct WindowCase {
+    std::string name;
+    // The window's title; empty: not looked at.
+    std::string title;
+    // The location file's bytes before the first step; nothing: no file.
+    std::optional<std::string> locationFile;
+    std::vector<WindowStep> steps;
+    // Looked at after the last step.
+    std::vector<ControlLook> looks = {};
+};
+
+}  // namespace dscalc::tools
