@@ -177,7 +177,7 @@ TEST_F(DataFiles, TheSiteIsReadLineByLineWhole) {
         std::string bytes;
         Site site;
     } cases[] = {
-        {"as sitefile writes it",
+        {"as the site window writes it",
          "-33.86667\r\n151.20833\r\n10.0\r\n0\r\n",
          {-33.86667, 151.20833, 10.0, 0.0}},
         {"a western longitude fills ten characters",

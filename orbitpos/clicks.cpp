@@ -9,12 +9,12 @@ namespace dscalc::tools {
 template <>
 ProgramClicks ClicksOf<TfrmEphemeris>() {
     ProgramClicks p;
-    p.anchors = {0,      1e-300, 0.99, 0.999999999, 0.9999999999999999, 1, 1e-12, 2000,
-                 1900.5, 50,     1e6,  1e-6};
-    p.boxes = {
-        {"The period can not be zero", "Divide by zero error"},
-        {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"},
-        {"Kepler's equation did not converge for these elements. ", "Erroneous input value"}};
+    p.anchors = {0, 1e-300, 0.99, 0.999999999, 0.9999999, 0.99999999, 0.9999999999999999,
+                 1, 1e-12,  2000, 1900.5,      50,        1e6,        1e-6};
+    // Kepler's equation is solved for every finite orbit: its box is not
+    // among those a click may show.
+    p.boxes = {{"The period can not be zero", "Divide by zero error"},
+               {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"}};
     // Stars too close to tell apart.
     p.words = {"Stars in", "eclipse"};
     p.columns = {{"PA", ColumnKind::PositionAngle, ""}, {"Sep", ColumnKind::Separation, ""}};
