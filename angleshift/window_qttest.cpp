@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "angleshift/frmprecession.h"
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 
 using namespace dscalc;
 using testing::DialogDriver;

@@ -2,11 +2,11 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
 #include "common/testing/scripted_dialogs.h"
 #include "hoopsize/frmringcal.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 
 using namespace dscalc;
 

@@ -3,10 +3,10 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
 #include "orbitpos/frmephemeris.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 
 using namespace dscalc;
 using testing::DialogDriver;

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
 #include "polarconv/frmpaandsep.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 
 using namespace dscalc;
 using testing::DialogDriver;

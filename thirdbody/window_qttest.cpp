@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/offscreen.h"
+#include "qt/binding.h"
+#include "qt/testing/offscreen.h"
 #include "thirdbody/frmtriplestar.h"
 
 using namespace dscalc;

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/offscreen.h"
 #include "orbitpos/frmephemeris.h"
+#include "qt/binding.h"
+#include "qt/testing/offscreen.h"
 #include "sitefile/frmlocation.h"
 #include "thirdbody/frmtriplestar.h"
 #include "tools/windows.h"

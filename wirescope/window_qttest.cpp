@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 #include "wirescope/frmfocalratio.h"
 
 using namespace dscalc;
