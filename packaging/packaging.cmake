@@ -163,5 +163,7 @@ if(DSCALC_TESTS AND NOT DSCALC_SANITIZE AND UNIX AND NOT APPLE)
       set_tests_properties(package_${check} PROPERTIES
         SKIP_RETURN_CODE 77 LABELS package ENVIRONMENT "${DSCALC_TEST_ENV}")
     endforeach()
+    # lintian takes longest of all the tests: started first.
+    set_tests_properties(package_lintian PROPERTIES COST 100)
   endif()
 endif()
