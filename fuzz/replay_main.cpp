@@ -1,22 +1,60 @@
 // Replays a fuzz target's corpus as a plain program, so that any compiler
-// builds the targets and the test run checks every kept input: each argument
-// is a file or a folder of files. A failed check aborts the program.
+// builds the targets and the test run checks every kept input:
+//   fuzz_replay <target> <file or folder of files>...
+// A failed check aborts the program.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "fuzz/support.h"
+// Every target's entry point, renamed from LLVMFuzzerTestOneInput.
+#define DSCALC_REPLAY_TARGET(target) \
+    extern "C" int ReplayOne_##target(const std::uint8_t* data, std::size_t size);
+#include "targets.inc"
+#undef DSCALC_REPLAY_TARGET
+
+namespace {
 
 namespace fs = std::filesystem;
 
+using EntryPoint = int (*)(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+    std::string_view name;
+    EntryPoint run;
+};
+
+constexpr Target kTargets[] = {
+#define DSCALC_REPLAY_TARGET(target) {#target, ReplayOne_##target},
+#include "targets.inc"
+#undef DSCALC_REPLAY_TARGET
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    EntryPoint run = nullptr;
+    if (argc >= 2) {
+        for (const Target& target : kTargets) {
+            if (target.name == argv[1]) run = target.run;
+        }
+    }
+    if (run == nullptr) {
+        std::fprintf(stderr, "usage: fuzz_replay <target> <file or folder>...; the targets:");
+        for (const Target& target : kTargets) {
+            std::fprintf(stderr, " %.*s", static_cast<int>(target.name.size()), target.name.data());
+        }
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path argument(argv[i]);
         if (fs::is_directory(argument)) {
             for (const auto& entry : fs::directory_iterator(argument)) {
@@ -40,7 +78,7 @@ int main(int argc, char** argv) {
         const std::string bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         std::fprintf(stderr, "replay: %s\n", input.filename().string().c_str());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("replay: %zu inputs passed\n", inputs.size());
     return 0;

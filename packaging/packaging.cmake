@@ -181,13 +181,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)
 
-# Checks of the package's contents, run when ./dev package has built it (in
-# the source folder); without it they are skipped.
+# Checks of the package's contents, run when cpack has made it in this build
+# tree (./dev test does, before the tests); without it they are skipped. A
+# package lying elsewhere, such as the copy ./dev package leaves in the source
+# folder, is never what they check.
 if(DSCALC_TESTS AND NOT DSCALC_SANITIZE AND UNIX AND NOT APPLE)
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(deb_arch)
-    set(deb ${CMAKE_CURRENT_SOURCE_DIR}/dscalc_${PROJECT_VERSION}_${deb_arch}.deb)
+    set(deb ${CPACK_OUTPUT_FILE_PREFIX}/dscalc_${PROJECT_VERSION}_${deb_arch}.deb)
     foreach(check contents desktop metainfo start lintian)
       add_test(NAME package_${check}
                COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-package ${check} ${deb}
@@ -195,5 +197,7 @@ if(DSCALC_TESTS AND NOT DSCALC_SANITIZE AND UNIX AND NOT APPLE)
       set_tests_properties(package_${check} PROPERTIES
         SKIP_RETURN_CODE 77 LABELS package ENVIRONMENT "${DSCALC_TEST_ENV}")
     endforeach()
+    # lintian takes longest of all the tests: started first.
+    set_tests_properties(package_lintian PROPERTIES COST 100)
   endif()
 endif()

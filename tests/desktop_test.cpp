@@ -17,9 +17,9 @@
 #include <map>
 #include <vector>
 
-#include "common/qt/binding.h"
-#include "common/testing/offscreen.h"
 #include "common/ui/names.h"
+#include "qt/binding.h"
+#include "qt/testing/offscreen.h"
 #include "tools/windows.h"
 
 using namespace dscalc;

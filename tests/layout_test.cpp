@@ -10,8 +10,8 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
-#include "common/qt/binding.h"
-#include "common/testing/offscreen.h"
+#include "qt/binding.h"
+#include "qt/testing/offscreen.h"
 #include "tools/windows.h"
 
 using namespace dscalc;

@@ -11,11 +11,11 @@
 #include <QtTest>
 
 #include "common/datafiles.h"
-#include "common/qt/binding.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
+#include "qt/binding.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 #include "tools/windows.h"
 
 using namespace dscalc;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/datafiles.h"
-#include "common/qt/binding.h"
+#include "qt/binding.h"
 #include "windows.h"
 
 int main(int argc, char** argv) {

@@ -28,7 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "../ui/names.h"
+#include "common/ui/names.h"
+#include "run.h"
 
 namespace dscalc::qt {
 
@@ -564,6 +565,13 @@ int RunForm(QApplication& app, ui::Form& form) {
     FormWindow window(form);
     window.ShowCentred();
     return app.exec();
+}
+
+int RunApplication(int argc, char** argv, const std::function<std::unique_ptr<ui::Form>()>& make) {
+    QApplication app(argc, argv);
+    InstallLook(app);
+    const std::unique_ptr<ui::Form> form = make();
+    return RunForm(app, *form);
 }
 
 }  // namespace dscalc::qt

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <map>
 
-#include "../ui/dialogs.h"
-#include "../ui/form.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/form.h"
 
 namespace dscalc::qt {
 
@@ -77,15 +77,8 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override;
 };
 
-// Shows the form and runs the event loop until the window closes.
+// Shows the form and runs the event loop until the window closes. A
+// program's main() goes through RunApplication (qt/run.h) instead.
 int RunForm(QApplication& app, ui::Form& form);
-
-template <class TForm>
-int Run(int argc, char** argv) {
-    QApplication app(argc, argv);
-    InstallLook(app);
-    TForm form;
-    return RunForm(app, form);
-}
 
 }  // namespace dscalc::qt

@@ -1,6 +1,6 @@
 // The Qt binding driven as an observer drives it: typing into real fields,
 // clicking real buttons and answering real modal boxes.
-#include "common/qt/binding.h"
+#include "qt/binding.h"
 
 #include <QDialog>
 #include <QFontInfo>
@@ -15,10 +15,10 @@
 #include <QtTest>
 
 #include "common/datafiles.h"
-#include "common/testing/dialog_driver.h"
-#include "common/testing/offscreen.h"
 #include "common/testing/scripted_dialogs.h"
 #include "filarcal/frmcalibration.h"
+#include "qt/testing/dialog_driver.h"
+#include "qt/testing/offscreen.h"
 #include "sitefile/frmlocation.h"
 
 using namespace dscalc;
