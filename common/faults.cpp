@@ -102,11 +102,6 @@ Real Tan(Real x) { return Checked(std::tan(x.Value())); }
 Real ArcTan(Real x) { return Checked(std::atan(x.Value())); }
 Real ArcTan2(Real y, Real x) { return Checked(std::atan2(y.Value(), x.Value())); }
 
-Real ArcSin(Real x) {
-    if (std::fabs(x.Value()) > 1.0) RaiseFault(FaultKind::InvalidOperation);
-    return Real(std::asin(x.Value()));
-}
-
 Real ArcCos(Real x) {
     if (std::fabs(x.Value()) > 1.0) RaiseFault(FaultKind::InvalidOperation);
     return Real(std::acos(x.Value()));
@@ -122,15 +117,6 @@ int IntDiv(int a, int b) {
     // wraps round to itself as 32-bit arithmetic always did.
     if (a == std::numeric_limits<int>::min() && b == -1) return a;
     return a / b;
-}
-
-int TruncToInt(Real x) {
-    const double t = std::trunc(x.Value());
-    if (t < static_cast<double>(std::numeric_limits<int>::min()) ||
-        t > static_cast<double>(std::numeric_limits<int>::max())) {
-        RaiseFault(FaultKind::InvalidOperation);
-    }
-    return static_cast<int>(t);
 }
 
 }  // namespace dscalc

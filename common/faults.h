@@ -105,16 +105,11 @@ Real Cos(Real x);
 Real Tan(Real x);
 Real ArcTan(Real x);
 Real ArcTan2(Real y, Real x);
-Real ArcSin(Real x);  // invalid operation outside [-1, 1]
-Real ArcCos(Real x);
-Real Floor(Real x);  // largest whole number not above x: Floor(-1.25) = -2
-Real Int(Real x);    // truncation toward zero: Int(-1.25) = -1
-Real Frac(Real x);   // x - Int(x), with the sign of x: Frac(-1.25) = -0.25
+Real ArcCos(Real x);  // invalid operation outside [-1, 1]
+Real Floor(Real x);   // largest whole number not above x: Floor(-1.25) = -2
+Real Int(Real x);     // truncation toward zero: Int(-1.25) = -1
+Real Frac(Real x);    // x - Int(x), with the sign of x: Frac(-1.25) = -0.25
 
 // Whole-number division; a divisor of 0 is the integer division fault.
 int IntDiv(int a, int b);
-// The whole number a value truncates to; outside the 32-bit range it is the
-// invalid operation, as a truncation that cannot be represented always was.
-int TruncToInt(Real x);
-
 }  // namespace dscalc
