@@ -1,5 +1,6 @@
 // The two data files that tie the calculators together: the location file
-// (written by sitefile) and the micrometer file (written by filarcal). Each
+// (written by the observing-site program) and the micrometer file (written
+// by the micrometer calibration). Each
 // holds four lines of numbers as FormatFixed writes them, every line ending
 // in CR LF.
 #pragma once

@@ -14,12 +14,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "common/datafiles.h"
-#include "common/testing/scripted_dialogs.h"
-#include "filarcal/frmcalibration.h"
+#include "common/faults.h"
+#include "common/ui/dialogs.h"
 #include "qt/testing/dialog_driver.h"
 #include "qt/testing/offscreen.h"
-#include "sitefile/frmlocation.h"
 
 using namespace dscalc;
 
@@ -29,6 +27,49 @@ using testing::DialogDriver;
 
 QString MemoText(QWidget* widget) { return static_cast<QPlainTextEdit*>(widget)->toPlainText(); }
 QString LabelText(QWidget* widget) { return static_cast<QLabel*>(widget)->text(); }
+
+// A small window with a control of each kind the programs use: two fields
+// in a group box, two columns, a pair of radio buttons, a result, and a
+// button whose handler asks a question and fills the columns and the result.
+class TfrmProbe : public ui::Form {
+public:
+    TfrmProbe() : ui::Form("probe", "Probe Window", 400, 330, 13) {
+        // Not the declaration order: the window follows the form's.
+        SetTabOrder({&edtSecond, &edtFirst, &radNo, &btnRun, &btnQuit});
+    }
+
+    ui::GroupBox grpReadings{*this, " Readings ", {8, 8, 220, 84}};
+    ui::Label lblFirst{grpReadings, "First reading", {10, 24, 120, 21}};
+    ui::Edit edtFirst{grpReadings, {140, 24, 63, 21}};
+    ui::Label lblSecond{grpReadings, "Second reading", {10, 54, 120, 21}};
+    ui::Edit edtSecond{grpReadings, {140, 54, 63, 21}};
+
+    ui::GroupBox grpColumns{*this, "", {236, 8, 148, 140}};
+    ui::Memo memFirst{grpColumns, {8, 12, 63, 120}};
+    ui::Memo memSecond{grpColumns, {77, 12, 63, 120}};
+
+    ui::GroupBox grpMode{*this, " Mode ", {8, 100, 220, 48}};
+    ui::RadioButton radYes{grpMode, "Yes", {10, 20, 52, 21}, false};
+    ui::RadioButton radNo{grpMode, "No", {80, 20, 52, 21}, true};
+
+    ui::Label lblResult{*this, "Result", {8, 160, 120, 21}};
+    ui::ResultLabel lblValue{*this, {140, 160, 80, 21}};
+
+    ui::Button btnRun{*this, "&Run", {80, 260, 90, 27}, [this] { Run(); }};
+    ui::Button btnQuit{*this, "&Quit", {220, 260, 90, 27}, [this] { Terminate(); }};
+
+private:
+    void Run() {
+        if (edtFirst.Text().empty()) {
+            ShowMessageBox("Type the first reading. ", "Input Error");
+            return;
+        }
+        const std::string third = PromptForValue("Third Reading", "Enter the third reading");
+        memFirst.Append(edtFirst.Text());
+        memSecond.Append(edtSecond.Text());
+        lblValue.SetCaption(third + (radYes.Checked() ? " yes" : " no"));
+    }
+};
 
 }  // namespace
 
@@ -41,116 +82,95 @@ private slots:
         qt::InstallLook(*qApp);
     }
 
-    void calibrationThroughTheRealWindow() {
-        testing::TemporaryDataHome home;
+    // Typed text reaches the form, a click runs its handler, the handler's
+    // boxes and prompts are real ones, and what it writes shows at once.
+    void aClickThroughTheRealWindow() {
         qt::QtDialogs dialogs;
         ui::DialogsInstaller installed(dialogs);
-        TfrmCalibration form;
+        TfrmProbe form;
         qt::FormWindow window(form);
         window.ShowCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        const struct {
-            ui::Edit* field;
-            const char* text;
-        } typed[] = {{&form.edtCalbPAa, "100"}, {&form.edtCalbSepA, "10"},
-                     {&form.edtNumMeasA, "1"},  {&form.edtCalbPAb, "50"},
-                     {&form.edtCalbSepB, "20"}, {&form.edtNumMeasB, "1"}};
-        for (const auto& t : typed) QTest::keyClicks(window.WidgetFor(*t.field), t.text);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         using K = DialogDriver::Kind;
-        const QString a = "  Calibration Readings", pa = "Position Angle Measurements",
-                      dd = "Double Distance Measurements";
-        auto driver = std::make_unique<DialogDriver>();
-        driver->Expect(K::Message, a, "Enter the measurements for the first calibration star. ")
-            .Expect(K::Message, a, "Enter the position angle readings. ")
-            .Expect(K::Prompt, pa, "Enter position angle reading (in deg) 1", "99.5")
-            .Expect(K::Message, a, "Enter the double distance measurements ")
-            .Expect(K::Prompt, dd, "Enter the first reading (in mm) 1", "12.20")
-            .Expect(K::Prompt, dd, "Enter the second reading (in mm) 1", "12.00")
-            .Expect(K::Message, a, "Enter the measurements for the second calibration star. ")
-            .Expect(K::Message, a, "Enter the position angle readings. ")
-            .Expect(K::Prompt, pa, "Enter position angle reading (in deg) 1", "49.3")
-            .Expect(K::Message, a, "Enter the double distance measurements ")
-            .Expect(K::Prompt, dd, "Enter the first reading (in mm) 1", "5.5")
-            .Expect(K::Prompt, dd, "Enter the second reading (in mm) 1", "5.0");
-        QTest::mouseClick(window.WidgetFor(form.btnCalibrate), Qt::LeftButton);
-        QVERIFY2(driver->Problems().isEmpty(), qPrintable(driver->Problems().join("\n")));
-        driver.reset();
+        {
+            DialogDriver driver;
+            driver.Expect(K::Message, "Input Error", "Type the first reading. ");
+            QTest::mouseClick(window.WidgetFor(form.btnRun), Qt::LeftButton);
+            QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems().join("\n")));
+        }
 
-        QCOMPARE(LabelText(window.WidgetFor(form.lblMeanAngle)), QString("0.600"));
-        QCOMPARE(LabelText(window.WidgetFor(form.lblStDvAngle)), QString("0.141"));
-        QCOMPARE(LabelText(window.WidgetFor(form.lblMeanScale)), QString("90.000"));
-        QCOMPARE(LabelText(window.WidgetFor(form.lblStDvScale)), QString("14.142"));
-        QCOMPARE(MemoText(window.WidgetFor(form.memPAa)), QString("99.500"));
-        QCOMPARE(MemoText(window.WidgetFor(form.memSep2b)), QString("5.000"));
-        QCOMPARE(QString::fromStdString(testing::ReadFileBytes(MicrometerFilePath())),
-                 QString("0.600\r\n0.141\r\n90.000\r\n14.142\r\n"));
+        QTest::keyClicks(window.WidgetFor(form.edtFirst), "12.5");
+        QTest::keyClicks(window.WidgetFor(form.edtSecond), "-3");
+        QCOMPARE(form.edtFirst.Text(), std::string("12.5"));
+        {
+            DialogDriver driver;
+            driver.Expect(K::Prompt, "Third Reading", "Enter the third reading", "7.25");
+            QTest::mouseClick(window.WidgetFor(form.btnRun), Qt::LeftButton);
+            QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems().join("\n")));
+        }
+        QCOMPARE(MemoText(window.WidgetFor(form.memFirst)), QString("12.5"));
+        QCOMPARE(MemoText(window.WidgetFor(form.memSecond)), QString("-3"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblValue)), QString("7.25 no"));
 
-        // Escape in the first prompt of the next click ends it quietly.
+        // Alt and the underlined letter click the button; Escape in its
+        // prompt ends the click quietly.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         DialogDriver cancelled;
-        cancelled.Expect(K::Message, a, "Enter the measurements for the first calibration star. ")
-            .Expect(K::Message, a, "Enter the position angle readings. ")
-            .Expect(K::Cancel, pa, "Enter position angle reading (in deg) 1");
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        cancelled.Expect(K::Cancel, "Third Reading", "Enter the third reading");
+        QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
         QTRY_VERIFY2(cancelled.Problems().isEmpty(), qPrintable(cancelled.Problems().join("\n")));
-        QCOMPARE(MemoText(window.WidgetFor(form.memPAa)), QString("99.500"));
+        QCOMPARE(MemoText(window.WidgetFor(form.memFirst)), QString("12.5"));
+        QCOMPARE(LabelText(window.WidgetFor(form.lblValue)), QString("7.25 no"));
     }
 
     void faultsReachTheErrorBoxUnderTheProgramTitle() {
-        testing::TemporaryDataHome home;
         qt::QtDialogs dialogs;
         ui::DialogsInstaller installed(dialogs);
-        TfrmCalibration form;
+        TfrmProbe form;
+        form.SetProgramName("PROBE");
         qt::FormWindow window(form);
         window.show();
-        form.edtNumMeasA.SetText("2");
-        form.edtNumMeasB.SetText("-2");
-        {
-            DialogDriver driver;
-            driver.Expect(DialogDriver::Kind::Message, "Input Error",
-                          "The number of measurements can not be negative. ");
-            QTest::mouseClick(window.WidgetFor(form.btnCalibrate), Qt::LeftButton);
-            QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems().join("\n")));
-        }
-        {
-            DialogDriver error;
-            error.Expect(DialogDriver::Kind::Error, "filarcal", "Floating point division by zero.");
-            form.RunClick([] { (void)(Real(1.0) / Real(0.0)); });
-            QVERIFY2(error.Problems().isEmpty(), qPrintable(error.Problems().join("\n")));
-        }
+        DialogDriver error;
+        error.Expect(DialogDriver::Kind::Error, "Probe", "Floating point division by zero.");
+        form.RunClick([] { (void)(Real(1.0) / Real(0.0)); });
+        QVERIFY2(error.Problems().isEmpty(), qPrintable(error.Problems().join("\n")));
     }
 
     void theWindowLooksAsDesigned() {
-        TfrmCalibration form;
+        TfrmProbe form;
         qt::FormWindow window(form);
         window.ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QString("Micrometer Calibration"));
-        QTRY_COMPARE(window.frameGeometry().size(), QSize(497, 534));
+        QCOMPARE(window.windowTitle(), QString("Probe Window"));
+        // The form's size is the outer one, frame included.
+        QTRY_COMPARE(window.frameGeometry().size(), QSize(form.Width(), form.Height()));
 
         const QString family = QFontInfo(window.font()).family();
         QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
                  qPrintable(family));
         QCOMPARE(window.font().pixelSize(), 13);
 
-        auto* group = static_cast<QGroupBox*>(window.WidgetFor(form.grpResults));
-        QCOMPARE(group->title(), QString(" Scale and Orientation "));
+        auto* group = static_cast<QGroupBox*>(window.WidgetFor(form.grpReadings));
+        QCOMPARE(group->title(), QString(" Readings "));
         QCOMPARE(group->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        auto* label = static_cast<QLabel*>(window.WidgetFor(form.lblAngle));
+        auto* label = static_cast<QLabel*>(window.WidgetFor(form.lblFirst));
+        QCOMPARE(label->text(), QString("First reading"));
         QVERIFY(label->palette().color(QPalette::WindowText) != QColor(0, 0, 255));
 
         // A result label is bold and right-aligned, and a long text grows to
         // the left from the fixed right edge.
-        auto* result = static_cast<QLabel*>(window.WidgetFor(form.lblMeanScale));
+        auto* result = static_cast<QLabel*>(window.WidgetFor(form.lblValue));
         QVERIFY(result->font().bold());
         QVERIFY(result->alignment() & Qt::AlignRight);
         const int right = result->geometry().right();
-        form.lblMeanScale.SetCaption(" 1.234567890123456789E+0040");
+        const QPoint beside = window.WidgetFor(form.lblResult)->pos();
+        form.lblValue.SetCaption(" 1.234567890123456789E+0040");
+        QCOMPARE(result->text(), QString(" 1.234567890123456789E+0040"));
         QCOMPARE(result->geometry().right(), right);
-        QVERIFY(result->width() > form.lblMeanScale.Geometry().width);
+        QVERIFY(result->width() > form.lblValue.Geometry().width);
+        QCOMPARE(window.WidgetFor(form.lblResult)->pos(), beside);
 
         // Controls keep their design places when the window is resized.
         const QPoint before = window.WidgetFor(form.btnQuit)->pos();
@@ -158,17 +178,15 @@ private slots:
         QCOMPARE(window.WidgetFor(form.btnQuit)->pos(), before);
 
         // Memo columns are right-aligned and show appended lines at once.
-        auto* memo = static_cast<QPlainTextEdit*>(window.WidgetFor(form.memPAb));
+        auto* memo = static_cast<QPlainTextEdit*>(window.WidgetFor(form.memSecond));
         QVERIFY(memo->document()->defaultTextOption().alignment() & Qt::AlignRight);
-        form.memPAb.Append("1.000");
-        form.memPAb.Append("-----------");
+        form.memSecond.Append("1.000");
+        form.memSecond.Append("-----------");
         QCOMPARE(memo->toPlainText(), QString("1.000\n-----------"));
 
-        // The keyboard order: the six fields, then the two buttons.
-        QWidget* focus = window.WidgetFor(form.edtCalbPAa);
-        const ui::Control* order[] = {&form.edtCalbSepA, &form.edtNumMeasA, &form.edtCalbPAb,
-                                      &form.edtCalbSepB, &form.edtNumMeasB, &form.btnCalibrate,
-                                      &form.btnQuit};
+        // The keyboard order is the form's.
+        QWidget* focus = window.WidgetFor(form.edtSecond);
+        const ui::Control* order[] = {&form.edtFirst, &form.radNo, &form.btnRun, &form.btnQuit};
         for (const ui::Control* next : order) {
             focus = focus->nextInFocusChain();
             while (focus->focusPolicy() == Qt::NoFocus) focus = focus->nextInFocusChain();
@@ -177,36 +195,41 @@ private slots:
     }
 
     void quitAndTheCloseButtonEndTheProgram() {
-        TfrmCalibration form;
-        qt::FormWindow window(form);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
-        QTRY_VERIFY(!window.isVisible());
-        QVERIFY(form.Terminated());
+        {
+            TfrmProbe form;
+            qt::FormWindow window(form);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
+            QTRY_VERIFY(!window.isVisible());
+            QVERIFY(form.Terminated());
+        }
+        {
+            TfrmProbe form;
+            qt::FormWindow window(form);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // The close button is never refused; the last window closed
+            // ends the program.
+            QVERIFY(window.close());
+            QVERIFY(!window.isVisible());
+            QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
+        }
     }
 
     void radioButtonsThroughTheRealWindow() {
-        testing::TemporaryDataHome home;
-        qt::QtDialogs dialogs;
-        ui::DialogsInstaller installed(dialogs);
-        TfrmLocation form;
+        TfrmProbe form;
         qt::FormWindow window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* yes = static_cast<QRadioButton*>(window.WidgetFor(form.radYes));
         auto* no = static_cast<QRadioButton*>(window.WidgetFor(form.radNo));
+        QCOMPARE(yes->text(), QString("Yes"));
         QVERIFY(no->isChecked() && !yes->isChecked());
 
-        QTest::keyClicks(window.WidgetFor(form.edtLatDeg), "-0");
-        QTest::keyClicks(window.WidgetFor(form.edtLatMin), "30");
-        QTest::keyClicks(window.WidgetFor(form.edtTimeZone), "5.75");
         QTest::mouseClick(yes, Qt::LeftButton);
+        QVERIFY(yes->isChecked() && !no->isChecked());
         QVERIFY(form.radYes.Checked() && !form.radNo.Checked());
-        QTest::mouseClick(window.WidgetFor(form.btnStore), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(testing::ReadFileBytes(LocationFilePath())),
-                 QString("-0.50000\r\n0.00000\r\n5.8\r\n1\r\n"));
-        QCOMPARE(LabelText(window.WidgetFor(form.lblLatDeci)), QString("-0.50000"));
 
         // A handler's change shows on the widgets too.
         form.radNo.SetChecked(true);

@@ -1,14 +1,16 @@
 // Every program's window cases (window_cases.cpp in its folder) played
 // through the real window: typing into the real fields, clicking the real
-// buttons, answering the real boxes and prompts, and reading back what the
-// widgets show. Then what holds for every window: the widgets draw the form
-// as it is designed, and results can be selected but not typed over.
+// radio buttons and buttons, answering the real boxes and prompts, and
+// reading back what the widgets show and the data files written. Then what
+// holds for every window: the widgets draw the form as it is designed, and
+// results can be selected but not typed over.
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <filesystem>
 
 #include "common/datafiles.h"
 #include "common/testing/scripted_dialogs.h"
@@ -130,6 +132,11 @@ private slots:
             for (const tools::TypedText& typed : step.typed) {
                 TypeOver(shown.WidgetFor(*typed.field), typed.text);
             }
+            for (ui::RadioButton* radio : step.check) {
+                QTest::mouseClick(shown.WidgetFor(*radio), Qt::LeftButton);
+                QVERIFY2(radio->Checked(),
+                         qPrintable(where + ToQ(ui::NameOf(*radio)) + " is not checked"));
+            }
             DialogDriver driver;
             for (const tools::ExpectedDialog& d : step.dialogs) {
                 driver.Expect(KindOf(d.kind), ToQ(d.caption), ToQ(d.text), ToQ(d.answer));
@@ -143,6 +150,12 @@ private slots:
                 QVERIFY2(Shown(widget) == ToQ(expected.text),
                          qPrintable(where + "\"" + name + "\" shows \"" + Shown(widget) +
                                     "\", expected \"" + ToQ(expected.text) + "\""));
+            }
+            for (const tools::WrittenFile& file : step.written) {
+                const std::filesystem::path path = file.path();
+                QVERIFY2(std::filesystem::exists(path),
+                         qPrintable(where + ToQ(path.string()) + " is not written"));
+                QCOMPARE(ToQ(testing::ReadFileBytes(path)), ToQ(file.bytes));
             }
             if (step.copied) {
                 QApplication::clipboard()->clear();

@@ -1,10 +1,12 @@
 // Cases played through a program's real window by the window test
 // (tests/windows_qttest.cpp), kept in the program's folder (window_cases.cpp)
-// as plain data over its form: the fields typed, the button clicked, the
-// boxes and prompts expected in order with the answers typed into them, the
-// texts shown afterwards, and how some controls are drawn.
+// as plain data over its form: the fields typed, the radio buttons and the
+// button clicked, the boxes and prompts expected in order with the answers
+// typed into them, the texts shown and the data files written afterwards,
+// and how some controls are drawn.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ struct ShownText {
     std::string text;  // a memo's lines joined by LF
 };
 
+// A data file's bytes (LocationFilePath, MicrometerFilePath, ...).
+struct WrittenFile {
+    std::filesystem::path (*path)();
+    std::string bytes;
+};
+
 struct WindowStep {
     std::vector<TypedText> typed;
     ui::Button* click = nullptr;
@@ -41,6 +49,11 @@ struct WindowStep {
     // What the copy-results shortcut puts on the clipboard afterwards;
     // nothing: not looked at.
     std::optional<std::string> copied = {};
+    // Radio buttons clicked through their widgets after the typing, before
+    // the button.
+    std::vector<ui::RadioButton*> check = {};
+    // Data files as they stand after the step.
+    std::vector<WrittenFile> written = {};
 };
 
 // How a control is drawn in the real window.

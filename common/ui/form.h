@@ -247,7 +247,7 @@ private:
 };
 
 // The program's file name as the title of its error boxes: every letter
-// after the first in lower case ("FILARCAL" -> "Filarcal", "filarobs" stays).
+// after the first in lower case ("PROBE" -> "Probe", "probe" stays).
 std::string ProgramTitleOf(const std::string& programName);
 
 }  // namespace dscalc::ui
