@@ -39,6 +39,8 @@ TfrmDayCount::TfrmDayCount()
     edtSec.SetName("Time: seconds");
     lblLST.SetName("Apparent sidereal time");
     edtJulDate.SetName("Julian date");
+    // A Julian date typed is turned back into a calendar date.
+    edtJulDate.PressOnEnter(btnCalDate);
 }
 
 void TfrmDayCount::Exit() { Terminate(); }

@@ -206,6 +206,31 @@ Qt::Alignment AlignmentOf(const ui::Control& control) {
     return Qt::AlignLeft;
 }
 
+// A result is read out by its name and its value ("Position Angle: 67.384"),
+// so that a screen reader announces the figure and not the caption alone;
+// an empty result by its name only.
+bool SpeaksValue(const ui::Control& control) {
+    return ui::HoldsValue(control) &&
+           (control.Bold() || control.Kind() == ui::ControlKind::ReadOnlyEdit);
+}
+
+QString SpokenName(const QString& name, const ui::Control& control) {
+    const QString value = ToQ(control.Text()).trimmed();
+    return value.isEmpty() ? name : name + ": " + value;
+}
+
+// Gives a result widget its name with the current value. QWidget tells the
+// accessibility bridge of a new name (a NameChanged event), which makes a
+// screen reader speak the new figure; an unchanged name is not said again.
+void Announce(QWidget* widget, const QString& name, const ui::Control& control) {
+    const QString spoken = SpokenName(name, control);
+    if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
+}
+
+bool IsQuit(const ui::Control& control) {
+    return control.Kind() == ui::ControlKind::Button && control.Text() == "&Quit";
+}
+
 QRect ToQRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 // A result label keeps its right edge: a text wider than the design width
@@ -363,11 +388,13 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setCursor(Qt::IBeamCursor);
         }
-        control.Observe([label, &control] {
+        const QString name = SpeaksValue(control) ? ToQ(ui::NameOf(control)) : QString();
+        control.Observe([label, &control, name] {
             label->setText(ToQ(control.Text()));
             if (control.Kind() == ui::ControlKind::ResultLabel) {
                 PlaceResultLabel(label, control.Geometry());
             }
+            if (!name.isEmpty()) Announce(label, name, control);
         });
         widget = label;
         break;
@@ -380,7 +407,13 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         edit->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
         QObject::connect(edit, &QLineEdit::textChanged,
                          [&model](const QString& typed) { model.Type(typed.toStdString()); });
-        control.Observe([edit, &control] { edit->setText(ToQ(control.Text())); });
+        // Enter presses the window's calculate button, as in a dialog.
+        QObject::connect(edit, &QLineEdit::returnPressed, [this, &model] { PressEnter(model); });
+        const QString name = SpeaksValue(control) ? ToQ(ui::NameOf(control)) : QString();
+        control.Observe([edit, &control, name] {
+            edit->setText(ToQ(control.Text()));
+            if (!name.isEmpty()) Announce(edit, name, control);
+        });
         widget = edit;
         break;
     }
@@ -453,7 +486,11 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
     widget->setGeometry(ToQRect(control.Geometry()));
-    if (ui::HoldsValue(control)) widget->setAccessibleName(ToQ(ui::NameOf(control)));
+    if (SpeaksValue(control)) {
+        Announce(widget, ToQ(ui::NameOf(control)), control);
+    } else if (ui::HoldsValue(control)) {
+        widget->setAccessibleName(ToQ(ui::NameOf(control)));
+    }
     if (!control.TakesFocus()) {
         // Out of the Tab order; a button or a result is still focused by a
         // click (a result then takes Ctrl+C for its selected text).
@@ -461,6 +498,23 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
     return widget;
+}
+
+ui::Button* FormWindow::EnterButton(const ui::Edit& field) const {
+    if (ui::Button* named = field.EnterButton()) return named;
+    for (ui::Control* control : form_.TabOrder()) {
+        if (control->Kind() == ui::ControlKind::Button && !IsQuit(*control)) {
+            return static_cast<ui::Button*>(control);
+        }
+    }
+    return nullptr;
+}
+
+void FormWindow::PressEnter(const ui::Edit& field) {
+    ui::Button* button = EnterButton(field);
+    if (!button) return;
+    // Through the widget, so that a hidden or disabled button stays unpressed.
+    if (auto* widget = qobject_cast<QPushButton*>(WidgetFor(*button))) widget->click();
 }
 
 void FormWindow::ShowCentred() {

@@ -39,6 +39,9 @@ public:
     ~FormWindow() override;
 
     QWidget* WidgetFor(const ui::Control& control) const;
+    // The button Enter in a one-line field presses: the one the field names,
+    // else the first button in Tab order that is not Quit (none without one).
+    ui::Button* EnterButton(const ui::Edit& field) const;
     ui::Form& GetForm() const { return form_; }
 
     // Shows the window centred on the screen with its design outer size.
@@ -60,6 +63,7 @@ private:
     void BuildWidgets();
     void RebuildWidgets();
     void FitFrame();
+    void PressEnter(const ui::Edit& field);
 
     ui::Form& form_;
     std::map<const ui::Control*, QWidget*> widgets_;

@@ -2,6 +2,7 @@
 // clicking real buttons and answering real modal boxes.
 #include "qt/binding.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -234,6 +235,89 @@ private slots:
         // A handler's change shows on the widgets too.
         form.radNo.SetChecked(true);
         QVERIFY(no->isChecked() && !yes->isChecked());
+    }
+
+    // A screen reader hears a result's name with its value, also after the
+    // value changes; an empty result is called by its name alone.
+    void resultsAreReadWithTheirValues() {
+        class TfrmHeard : public ui::Form {
+        public:
+            TfrmHeard() : ui::Form("heard", "Heard", 300, 200, 13) {}
+            ui::Label lblPA{*this, "Position angle", {8, 8, 100, 21}};
+            ui::ResultLabel lblValue{*this, {120, 8, 80, 21}};
+            ui::Label lblSep{*this, "Separation", {8, 36, 100, 21}};
+            ui::ReadOnlyEdit edtSep{*this, {120, 36, 80, 21}};
+            ui::Label lblInput{*this, "Reading", {8, 64, 100, 21}};
+            ui::Edit edtInput{*this, {120, 64, 80, 21}};
+        } form;
+        form.lblValue.SetName("Position angle");
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto nameOf = [&window](const ui::Control& control) {
+            QAccessibleInterface* node =
+                QAccessible::queryAccessibleInterface(window.WidgetFor(control));
+            return node ? node->text(QAccessible::Name) : QString("(not accessible)");
+        };
+        QCOMPARE(nameOf(form.lblValue), QString("Position angle"));
+        QCOMPARE(nameOf(form.edtSep), QString("Separation"));
+
+        form.lblValue.SetCaption("  67.384");
+        form.edtSep.SetText("1.25");
+        form.edtInput.SetText("3");
+        QCOMPARE(nameOf(form.lblValue), QString("Position angle: 67.384"));
+        form.lblValue.SetCaption("");
+        QCOMPARE(nameOf(form.lblValue), QString("Position angle"));
+        QCOMPARE(nameOf(form.edtSep), QString("Separation: 1.25"));
+        // A field the observer types into keeps its name; its text is its value.
+        QCOMPARE(nameOf(form.edtInput), QString("Reading"));
+    }
+
+    // Enter in a one-line field presses the window's calculate button, never
+    // Quit, or the button the field names; in an editable column it starts
+    // a new line.
+    void enterPressesTheCalculateButton() {
+        class TfrmEnter : public ui::Form {
+        public:
+            TfrmEnter() : ui::Form("enter", "Enter", 300, 240, 13) {
+                SetTabOrder({&edtFirst, &memNotes, &btnQuit, &btnAdd, &btnHalve, &edtSecond});
+                edtSecond.PressOnEnter(btnHalve);
+            }
+            ui::Edit edtFirst{*this, {8, 8, 80, 21}};
+            ui::Edit edtSecond{*this, {8, 36, 80, 21}};
+            ui::Memo memNotes{
+                *this, {100, 8, 80, 100}, {}, {.align = ui::Align::Left, .editable = true}};
+            ui::Button btnQuit{*this, "&Quit", {8, 200, 80, 27}, [this] { Terminate(); }};
+            ui::Button btnAdd{*this, "&Add", {100, 200, 80, 27}, [this] { ++adds; }};
+            ui::Button btnHalve{*this, "&Halve", {200, 200, 80, 27}, [this] { ++halves; }};
+            int adds = 0;
+            int halves = 0;
+        } form;
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.EnterButton(form.edtFirst), &form.btnAdd);
+
+        QWidget* first = window.WidgetFor(form.edtFirst);
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QTest::keyClick(first, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(form.adds, 2);
+        QWidget* second = window.WidgetFor(form.edtSecond);
+        second->setFocus();
+        QTest::keyClick(second, Qt::Key_Return);
+        QCOMPARE(form.halves, 1);
+        QCOMPARE(form.adds, 2);
+
+        QWidget* notes = window.WidgetFor(form.memNotes);
+        notes->setFocus();
+        QTest::keyClicks(notes, "STF 1");
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, "STF 2");
+        QCOMPARE(form.memNotes.Lines(), (std::vector<std::string>{"STF 1", "STF 2"}));
+        QCOMPARE(form.adds, 2);
+        QCOMPARE(form.halves, 1);
+        QVERIFY(!form.Terminated());
     }
 
     void aMemoThatStartsWithAnEmptyLine() {

@@ -47,6 +47,7 @@ struct Style {
     bool bold = false;          // a label drawn bold (result labels always are)
 };
 
+class Button;
 class Form;
 class GroupBox;
 class Control;
@@ -142,8 +143,17 @@ public:
     // Text typed by the observer (the binding) or by a test.
     void Type(std::string text) { SetTextQuietly(std::move(text)); }
 
+    // The button Enter in this field presses, where a window has more than
+    // one that calculates; otherwise the binding takes the first button in
+    // Tab order that is not Quit.
+    void PressOnEnter(Button& button) { enterButton_ = &button; }
+    Button* EnterButton() const { return enterButton_; }
+
 protected:
     Edit(Container& parent, ControlKind kind, Rect rect, Style style);
+
+private:
+    Button* enterButton_ = nullptr;
 };
 
 // Shows a result; the observer can select and copy but not change it.
