@@ -1,6 +1,7 @@
 // The calculators as desktop programs: night vision for the window and its
-// boxes, every field named for the accessibility tree, and the keyboard
-// entering a radio pair on its checked button. (What the copy shortcut puts
+// boxes, every field named for the accessibility tree and every result read
+// with its value, the keyboard entering a radio pair on its checked button,
+// and Enter pressing the calculate button. (What the copy shortcut puts
 // on the clipboard is in the programs' window cases, tests/windows_qttest.cpp.)
 #include <QAccessible>
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
 #include "qt/binding.h"
 #include "qt/testing/offscreen.h"
@@ -68,6 +72,28 @@ std::vector<std::vector<ui::RadioButton*>> RadioGroups(const ui::Form& form) {
         if (byParent[parent].size() >= 2) groups.push_back(byParent[parent]);
     }
     return groups;
+}
+
+// Boxes pass and prompts are cancelled, so that a click on empty fields
+// ends at once whatever it asks.
+class CancelEverything final : public ui::Dialogs {
+public:
+    void MessageBox(const std::string&, const std::string&) override {}
+    std::optional<std::string> InputBox(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ErrorBox(const std::string&, const std::string&) override {}
+
+private:
+    ui::DialogsInstaller installed_{*this};
+};
+
+void AddWindowRows() {
+    QTest::addColumn<int>("index");
+    const auto& all = tools::AllWindows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        QTest::newRow(all[i].program.c_str()) << static_cast<int>(i);
+    }
 }
 
 }  // namespace
@@ -161,6 +187,95 @@ private slots:
                 std::printf("  %s\n", qPrintable(field->text(QAccessible::Name)));
             }
         }
+    }
+
+    void everyResultIsReadWithItsValue_data() { AddWindowRows(); }
+
+    // After the worked example, a screen reader reading any result hears
+    // the figure the window shows.
+    void everyResultIsReadWithItsValue() {
+        QFETCH(int, index);
+        const tools::WindowEntry& entry = tools::AllWindows().at(index);
+        testing::TemporaryDataHome home;
+        const auto form = entry.make();
+        qt::FormWindow window(*form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        entry.example(*form);
+        QList<QAccessibleInterface*> fields;
+        CollectFields(QAccessible::queryAccessibleInterface(&window), fields);
+        for (QAccessibleInterface* field : fields) {
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(field->object())) {
+                shown = label->text().trimmed();
+            } else if (auto* edit = qobject_cast<QLineEdit*>(field->object());
+                       edit && edit->isReadOnly()) {
+                shown = edit->text().trimmed();
+            }
+            if (shown.isEmpty()) continue;
+            const QString name = field->text(QAccessible::Name);
+            QVERIFY2(name.contains(shown), qPrintable(name + " does not say " + shown));
+        }
+    }
+
+    void enterPressesTheCalculateButton_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("field");   // empty: the first field in Tab order
+        QTest::addColumn<QString>("button");  // empty: the first that is not Quit
+        const auto& all = tools::AllWindows();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QTest::newRow(all[i].program.c_str()) << static_cast<int>(i) << QString() << QString();
+            if (all[i].program == "daycount") {
+                QTest::newRow("daycount, Julian date") << static_cast<int>(i) << "Julian date"
+                                                       << "Find &Calendar Date";
+            }
+        }
+    }
+
+    // Return and the keypad's Enter in a field click the calculate button
+    // (and never Quit), whatever the handler then asks.
+    void enterPressesTheCalculateButton() {
+        QFETCH(int, index);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        testing::TemporaryDataHome home;
+        CancelEverything dialogs;
+        const auto form = tools::AllWindows().at(index).make();
+        qt::FormWindow window(*form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui::Control* typed = nullptr;
+        ui::Control* pressed = nullptr;
+        ui::Control* quit = nullptr;
+        for (ui::Control* c : form->TabOrder()) {
+            const QString text = QString::fromStdString(c->Text());
+            const QString name = QString::fromStdString(ui::NameOf(*c));
+            if (c->Kind() == ui::ControlKind::Edit && !typed &&
+                (field.isEmpty() || name == field)) {
+                typed = c;
+            }
+            if (c->Kind() == ui::ControlKind::Button && text != "&Quit" && !pressed &&
+                (button.isEmpty() || text == button)) {
+                pressed = c;
+            }
+        }
+        // Quit may be out of the Tab order.
+        for (ui::Control* c : form->Controls()) {
+            if (c->Kind() == ui::ControlKind::Button && c->Text() == "&Quit") quit = c;
+        }
+        QVERIFY(typed && pressed && quit);
+        QSignalSpy clicks(static_cast<QPushButton*>(window.WidgetFor(*pressed)),
+                          &QPushButton::clicked);
+        QSignalSpy quits(static_cast<QPushButton*>(window.WidgetFor(*quit)), &QPushButton::clicked);
+        QWidget* edit = window.WidgetFor(*typed);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(quits.count(), 0);
+        QVERIFY(!form->Terminated());
     }
 
     void tabEntersARadioGroupOnItsCheckedButton_data() {
