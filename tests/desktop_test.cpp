@@ -225,9 +225,16 @@ private slots:
         const auto& all = tools::AllWindows();
         for (std::size_t i = 0; i < all.size(); ++i) {
             QTest::newRow(all[i].program.c_str()) << static_cast<int>(i) << QString() << QString();
-            if (all[i].program == "daycount") {
-                QTest::newRow("daycount, Julian date") << static_cast<int>(i) << "Julian date"
-                                                       << "Find &Calendar Date";
+            // A field that names its own button presses that one.
+            const auto form = all[i].make();
+            for (const ui::Control* c : form->Controls()) {
+                if (c->Kind() != ui::ControlKind::Edit) continue;
+                const ui::Button* own = static_cast<const ui::Edit*>(c)->EnterButton();
+                if (!own) continue;
+                const std::string row = all[i].program + ", " + ui::NameOf(*c);
+                QTest::newRow(row.c_str())
+                    << static_cast<int>(i) << QString::fromStdString(ui::NameOf(*c))
+                    << QString::fromStdString(own->Text());
             }
         }
     }
