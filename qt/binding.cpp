@@ -374,6 +374,9 @@ QWidget* FormWindow::WidgetFor(const ui::Control& control) const {
 QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     QWidget* widget = nullptr;
     const QString text = ToQ(control.Text());
+    // A result is named with its value, kept up to date by its change hook.
+    const QString name = ui::HoldsValue(control) ? ToQ(ui::NameOf(control)) : QString();
+    const QString spokenName = SpeaksValue(control) ? name : QString();
     switch (control.Kind()) {
     case ui::ControlKind::GroupBox:
         widget = new QGroupBox(text, parent);
@@ -388,13 +391,12 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             label->setCursor(Qt::IBeamCursor);
         }
-        const QString name = SpeaksValue(control) ? ToQ(ui::NameOf(control)) : QString();
-        control.Observe([label, &control, name] {
+        control.Observe([label, &control, spokenName] {
             label->setText(ToQ(control.Text()));
             if (control.Kind() == ui::ControlKind::ResultLabel) {
                 PlaceResultLabel(label, control.Geometry());
             }
-            if (!name.isEmpty()) Announce(label, name, control);
+            if (!spokenName.isEmpty()) Announce(label, spokenName, control);
         });
         widget = label;
         break;
@@ -409,10 +411,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
                          [&model](const QString& typed) { model.Type(typed.toStdString()); });
         // Enter presses the window's calculate button, as in a dialog.
         QObject::connect(edit, &QLineEdit::returnPressed, [this, &model] { PressEnter(model); });
-        const QString name = SpeaksValue(control) ? ToQ(ui::NameOf(control)) : QString();
-        control.Observe([edit, &control, name] {
+        control.Observe([edit, &control, spokenName] {
             edit->setText(ToQ(control.Text()));
-            if (!name.isEmpty()) Announce(edit, name, control);
+            if (!spokenName.isEmpty()) Announce(edit, spokenName, control);
         });
         widget = edit;
         break;
@@ -486,10 +487,10 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
     widget->setGeometry(ToQRect(control.Geometry()));
-    if (SpeaksValue(control)) {
-        Announce(widget, ToQ(ui::NameOf(control)), control);
-    } else if (ui::HoldsValue(control)) {
-        widget->setAccessibleName(ToQ(ui::NameOf(control)));
+    if (!spokenName.isEmpty()) {
+        Announce(widget, spokenName, control);
+    } else if (!name.isEmpty()) {
+        widget->setAccessibleName(name);
     }
     if (!control.TakesFocus()) {
         // Out of the Tab order; a button or a result is still focused by a
