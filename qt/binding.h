@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "common/ui/dialogs.h"
 #include "common/ui/form.h"
@@ -29,6 +30,15 @@ void SetNightVision(bool on);  // the look of the application, at once
 bool SavedNightVision();
 void SaveNightVision(bool on);
 QString SettingsFilePath();
+
+// Memo columns standing side by side in one parent (their rows overlap)
+// form a table: in the window they scroll as one, so that a row's cells stay
+// side by side. Each table left to right; a column on its own is no table.
+std::vector<std::vector<ui::Memo*>> Tables(const ui::Form& form);
+
+// The text a column widget holds as the form does, without the empty lines
+// below it that let a shorter column of a table scroll as far as the longest.
+QString ColumnText(const QWidget* column);
 
 // The window of one form: every control at its design place, in its font.
 // A handler's change to a control shows at once; typed text and clicks go
@@ -61,6 +71,7 @@ protected:
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
     void BuildWidgets();
+    void BuildTables();
     void RebuildWidgets();
     void FitFrame();
     void PressEnter(const ui::Edit& field);

@@ -12,7 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "common/faults.h"
@@ -26,8 +29,39 @@ namespace {
 
 using testing::DialogDriver;
 
-QString MemoText(QWidget* widget) { return static_cast<QPlainTextEdit*>(widget)->toPlainText(); }
+QString MemoText(QWidget* widget) { return qt::ColumnText(widget); }
 QString LabelText(QWidget* widget) { return static_cast<QLabel*>(widget)->text(); }
+
+QPlainTextEdit* ColumnOf(qt::FormWindow& window, const ui::Memo& memo) {
+    return static_cast<QPlainTextEdit*>(window.WidgetFor(memo));
+}
+
+// The row a column shows at its top.
+int FirstRow(const QPlainTextEdit* column) {
+    return column->cursorForPosition(QPoint(4, 4)).blockNumber();
+}
+
+// Three columns side by side, the first two editable, and a fourth standing
+// below them in the same group box: a table of three and a lone column.
+class TfrmTable : public ui::Form {
+public:
+    TfrmTable() : ui::Form("table", "Table", 320, 300, 13) {}
+    ui::GroupBox grpTable{*this, " Table ", {8, 8, 300, 280}};
+    ui::Memo memName{grpTable,
+                     {8, 20, 100, 116},
+                     {},
+                     {.fontPixels = 13, .align = ui::Align::Left, .editable = true}};
+    ui::Memo memPA{grpTable, {114, 20, 76, 116}, {}, {.fontPixels = 13, .editable = true}};
+    ui::Memo memSep{grpTable, {196, 20, 76, 116}, {}, {.fontPixels = 13}};
+    ui::Memo memNotes{grpTable, {8, 150, 264, 116}, {}, {.fontPixels = 13}};
+
+    // One row as a handler writes it: a line to each column in turn.
+    void AppendRow(int row) {
+        memName.Append("name " + std::to_string(row));
+        memPA.Append("pa " + std::to_string(row));
+        memSep.Append("sep " + std::to_string(row));
+    }
+};
 
 // A small window with a control of each kind the programs use: two fields
 // in a group box, two columns, a pair of radio buttons, a result, and a
@@ -367,6 +401,171 @@ private slots:
         QVERIFY(result->isReadOnly());
         form.edtResult.SetText("86.222");
         QCOMPARE(result->text(), QString("86.222"));
+    }
+
+    void columnsSideBySideFormOneTable() {
+        TfrmTable form;
+        const auto tables = qt::Tables(form);
+        QCOMPARE(tables.size(), std::size_t{1});
+        QCOMPARE(tables[0], (std::vector<ui::Memo*>{&form.memName, &form.memPA, &form.memSep}));
+
+        // Overlapping the rows of two tables joins them; another parent is
+        // another table.
+        class TfrmBridged : public ui::Form {
+        public:
+            TfrmBridged() : ui::Form("bridged", "Bridged", 400, 400, 13) {}
+            ui::Memo memHigh{*this, {8, 8, 60, 60}};
+            ui::Memo memLow{*this, {76, 100, 60, 60}};
+            ui::Memo memTall{*this, {144, 8, 60, 160}};
+            ui::GroupBox grpOther{*this, "", {8, 200, 300, 100}};
+            ui::Memo memOther{grpOther, {8, 8, 60, 60}};
+            ui::Memo memBeside{grpOther, {76, 8, 60, 60}};
+        } bridged;
+        const auto bridgedTables = qt::Tables(bridged);
+        QCOMPARE(bridgedTables.size(), std::size_t{2});
+        for (const auto& table : bridgedTables) {
+            if (table.front() == &bridged.memHigh) {
+                QCOMPARE(table, (std::vector<ui::Memo*>{&bridged.memHigh, &bridged.memLow,
+                                                        &bridged.memTall}));
+            } else {
+                QCOMPARE(table, (std::vector<ui::Memo*>{&bridged.memOther, &bridged.memBeside}));
+            }
+        }
+    }
+
+    void theColumnsOfATableScrollAsOne_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"scroll bar", "wheel", "keys", "page keys", "read-only keys",
+                                "Enter", "typing past the end"}) {
+            QTest::newRow(how) << QString(how);
+        }
+    }
+
+    // Scrolled in one column by any means, every column of the table shows
+    // the same first row; a column outside the table stays where it was.
+    void theColumnsOfATableScrollAsOne() {
+        QFETCH(QString, how);
+        TfrmTable form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int row = 0; row < 40; ++row) form.AppendRow(row);
+        for (int row = 0; row < 40; ++row) form.memNotes.Append("note " + std::to_string(row));
+        auto* name = ColumnOf(window, form.memName);
+        auto* pa = ColumnOf(window, form.memPA);
+        auto* sep = ColumnOf(window, form.memSep);
+        auto* notes = ColumnOf(window, form.memNotes);
+        const auto inStep = [&] {
+            return FirstRow(pa) == FirstRow(name) && FirstRow(sep) == FirstRow(name);
+        };
+        // The newest row in view, in every column.
+        const int bottom = FirstRow(name);
+        QVERIFY(bottom > 30);
+        QVERIFY(inStep());
+        notes->verticalScrollBar()->setValue(7);
+
+        if (how == "scroll bar") {
+            pa->verticalScrollBar()->setValue(12);
+            QCOMPARE(FirstRow(name), 12);
+        } else if (how == "wheel") {
+            QWheelEvent down(QPointF(10, 10), sep->mapToGlobal(QPointF(10, 10)), QPoint(),
+                             QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+            QApplication::sendEvent(sep->viewport(), &down);
+            QVERIFY(FirstRow(sep) < bottom);
+        } else if (how == "keys" || how == "page keys") {
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(FirstRow(pa), 0);
+            if (how == "keys") {
+                for (int i = 0; i < 20; ++i) QTest::keyClick(name, Qt::Key_Down);
+            } else {
+                QTest::keyClick(name, Qt::Key_PageDown);
+                QTest::keyClick(name, Qt::Key_PageDown);
+            }
+            QVERIFY(FirstRow(name) > 0);
+        } else if (how == "read-only keys") {
+            sep->setFocus();
+            QTest::keyClick(sep, Qt::Key_PageUp);
+            QVERIFY(FirstRow(sep) < bottom);
+        } else if (how == "Enter") {
+            // A new line in the typed column only; the others scroll with it.
+            name->setFocus();
+            name->moveCursor(QTextCursor::End);
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(form.memName.Lines().size(), std::size_t{41});
+            QCOMPARE(form.memPA.Lines().size(), std::size_t{40});
+            QCOMPARE(form.memSep.Lines().size(), std::size_t{40});
+            QCOMPARE(FirstRow(name), bottom + 1);
+        } else if (how == "typing past the end") {
+            pa->setFocus();
+            pa->moveCursor(QTextCursor::End);
+            for (int i = 0; i < 12; ++i) QTest::keyClick(pa, Qt::Key_Return);
+            QTest::keyClicks(pa, "275.052");
+            QCOMPARE(form.memPA.Lines().size(), std::size_t{52});
+            QCOMPARE(form.memPA.Lines().back(), std::string("275.052"));
+            QCOMPARE(FirstRow(pa), bottom + 12);
+        }
+        // Typed lines pad the others once the typing is done.
+        QTRY_VERIFY2(
+            inStep(),
+            qPrintable(
+                QString("%1 %2 %3").arg(FirstRow(name)).arg(FirstRow(pa)).arg(FirstRow(sep))));
+        QCOMPARE(notes->verticalScrollBar()->value(), 7);
+        // The rows of the form are untouched by the scrolling.
+        QCOMPARE(form.memSep.Lines().size(), std::size_t{40});
+        QCOMPARE(qt::ColumnText(sep).count('\n'), 39);
+    }
+
+    // A shorter column scrolls as far as the longest, without the form's
+    // lines or the column's own text changing; a line appended to it comes
+    // right below its own last line.
+    void aShortColumnScrollsAsFarAsTheLongest() {
+        TfrmTable form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int row = 0; row < 40; ++row) {
+            form.memName.Append("name " + std::to_string(row));
+            form.memPA.Append("pa " + std::to_string(row));
+            if (row < 10) form.memSep.Append("sep " + std::to_string(row));
+        }
+        auto* name = ColumnOf(window, form.memName);
+        auto* sep = ColumnOf(window, form.memSep);
+        const int bottom = FirstRow(name);
+        QVERIFY(bottom > 30);
+        QCOMPARE(FirstRow(sep), bottom);
+        QCOMPARE(form.memSep.Lines().size(), std::size_t{10});
+        QCOMPARE(qt::ColumnText(sep), QString("sep 0\nsep 1\nsep 2\nsep 3\nsep 4\nsep 5\nsep 6\n"
+                                              "sep 7\nsep 8\nsep 9"));
+
+        // Its text cursor stays below its own text as the others grow.
+        QCOMPARE(sep->textCursor().blockNumber(), 9);
+
+        // Scrolled by the short column's own bar, to the very end.
+        sep->verticalScrollBar()->setValue(0);
+        QCOMPARE(FirstRow(name), 0);
+        sep->verticalScrollBar()->setValue(sep->verticalScrollBar()->maximum());
+        QCOMPARE(FirstRow(name), bottom);
+
+        form.memSep.Append("sep 10");
+        QCOMPARE(sep->document()->findBlockByNumber(10).text(), QString("sep 10"));
+        QVERIFY(qt::ColumnText(sep).endsWith("sep 9\nsep 10"));
+        // Its newest line in view, and the others with it.
+        QVERIFY(FirstRow(sep) <= 10);
+        QCOMPARE(FirstRow(name), FirstRow(sep));
+
+        // The longest column shortened by the observer: the others lose the
+        // lines they were padded with.
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, "AB");
+        QCOMPARE(form.memName.Lines(), std::vector<std::string>{"AB"});
+        QTRY_COMPARE(sep->document()->blockCount(), 40);  // the figures' 40 rows
+        QCOMPARE(form.memSep.Lines().size(), std::size_t{11});
+        // An undo takes back the typing, padding or not.
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form.memName.Lines() != std::vector<std::string>{"AB"});
     }
 };
 

@@ -29,7 +29,7 @@ QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 QString Shown(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return memo->toPlainText();
+    if (qobject_cast<QPlainTextEdit*>(widget)) return qt::ColumnText(widget);
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
     return "(a widget that shows no text)";
 }
