@@ -468,10 +468,9 @@ private slots:
             pa->verticalScrollBar()->setValue(12);
             QCOMPARE(FirstRow(name), 12);
         } else if (how == "wheel") {
-            QWheelEvent down(QPointF(10, 10), sep->mapToGlobal(QPointF(10, 10)), QPoint(),
-                             QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                             false);
-            QApplication::sendEvent(sep->viewport(), &down);
+            QWheelEvent up(QPointF(10, 10), sep->mapToGlobal(QPointF(10, 10)), QPoint(),
+                           QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(sep->viewport(), &up);
             QVERIFY(FirstRow(sep) < bottom);
         } else if (how == "keys" || how == "page keys") {
             name->setFocus();

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
@@ -332,6 +336,58 @@ private slots:
             QVERIFY(group[1]->Checked());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), window.WidgetFor(*after));
+        }
+    }
+
+    void theColumnsOfEveryTableScrollAsOne_data() {
+        QTest::addColumn<int>("index");
+        const auto& all = tools::AllWindows();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!qt::Tables(*all[i].make()).empty()) {
+                QTest::newRow(all[i].program.c_str()) << static_cast<int>(i);
+            }
+        }
+    }
+
+    // Every table of columns side by side, 40 rows long: scrolled in its
+    // first column, the other columns show the same rows.
+    void theColumnsOfEveryTableScrollAsOne() {
+        QFETCH(int, index);
+        const auto form = tools::AllWindows().at(index).make();
+        const auto tables = qt::Tables(*form);
+        qt::FormWindow window(*form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const std::vector<ui::Memo*>& table : tables) {
+            std::vector<QPlainTextEdit*> columns;
+            for (const ui::Memo* memo : table) {
+                columns.push_back(qobject_cast<QPlainTextEdit*>(window.WidgetFor(*memo)));
+                QVERIFY(columns.back());
+            }
+            // A handler's rows: one line to each column in turn.
+            for (int row = 0; row < 40; ++row) {
+                for (ui::Memo* memo : table) memo->Append(std::to_string(row));
+            }
+            // The row at a column's top, and what it shows there.
+            const auto top = [](const QPlainTextEdit* column) {
+                const QTextBlock row = column->cursorForPosition(QPoint(4, 4)).block();
+                return QString::number(row.blockNumber()) + ": " + row.text();
+            };
+            const auto inStep = [&] {
+                return std::all_of(columns.begin(), columns.end(), [&](const QPlainTextEdit* c) {
+                    return top(c) == top(columns[0]);
+                });
+            };
+            QVERIFY2(inStep(), qPrintable(top(columns[0])));
+            QPlainTextEdit* first = columns.front();
+            first->verticalScrollBar()->setValue(0);
+            QVERIFY2(inStep(), qPrintable(top(first)));
+            QWheelEvent down(QPointF(10, 10), first->mapToGlobal(QPointF(10, 10)), QPoint(),
+                             QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+            QApplication::sendEvent(first->viewport(), &down);
+            QVERIFY(first->verticalScrollBar()->value() > 0);
+            QVERIFY2(inStep(), qPrintable(top(first)));
         }
     }
 
