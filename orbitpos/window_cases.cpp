@@ -5,78 +5,110 @@
 
 namespace dscalc::tools {
 
-std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
+namespace {
+
+std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
     const std::vector<ShownText> twoDates = {{&form.memName, "\nAB"},
                                              {&form.memDate, "2025.0000\n2030.0000"},
                                              {&form.memPA, "275.052\n279.918"},
                                              {&form.memSep, "1.204\n1.321"}};
-    return {{
-                "two dates of the worked example, then a zero period",
-                "",
-                std::nullopt,
-                {{{{&form.edtPeriod, "100"},
-                   {&form.edtSMaxis, "1"},
-                   {&form.edtInclin, "60"},
-                   {&form.edtAscNode, "100"},
-                   {&form.edtEpPeri, "2000"},
-                   {&form.edtEccen, "0.5"},
-                   {&form.edtArgPeri, "30"},
-                   {&form.edtDateObs, "2025"}},
-                  &form.btnCalc,
-                  {},
-                  {}},
-                 {{{&form.edtName, "AB"}, {&form.edtDateObs, "2030"}},
-                  &form.btnCalc,
-                  {},
-                  twoDates,
-                  "Position Angle & Separation of a Double Star\n"
-                  "\n"
-                  "Name\tDate\tPA\tSep\n"
-                  "\t2025.0000\t275.052\t1.204\n"
-                  "AB\t2030.0000\t279.918\t1.321\n"},
-                 // The period box leaves the columns as they were.
-                 {{{&form.edtPeriod, ""}},
-                  &form.btnCalc,
-                  {{DialogKind::Message, "Divide by zero error", "The period can not be zero"}},
-                  twoDates}},
-                {{&form.memName, ui::Align::Left, false, true},
-                 {&form.memSep, ui::Align::Right, false, true}},
-            },
-            {
-                "eta CrB for 1980, then an orbit of eccentricity 0.9999999 at periastron",
-                "",
-                std::nullopt,
-                {{{{&form.edtName, "eta CrB"},
-                   {&form.edtPeriod, "41.623"},
-                   {&form.edtSMaxis, "0.907"},
-                   {&form.edtInclin, "59.025"},
-                   {&form.edtAscNode, "23.717"},
-                   {&form.edtEpPeri, "1934.008"},
-                   {&form.edtEccen, "0.2763"},
-                   {&form.edtArgPeri, "219.907"},
-                   {&form.edtDateObs, "1980.0"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}}},
-                 // A thousandth of a radian of mean anomaly either side of
-                 // periastron: a row each, never the Kepler box.
-                 {{{&form.edtName, ""},
-                   {&form.edtPeriod, "1"},
-                   {&form.edtSMaxis, "1"},
-                   {&form.edtInclin, "30"},
-                   {&form.edtAscNode, "0"},
-                   {&form.edtEpPeri, "0"},
-                   {&form.edtEccen, "0.9999999"},
-                   {&form.edtArgPeri, "0"},
-                   {&form.edtDateObs, "0.00015915494309189535"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424\n179.757"}, {&form.memSep, "0.411\n0.016"}}},
-                 {{{&form.edtDateObs, "-0.00015915494309189535"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424\n179.757\n180.243"}, {&form.memSep, "0.411\n0.016\n0.016"}}}},
-            }};
+    return {
+        {
+            "two dates of the worked example, then a zero period",
+            "",
+            std::nullopt,
+            {{{{&form.edtPeriod, "100"},
+               {&form.edtSMaxis, "1"},
+               {&form.edtInclin, "60"},
+               {&form.edtAscNode, "100"},
+               {&form.edtEpPeri, "2000"},
+               {&form.edtEccen, "0.5"},
+               {&form.edtArgPeri, "30"},
+               {&form.edtDateObs, "2025"}},
+              &form.btnCalc,
+              {},
+              {}},
+             {{{&form.edtName, "AB"}, {&form.edtDateObs, "2030"}},
+              &form.btnCalc,
+              {},
+              twoDates,
+              "Position Angle & Separation of a Double Star\n"
+              "\n"
+              "Name\tDate\tPA\tSep\n"
+              "\t2025.0000\t275.052\t1.204\n"
+              "AB\t2030.0000\t279.918\t1.321\n"},
+             // The period box leaves the columns as they were.
+             {{{&form.edtPeriod, ""}},
+              &form.btnCalc,
+              {{DialogKind::Message, "Divide by zero error", "The period can not be zero"}},
+              twoDates}},
+            {{&form.memName, ui::Align::Left, false, true},
+             {&form.memSep, ui::Align::Right, false, true}},
+        },
+        {
+            "eta CrB for 1980, then an orbit of eccentricity 0.9999999 at periastron",
+            "",
+            std::nullopt,
+            {{{{&form.edtName, "eta CrB"},
+               {&form.edtPeriod, "41.623"},
+               {&form.edtSMaxis, "0.907"},
+               {&form.edtInclin, "59.025"},
+               {&form.edtAscNode, "23.717"},
+               {&form.edtEpPeri, "1934.008"},
+               {&form.edtEccen, "0.2763"},
+               {&form.edtArgPeri, "219.907"},
+               {&form.edtDateObs, "1980.0"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}}},
+             // A thousandth of a radian of mean anomaly either side of
+             // periastron: a row each, never the Kepler box.
+             {{{&form.edtName, ""},
+               {&form.edtPeriod, "1"},
+               {&form.edtSMaxis, "1"},
+               {&form.edtInclin, "30"},
+               {&form.edtAscNode, "0"},
+               {&form.edtEpPeri, "0"},
+               {&form.edtEccen, "0.9999999"},
+               {&form.edtArgPeri, "0"},
+               {&form.edtDateObs, "0.00015915494309189535"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424\n179.757"}, {&form.memSep, "0.411\n0.016"}}},
+             {{{&form.edtDateObs, "-0.00015915494309189535"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424\n179.757\n180.243"}, {&form.memSep, "0.411\n0.016\n0.016"}}}},
+        }};
+}
+
+// Forty yearly dates of the worked example's orbit: more rows than the
+// table shows, so that its columns scroll.
+WindowCase FortyDates(TfrmEphemeris& form) {
+    WindowCase c{"forty dates: more rows than the table shows", "", std::nullopt, {}};
+    std::string names, dates;
+    for (int year = 2000; year < 2040; ++year) {
+        WindowStep step{{{&form.edtDateObs, std::to_string(year)}}, &form.btnCalc};
+        if (year == 2000) {
+            step.typed = {
+                {&form.edtName, "AB"},   {&form.edtPeriod, "100"},  {&form.edtSMaxis, "1"},
+                {&form.edtInclin, "60"}, {&form.edtAscNode, "100"}, {&form.edtEpPeri, "2000"},
+                {&form.edtEccen, "0.5"}, {&form.edtArgPeri, "30"},  {&form.edtDateObs, "2000"}};
+        }
+        names += (names.empty() ? "" : "\n") + std::string("AB");
+        dates += (dates.empty() ? "" : "\n") + std::to_string(year) + ".0000";
+        c.steps.push_back(std::move(step));
+    }
+    c.steps.back().shown = {{&form.memName, names}, {&form.memDate, dates}};
+    return c;
+}
+
+}  // namespace
+
+std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
+    std::vector<WindowCase> cases = WorkedCases(form);
+    cases.push_back(FortyDates(form));
+    return cases;
 }
 
 }  // namespace dscalc::tools

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 #include <filesystem>
 
@@ -85,6 +86,25 @@ bool TakesTyping(QWidget* widget) {
     return false;
 }
 
+// Where a table's columns stand apart: the first column whose top row is
+// not the first column's (empty: every table in step).
+QString TableOutOfStep(const qt::FormWindow& window) {
+    for (const std::vector<ui::Memo*>& table : qt::Tables(window.GetForm())) {
+        const auto top = [&window](const ui::Memo* memo) {
+            const auto* column = static_cast<QPlainTextEdit*>(window.WidgetFor(*memo));
+            return column->cursorForPosition(QPoint(4, 4)).blockNumber();
+        };
+        for (const ui::Memo* memo : table) {
+            if (top(memo) != top(table.front())) {
+                return ToQ(ui::NameOf(*memo)) + " shows row " + QString::number(top(memo)) +
+                       " at its top, " + ToQ(ui::NameOf(*table.front())) + " row " +
+                       QString::number(top(table.front()));
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class WindowsTest : public QObject {
@@ -157,12 +177,21 @@ private slots:
                          qPrintable(where + ToQ(path.string()) + " is not written"));
                 QCOMPARE(ToQ(testing::ReadFileBytes(path)), ToQ(file.bytes));
             }
+            const QString apart = TableOutOfStep(shown);
+            QVERIFY2(apart.isEmpty(), qPrintable(where + apart));
             if (step.copied) {
                 QApplication::clipboard()->clear();
                 QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
                 QCOMPARE(QApplication::clipboard()->text(), ToQ(*step.copied));
             }
         }
+        // Scrolled back in the first column of a table, the others follow.
+        for (const std::vector<ui::Memo*>& table : qt::Tables(*form)) {
+            static_cast<QPlainTextEdit*>(shown.WidgetFor(*table.front()))
+                ->verticalScrollBar()
+                ->setValue(0);
+        }
+        QVERIFY2(TableOutOfStep(shown).isEmpty(), qPrintable(TableOutOfStep(shown)));
         for (const tools::ControlLook& look : c.looks) {
             QWidget* widget = shown.WidgetFor(*look.control);
             const QString name = ToQ(ui::NameOf(*look.control));
