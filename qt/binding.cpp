@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,6 +28,7 @@
 #include <QStyleOption>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -153,6 +155,20 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPlainTextEdit::paintEvent(event);
         if (!isReadOnly()) NightCaret(viewport(), cursorRect());
+    }
+
+    // A selection copied or dragged ends with the column's own text.
+    QMimeData* createMimeDataFromSelection() const override {
+        const QTextCursor selection = textCursor();
+        const QTextBlock last = document()->findBlockByNumber(OwnLines() - 1);
+        const int end = last.position() + last.length() - 1;
+        if (selection.selectionEnd() <= end) return QPlainTextEdit::createMimeDataFromSelection();
+        QTextCursor own(document());
+        own.setPosition(std::min(selection.selectionStart(), end));
+        own.setPosition(end, QTextCursor::KeepAnchor);
+        auto* data = new QMimeData;
+        data->setText(own.selection().toPlainText());
+        return data;
     }
 
 private:
@@ -498,7 +514,7 @@ void FormWindow::BuildTables() {
         std::vector<Column*> columns;
         for (const ui::Memo* memo : memos)
             columns.push_back(static_cast<Column*>(widgets_.at(memo)));
-        // Goes with its first column; the last one standing disbands it.
+        // Deleted with its first column; the first column to go disbands it.
         auto* table = new Table(columns, columns.front());
         table->Refit();
         table->Follow(columns.front());

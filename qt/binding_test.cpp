@@ -3,6 +3,7 @@
 #include "qt/binding.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -540,6 +541,15 @@ private slots:
 
         // Its text cursor stays below its own text as the others grow.
         QCOMPARE(sep->textCursor().blockNumber(), 9);
+        // The whole column copied is its own text alone.
+        sep->selectAll();
+        sep->copy();
+        QCOMPARE(QApplication::clipboard()->text(), qt::ColumnText(sep));
+        sep->moveCursor(QTextCursor::Start);
+        sep->moveCursor(QTextCursor::Down, QTextCursor::KeepAnchor);
+        sep->copy();
+        QCOMPARE(QApplication::clipboard()->text(), QString("sep 0\n"));
+        sep->moveCursor(QTextCursor::End);
 
         // Scrolled by the short column's own bar, to the very end.
         sep->verticalScrollBar()->setValue(0);
