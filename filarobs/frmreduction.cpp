@@ -8,6 +8,8 @@
 #include "common/observation.h"
 #include "common/statistics.h"
 #include "common/ui/dialogs.h"
+#include "filarcal/micrometer_writer.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -32,10 +34,14 @@ TfrmReduction::TfrmReduction()
 void TfrmReduction::Exit() { Terminate(); }
 
 void TfrmReduction::ReduceObservations() {
-    // Every file fault is taken as a missing file; with no measurements the
-    // means divide 0 by 0.
+    // Every file fault is taken as a missing file, and the box says which
+    // file it was and what writes it; with no measurements the means divide
+    // 0 by 0.
     WithFaultBoxes(
-        {{FaultKind::File, "location.txt or micrometer.txt file missing. ", "File not found."},
+        {{FaultKind::File, "location.txt or micrometer.txt file missing. ", "File not found.",
+          [](const Fault& fault) {
+              return DataFileAdvice(fault, {kLocationFileWriter, kMicrometerFileWriter});
+          }},
          {FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
           "Division by zero error"}},
         [this] { Reduce(); });
@@ -54,17 +60,19 @@ void TfrmReduction::Reduce() {
         // No scale typed: take the calibration from the micrometer file,
         // and show it, exactly as stored, in place of what was typed.
         std::string correctionText, scaleText;
-        {
-            DataFileReader micrometer(MicrometerFilePath());
-            correctionText = micrometer.TakeLine();
-            micrometer.SkipLine();
-            scaleText = micrometer.TakeLine();
-        }
-        correction = LineValue(correctionText);
-        scale = LineValue(scaleText);
-        // An empty or short file, or a calibration without a scale, would
-        // give every separation as 0: it is a damaged file.
-        if (scale == 0.0) throw Fault(FaultKind::File, kDamagedFileFault);
+        ReadingDataFile(DataFile::Micrometer, [&] {
+            {
+                DataFileReader micrometer(MicrometerFilePath());
+                correctionText = micrometer.TakeLine();
+                micrometer.SkipLine();
+                scaleText = micrometer.TakeLine();
+            }
+            correction = LineValue(correctionText);
+            scale = LineValue(scaleText);
+            // An empty or short file, or a calibration without a scale,
+            // would give every separation as 0: it is a damaged file.
+            if (scale == 0.0) throw Fault(FaultKind::File, kDamagedFileFault);
+        });
         edtPAcorr.SetText(correctionText);
         edtImageScale.SetText(scaleText);
     }
