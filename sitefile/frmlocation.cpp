@@ -30,7 +30,8 @@ bool InSexagesimalRange(Real value) { return value >= 0.0 && value < 60.0; }
 // The path as the window shows it: under the home directory, from "~".
 std::string ShownPath(const std::filesystem::path& path) {
 #ifndef _WIN32
-    if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    // A home at the root of the file system would make every path "~/...".
+    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
         const std::filesystem::path inside = path.lexically_relative(home);
         if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
     }
@@ -119,6 +120,9 @@ void TfrmLocation::ShowStoredSite() {
     } catch (const Fault&) {
         return;
     }
+    // Past 91 and 181 degrees no fields this window accepts could give the
+    // co-ordinate; the fields' own degrees are checked once they are known.
+    if (std::fabs(site.latitude) >= 91.0 || std::fabs(site.longitude) >= 181.0) return;
     if (std::fabs(site.timeZone) > 12.0) return;
     if (site.daylightSaving != 0.0 && site.daylightSaving != 1.0) return;
     const SexagesimalTexts latitude = FieldTexts(site.latitude, 3);

@@ -74,7 +74,8 @@ Real DecimalDegrees(Real degrees, Real minutes, Real seconds, std::string_view d
 // A co-ordinate of the location file (decimal degrees, stored to 5 decimals
 // at least `width` wide) as the three fields show it: minutes and seconds
 // below 60, the seconds to at most two decimals, a site less than a degree
-// south or west as -0 degrees. Typed back, they store the same text.
+// south or west as -0 degrees. Typed back, they store the same text. For a
+// co-ordinate on the sphere: |degrees| well below 10^9.
 struct SexagesimalTexts {
     std::string degrees;
     std::string minutes;

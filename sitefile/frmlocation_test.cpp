@@ -239,8 +239,7 @@ TEST_F(Location, OpensOnTheStoredSiteAndWritesItBackUnchanged) {
         {"0.01667\r\n-1.00000\r\n12.0\r\n0\r\n", {"0", "1", "0", "-1", "0", "0", "12"}},
         // A tenth of a second is enough here; whole seconds are not.
         {"51.47778\r\n-0.00139\r\n0.0\r\n1\r\n", {"51", "28", "40", "-0", "0", "5", "0", true}},
-        {"12.34567\r\n-123.45678\r\n0.0\r\n0\r\n",
-         {"12", "20", "44.4", "-123", "27", "24.4", "0"}},
+        {"12.34567\r\n-123.45678\r\n0.0\r\n0\r\n", {"12", "20", "44.4", "-123", "27", "24.4", "0"}},
         {"90.00000\r\n-180.00000\r\n-12.0\r\n0\r\n", {"90", "0", "0", "-180", "0", "0", "-12"}},
     };
     for (const auto& c : cases) {
@@ -270,6 +269,8 @@ TEST_F(Location, AFileThatDoesNotReadWholeLeavesTheFormEmpty) {
         {"a time zone past 12", "-33.86667\r\n151.20833\r\n13.0\r\n0\r\n"},
         {"a latitude past 90 degrees", "91.00000\r\n151.20833\r\n10.0\r\n0\r\n"},
         {"a longitude past 180 degrees", "-33.86667\r\n-181.00000\r\n10.0\r\n0\r\n"},
+        {"a latitude far off the sphere", "1e300\r\n151.20833\r\n10.0\r\n0\r\n"},
+        {"a number past the double range", "-33.86667\r\n1e999\r\n10.0\r\n0\r\n"},
     };
     const Shown empty{"", "", "", "", "", "", "", false};
     for (const auto& c : cases) {
