@@ -363,15 +363,50 @@ double LineValue(const std::string& text) {
     return *value;
 }
 
+fs::path PathOf(DataFile file) {
+    return file == DataFile::Location ? LocationFilePath() : MicrometerFilePath();
+}
+
+std::string DataFileAdvice(const Fault& fault, const std::vector<DataFileWriter>& writers) {
+    const auto* fileFault = dynamic_cast<const DataFileFault*>(&fault);
+    if (!fileFault) return {};
+    const DataFile file = fileFault->File();
+    std::string advice = "\n" + PathOf(file).string();
+    switch (fault.FileCode()) {
+    case 2:
+        advice += " is missing.";
+        break;
+    case kDamagedFileFault:  // also a line that is not a number
+        advice += file == DataFile::Location ? " does not read as a location file."
+                                             : " does not read as a micrometer file.";
+        break;
+    default:
+        advice += " cannot be read: " + WithFinalStop(fault.Message());
+        break;
+    }
+    for (const DataFileWriter& writer : writers) {
+        if (writer.file != file) continue;
+        advice += "\nCreate it with ";
+        advice += writer.caption;
+        advice += " (";
+        advice += writer.program;
+        advice += ").";
+        break;
+    }
+    return advice;
+}
+
 Site ReadSite() {
-    DataFileReader location(LocationFilePath());
-    // Line by line, so that the first line that does not read is the fault.
-    Site site{};
-    site.latitude = LineValue(location.TakeLine());
-    site.longitude = LineValue(location.TakeLine());
-    site.timeZone = LineValue(location.TakeLine());
-    site.daylightSaving = LineValue(location.TakeLine());
-    return site;
+    return ReadingDataFile(DataFile::Location, [] {
+        DataFileReader location(LocationFilePath());
+        // Line by line, so that the first line that does not read is the fault.
+        Site site{};
+        site.latitude = LineValue(location.TakeLine());
+        site.longitude = LineValue(location.TakeLine());
+        site.timeZone = LineValue(location.TakeLine());
+        site.daylightSaving = LineValue(location.TakeLine());
+        return site;
+    });
 }
 
 }  // namespace dscalc

@@ -12,6 +12,10 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include "faults.h"
 
 namespace dscalc {
 
@@ -112,6 +116,61 @@ private:
 // the file fault 106 "Invalid numeric input".
 double LineValue(const std::string& text);
 
+// The two data files by what they hold.
+enum class DataFile {
+    Location,    // the observing site
+    Micrometer,  // the filar micrometer's calibration
+};
+std::filesystem::path PathOf(DataFile file);
+
+// A file fault met while reading one of the data files: the fault the file
+// gave (2 when it is missing, kDamagedFileFault or 106 when it does not read
+// as that file), and which file it was. It is caught and shown like any
+// other file fault.
+class DataFileFault : public Fault {
+public:
+    DataFileFault(DataFile file, int fileCode) : Fault(FaultKind::File, fileCode), file_(file) {}
+    DataFile File() const { return file_; }
+
+private:
+    DataFile file_;
+};
+
+// Runs `read` on the data file `file`: a file fault it raises becomes a
+// DataFileFault naming that file.
+template <typename Read>
+auto ReadingDataFile(DataFile file, Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const DataFileFault&) {
+        throw;
+    } catch (const Fault& fault) {
+        if (fault.Kind() != FaultKind::File) throw;
+        throw DataFileFault(file, fault.FileCode());
+    }
+}
+
+// The calculator that writes a data file, by its window caption and program
+// name; the programs that read the file know it (each writer's folder says
+// it once).
+struct DataFileWriter {
+    DataFile file;
+    const char* caption;
+    const char* program;
+};
+
+// What a box about a data-file fault adds under its own text: the full path
+// of the file and what is wrong with it, then the calculator that writes it,
+// each on a line of its own and each line led by a line feed:
+//   /home/u/.local/share/dscalc/micrometer.txt is missing.
+//   Create it with <writer's caption> (<writer's program>).
+// A file that is there but does not read whole "does not read as a
+// micrometer file."; one that cannot be opened for another reason says the
+// fault ("cannot be read: File access denied.").
+// Nothing for a fault that did not come from a data file. The writer line is
+// left out when `writers` does not name the file's writer.
+std::string DataFileAdvice(const Fault& fault, const std::vector<DataFileWriter>& writers);
+
 // The observing site as the location file holds it.
 struct Site {
     double latitude;        // degrees, north positive
@@ -126,7 +185,8 @@ struct Site {
 // and whether or not the caller uses it. A line missing at the end of a short
 // file is empty text and so 0, with no fault: a file that stops after the
 // longitude gives zone 0 without daylight saving. Anything after the fourth
-// line is passed over.
+// line is passed over. Every file fault is a DataFileFault for the location
+// file.
 Site ReadSite();
 
 }  // namespace dscalc

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/faults.h"
 #include "common/testing/scripted_dialogs.h"
@@ -222,6 +224,68 @@ TEST_F(DataFiles, ASiteThatDoesNotReadWholeIsAFileFault) {
     }
     WriteFileBytes(LocationFilePath(), std::string(kMaxDataLineChars + 1, '1') + "\r\n");
     EXPECT_EQ(FileFaultOf([] { ReadSite(); }), kDamagedFileFault);
+}
+
+// The boxes of the programs that read the files say which file, what is
+// wrong with it and what writes it, from the fault alone.
+TEST_F(DataFiles, AFaultReadingADataFileNamesTheFileAndItsWriter) {
+    const std::vector<DataFileWriter> writers = {{DataFile::Location, "Site Window", "site"},
+                                                 {DataFile::Micrometer, "Scale Window", "scale"}};
+    const auto adviceFor = [&](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const Fault& fault) {
+            return DataFileAdvice(fault, writers);
+        }
+        ADD_FAILURE() << "no fault";
+        return std::string();
+    };
+    const std::string location = LocationFilePath().string();
+    const std::string micrometer = MicrometerFilePath().string();
+    const auto readMicrometer = [] {
+        ReadingDataFile(DataFile::Micrometer, [] {
+            DataFileReader file(MicrometerFilePath());
+            LineValue(file.TakeLine());
+        });
+    };
+
+    fs::remove(LocationFilePath());
+    EXPECT_EQ(adviceFor([] { ReadSite(); }),
+              "\n" + location + " is missing.\nCreate it with Site Window (site).");
+    WriteFileBytes(LocationFilePath(), "51.5\r\n0\r\n+1h\r\n0\r\n");
+    EXPECT_EQ(adviceFor([] { ReadSite(); }), "\n" + location +
+                                                 " does not read as a location file.\nCreate it "
+                                                 "with Site Window (site).");
+    EXPECT_EQ(adviceFor(readMicrometer),
+              "\n" + micrometer + " is missing.\nCreate it with Scale Window (scale).");
+    WriteFileBytes(MicrometerFilePath(), std::string(kMaxDataFileBytes + 1, '1'));
+    EXPECT_EQ(adviceFor(readMicrometer), "\n" + micrometer +
+                                             " does not read as a micrometer file.\nCreate it "
+                                             "with Scale Window (scale).");
+    // Any other file fault says itself; a writer not listed is not named.
+    EXPECT_EQ(adviceFor([] {
+                  ReadingDataFile(DataFile::Location, [] { throw Fault(FaultKind::File, 5); });
+              }),
+              "\n" + location +
+                  " cannot be read: File access denied.\nCreate it with Site Window (site).");
+    try {
+        ReadSite();
+        ADD_FAILURE() << "no fault";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(DataFileAdvice(fault, {}),
+                  "\n" + location + " does not read as a location file.");
+    }
+    // Faults that are not about a data file add nothing, and pass through
+    // as they are.
+    EXPECT_EQ(DataFileAdvice(Fault(FaultKind::File, 2), writers), "");
+    EXPECT_THROW(ReadingDataFile(DataFile::Location, [] { RaiseFault(FaultKind::ZeroDivide); }),
+                 Fault);
+    try {
+        ReadingDataFile(DataFile::Location, [] { RaiseFault(FaultKind::ZeroDivide); });
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.Kind(), FaultKind::ZeroDivide);
+        EXPECT_EQ(DataFileAdvice(fault, writers), "");
+    }
 }
 
 // Each step of a write made to fail in turn: the fault names what went

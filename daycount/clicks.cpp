@@ -8,6 +8,13 @@ namespace dscalc::tools {
 
 namespace {
 
+// The line under a box about the location file that says what writes it.
+const std::string kLocationAdvice = "\nCreate it with Geographical Location File (sitefile).";
+
+}  // namespace
+
+namespace {
+
 // "hh : mm : ss.s", each part within its range.
 std::optional<std::string> SiderealTime(const std::string& text) {
     std::vector<std::string> parts;
@@ -72,9 +79,11 @@ ProgramClicks ClicksOf<TfrmDayCount>() {
                  59.99};
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;
-    p.boxes = {{"Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ",
-                "File not found"},
-               {"Valid only for non-negative Julian dates", "Invalid data"}};
+    p.boxes = {{"Valid only for non-negative Julian dates", "Invalid data"}};
+    p.boxPatterns = {
+        {"File not found",
+         "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. \n",
+         kLocationAdvice}};
     // Where the time is counted from, and in which scale.
     p.words = {"Local", "Greenwich", "Local Time", "Universal Time"};
     p.checks = {{"Apparent sidereal time", SiderealTime},

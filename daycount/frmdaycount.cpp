@@ -11,6 +11,7 @@
 #include "common/sky/calendar_date.h"
 #include "common/timescales.h"
 #include "common/ui/dialogs.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -56,15 +57,17 @@ void TfrmDayCount::CalcJDandEp() {
     // positive) and daylight saving (hours). Without a readable file the
     // calculation goes on for Greenwich.
     Real longitude = 0, zone = 0, saving = 0;
-    WithFaultBoxes({{FaultKind::File,
-                     "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ",
-                     "File not found"}},
-                   [&] {
-                       const Site site = ReadSite();
-                       longitude = site.longitude;
-                       zone = site.timeZone;
-                       saving = site.daylightSaving;
-                   });
+    WithFaultBoxes(
+        {{FaultKind::File,
+          "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ",
+          "File not found",
+          [](const Fault& fault) { return DataFileAdvice(fault, {kLocationFileWriter}); }}},
+        [&] {
+            const Site site = ReadSite();
+            longitude = site.longitude;
+            zone = site.timeZone;
+            saving = site.daylightSaving;
+        });
     // The typed time is Universal Time only when neither the zone nor the
     // daylight saving changes it; the sidereal time is Greenwich's only at
     // longitude 0 in zone 0.

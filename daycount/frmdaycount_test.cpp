@@ -22,6 +22,15 @@ constexpr const char* kNoSite =
     "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. ";
 constexpr const char* kGreenwichSite = "51.50000\r\n0.00000\r\n0.0\r\n0\r\n";
 
+// What the box adds under its text: where the location file should be, what
+// is wrong with it, and the calculator that writes it.
+constexpr const char* kIsMissing = " is missing.";
+constexpr const char* kIsDamaged = " does not read as a location file.";
+std::string LocationAdvice(const char* trouble) {
+    return "\n" + LocationFilePath().string() + trouble +
+           "\nCreate it with Geographical Location File (sitefile).";
+}
+
 class DayCount : public ::testing::Test {
 protected:
     testing::TemporaryDataHome home;
@@ -56,14 +65,14 @@ protected:
 };
 
 TEST_F(DayCount, WithoutALocationFileTheTimeIsUniversalAndTheSiteGreenwich) {
-    dialogs.Message(kNoSite, "File not found");
+    dialogs.Message(kNoSite + LocationAdvice(kIsMissing), "File not found");
     DateTime("2000", "1", "1", "12", "0", "0");
     form.btnCalc.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(Counts(), (Lines{"Universal Time", "Greenwich", "18 : 41 : 49.7", "   1",
                                "2451545.00000", "2000.0013", "2000.0000"}));
 
-    dialogs.Message(kNoSite, "File not found");
+    dialogs.Message(kNoSite + LocationAdvice(kIsMissing), "File not found");
     DateTime("1957", "10", "4", "19", "26", "24");
     form.btnCalc.Click();
     EXPECT_EQ(Counts(), (Lines{"Universal Time", "Greenwich", "20 : 19 : 15.8", " 277",
@@ -142,7 +151,7 @@ TEST_F(DayCount, TheLabelsSayWhatTheValuesAre) {
 
 TEST_F(DayCount, AnUnreadableLocationFileIsTakenAsMissing) {
     Site("51.50000\r\n0.00000\r\n1.0x\r\n1\r\n");
-    dialogs.Message(kNoSite, "File not found");
+    dialogs.Message(kNoSite + LocationAdvice(kIsDamaged), "File not found");
     DateTime("2000", "1", "1", "12", "0", "0");
     form.btnCalc.Click();
     dialogs.ExpectDone();
@@ -166,7 +175,7 @@ TEST_F(DayCount, EachSiteLineIsReadWhole) {
          {"51.50000\r\n15.0 east\r\n0.0\r\n0\r\n", "51N\r\n15.00000\r\n0.0\r\n0\r\n"}) {
         SCOPED_TRACE(bytes);
         Site(bytes);
-        dialogs.Message(kNoSite, "File not found");
+        dialogs.Message(kNoSite + LocationAdvice(kIsDamaged), "File not found");
         form.btnCalc.Click();
         dialogs.ExpectDone();
         EXPECT_EQ(Counts(), (Lines{"Universal Time", "Greenwich", "18 : 41 : 49.7", "   1",

@@ -1,6 +1,7 @@
 // The Julian date window through its real fields, buttons and boxes.
 #include "tools/window_cases.h"
 
+#include "common/datafiles.h"
 #include "daycount/frmdaycount.h"
 
 namespace dscalc::tools {
@@ -17,9 +18,12 @@ std::vector<WindowCase> WindowCases(TfrmDayCount& form) {
            {&form.edtMin, "26"},
            {&form.edtSec, "24"}},
           &form.btnCalc,
-          // No location file yet: the box, then Greenwich and Universal Time.
+          // No location file yet: the box, which says where it should be and
+          // what writes it, then Greenwich and Universal Time.
           {{DialogKind::Message, "File not found",
-            "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. "}},
+            "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. \n" +
+                LocationFilePath().string() +
+                " is missing.\nCreate it with Geographical Location File (sitefile)."}},
           {{&form.lblTimeClass, "Universal Time"},
            {&form.lblGrnLoc, "Greenwich"},
            {&form.lblLST, "20 : 19 : 15.8"},

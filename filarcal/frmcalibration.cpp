@@ -6,6 +6,7 @@
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
+#include "filarcal/micrometer_writer.h"
 
 namespace dscalc {
 
@@ -17,7 +18,7 @@ constexpr const char* kDoubleDistance = "Double Distance Measurements";
 }  // namespace
 
 TfrmCalibration::TfrmCalibration()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Calibration", 497, 534, 13) {
+    : ui::Form(DSCALC_PROGRAM_NAME, kMicrometerFileWriter.caption, 497, 534, 13) {
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b});

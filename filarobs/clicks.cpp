@@ -6,6 +6,13 @@
 
 namespace dscalc::tools {
 
+namespace {
+
+const std::string kLocationAdvice = "\nCreate it with Geographical Location File (sitefile).";
+const std::string kMicrometerAdvice = "\nCreate it with Micrometer Calibration (filarcal).";
+
+}  // namespace
+
 template <>
 ProgramClicks ClicksOf<TfrmReduction>() {
     ProgramClicks p;
@@ -13,8 +20,11 @@ ProgramClicks ClicksOf<TfrmReduction>() {
                  28,   29,   30,    31,   32,   0.5, 23.5, 359, 1};
     p.calendarBoxes = true;
     p.negativeCountBox = true;
-    p.boxes = {{"location.txt or micrometer.txt file missing. ", "File not found."},
-               {"Please enter a non-zero number of measurements ", "Division by zero error"}};
+    p.boxes = {{"Please enter a non-zero number of measurements ", "Division by zero error"}};
+    // The box names the file that is missing or damaged and what writes it.
+    p.boxPatterns = {
+        {"File not found.", "location.txt or micrometer.txt file missing. \n", kLocationAdvice},
+        {"File not found.", "location.txt or micrometer.txt file missing. \n", kMicrometerAdvice}};
     // The rule between a star's measures and its means.
     p.words = {"-----------"};
     // A single measurement has no standard deviation.

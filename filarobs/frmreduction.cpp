@@ -1,5 +1,9 @@
 #include "frmreduction.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/angles.h"
 #include "common/calendar.h"
 #include "common/datafiles.h"
@@ -8,6 +12,8 @@
 #include "common/observation.h"
 #include "common/statistics.h"
 #include "common/ui/dialogs.h"
+#include "filarcal/micrometer_writer.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -15,6 +21,32 @@ namespace {
 
 constexpr const char* kSeparator = "-----------";
 constexpr const char* kDoubleDistance = "Double Distance Measurements";
+
+// The calibration as the micrometer file holds it: the orientation
+// correction (degrees) and the image scale (seconds of arc per millimetre),
+// with their texts as stored.
+struct Calibration {
+    std::string correctionText, scaleText;
+    Real correction, scale;
+};
+
+Calibration ReadCalibration() {
+    return ReadingDataFile(DataFile::Micrometer, [] {
+        Calibration c;
+        {
+            DataFileReader micrometer(MicrometerFilePath());
+            c.correctionText = micrometer.TakeLine();
+            micrometer.SkipLine();
+            c.scaleText = micrometer.TakeLine();
+        }
+        c.correction = LineValue(c.correctionText);
+        c.scale = LineValue(c.scaleText);
+        // An empty or short file, or a calibration without a scale, would
+        // give every separation as 0: it is a damaged file.
+        if (c.scale == 0.0) throw Fault(FaultKind::File, kDamagedFileFault);
+        return c;
+    });
+}
 
 }  // namespace
 
@@ -32,13 +64,31 @@ TfrmReduction::TfrmReduction()
 void TfrmReduction::Exit() { Terminate(); }
 
 void TfrmReduction::ReduceObservations() {
-    // Every file fault is taken as a missing file; with no measurements the
-    // means divide 0 by 0.
-    WithFaultBoxes(
-        {{FaultKind::File, "location.txt or micrometer.txt file missing. ", "File not found."},
-         {FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
-          "Division by zero error"}},
-        [this] { Reduce(); });
+    // Every file fault is taken as a missing file, and the box says which
+    // file it was and what writes it; with no measurements the means divide
+    // 0 by 0.
+    const auto whichFiles = [this](const Fault& fault) {
+        const std::vector<DataFileWriter> writers = {kLocationFileWriter, kMicrometerFileWriter};
+        std::string advice = DataFileAdvice(fault, writers);
+        // The location file is read first; when the calibration would be
+        // needed too (no image scale typed) and it will not read either,
+        // the box names both files at once.
+        const auto* fileFault = dynamic_cast<const DataFileFault*>(&fault);
+        if (!fileFault || fileFault->File() != DataFile::Location) return advice;
+        try {
+            if (ParseNumber(edtImageScale.Text()) == 0.0) ReadCalibration();
+        } catch (const DataFileFault& alsoFault) {
+            advice += DataFileAdvice(alsoFault, writers);
+        } catch (const Fault&) {
+            // A typed scale past the double range: the click never got there.
+        }
+        return advice;
+    };
+    WithFaultBoxes({{FaultKind::File, "location.txt or micrometer.txt file missing. ",
+                     "File not found.", whichFiles},
+                    {FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
+                     "Division by zero error"}},
+                   [this] { Reduce(); });
 }
 
 void TfrmReduction::Reduce() {
@@ -53,20 +103,11 @@ void TfrmReduction::Reduce() {
     if (scale == 0.0) {
         // No scale typed: take the calibration from the micrometer file,
         // and show it, exactly as stored, in place of what was typed.
-        std::string correctionText, scaleText;
-        {
-            DataFileReader micrometer(MicrometerFilePath());
-            correctionText = micrometer.TakeLine();
-            micrometer.SkipLine();
-            scaleText = micrometer.TakeLine();
-        }
-        correction = LineValue(correctionText);
-        scale = LineValue(scaleText);
-        // An empty or short file, or a calibration without a scale, would
-        // give every separation as 0: it is a damaged file.
-        if (scale == 0.0) throw Fault(FaultKind::File, kDamagedFileFault);
-        edtPAcorr.SetText(correctionText);
-        edtImageScale.SetText(scaleText);
+        const Calibration calibration = ReadCalibration();
+        correction = calibration.correction;
+        scale = calibration.scale;
+        edtPAcorr.SetText(calibration.correctionText);
+        edtImageScale.SetText(calibration.scaleText);
     }
 
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);

@@ -20,6 +20,22 @@ constexpr const char* kPA = "Position Angle Measurements";
 constexpr const char* kDD = "Double Distance Measurements";
 const char* const kFilesMissing = "location.txt or micrometer.txt file missing. ";
 
+// The file box as it names the file that is missing, or there but damaged,
+// and the calculator that writes it.
+std::string FileBox(DataFile file, bool missing) {
+    std::string text = kFilesMissing;
+    text += "\n" + PathOf(file).string();
+    if (missing) {
+        text += " is missing.";
+    } else {
+        text += file == DataFile::Location ? " does not read as a location file."
+                                           : " does not read as a micrometer file.";
+    }
+    text += file == DataFile::Location ? "\nCreate it with Geographical Location File (sitefile)."
+                                       : "\nCreate it with Micrometer Calibration (filarcal).";
+    return text;
+}
+
 struct Pair {
     std::string first, second;
 };
@@ -127,19 +143,24 @@ TEST_F(Reduction, MissingOrUnreadableFilesStopBeforeAnyPrompt) {
         const char* location;    // nullptr: no file
         const char* micrometer;  // nullptr: no file
         const char* correction;  // the correction field afterwards
+        DataFile named;          // the file the box names
+        bool missing;            // and says is missing, else damaged
     } cases[] = {
-        {"no location file", nullptr, "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
-        {"no micrometer file", "0\r\n0\r\n2.0\r\n0\r\n", nullptr, "0.5"},
+        {"no location file", nullptr, "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5",
+         DataFile::Location, true},
+        {"no micrometer file", "0\r\n0\r\n2.0\r\n0\r\n", nullptr, "0.5", DataFile::Micrometer,
+         true},
+
         {"scale not a number", "0\r\n0\r\n2.0\r\n0\r\n", "-0.012\r\n0.345\r\n12,5\r\n0.250\r\n",
-         "0.5"},
+         "0.5", DataFile::Micrometer, false},
         // The location file is read whole before anything else, so a line
         // that is not a number stops the click where a missing file does,
         // before the calibration is shown; the latitude and longitude lines
         // too, though only the zone and daylight saving are used here.
         {"time zone not a number", "0\r\n0\r\n+2h\r\n0\r\n",
-         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
+         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5", DataFile::Location, false},
         {"latitude not a number", "51N\r\n0\r\n2.0\r\n0\r\n",
-         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5"},
+         "-0.012\r\n0.345\r\n12.500\r\n0.250\r\n", "0.5", DataFile::Location, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,11 +170,38 @@ TEST_F(Reduction, MissingOrUnreadableFilesStopBeforeAnyPrompt) {
         if (c.micrometer) WriteFileBytes(MicrometerFilePath(), c.micrometer);
         Fields("2000", "1", "1", "12", "2", "0.5", "");
         ScriptedDialogs script;
-        script.Message(kFilesMissing, "File not found.");
+        script.Message(FileBox(c.named, c.missing), "File not found.");
         form.btnReduce.Click();
         script.ExpectDone();
         EXPECT_EQ(form.memPA.Lines(), Lines{""});
         EXPECT_EQ(form.edtPAcorr.Text(), c.correction);
+    }
+}
+
+// The location file is read first; when the calibration is needed too and
+// will not read either, one box names both files.
+TEST_F(Reduction, BothFilesMissingAreNamedAtOnce) {
+    const std::string both =
+        FileBox(DataFile::Location, true) +
+        FileBox(DataFile::Micrometer, true).substr(std::string(kFilesMissing).size());
+    const struct {
+        const char* scale;  // typed
+        std::string box;
+    } cases[] = {
+        {"", both},
+        {"0.0", both},
+        {"12.5", FileBox(DataFile::Location, true)},  // the calibration is not needed
+        {"1e400", FileBox(DataFile::Location, true)},
+    };
+    std::filesystem::remove(LocationFilePath());
+    std::filesystem::remove(MicrometerFilePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Fields("2000", "1", "1", "12", "2", "0.5", c.scale);
+        ScriptedDialogs script;
+        script.Message(c.box, "File not found.");
+        form.btnReduce.Click();
+        script.ExpectDone();
     }
 }
 
@@ -295,13 +343,15 @@ TEST_F(Reduction, DamagedFilesAndAMissingScaleGetTheFileBox) {
         std::string location;
         std::string micrometer;
         bool locationIsZeroDevice;
+        DataFile damaged;
     } cases[] = {
-        {"location file linked to /dev/zero", "", calibration, true},
+        {"location file linked to /dev/zero", "", calibration, true, DataFile::Location},
         {"location line of a megabyte", "0\r\n" + std::string(1 << 20, '0') + "\r\n", calibration,
-         false},
-        {"empty micrometer file", site, "", false},
-        {"short micrometer file", site, "-0.012\r\n0.345\r\n", false},
-        {"image scale 0", site, "-0.012\r\n0.345\r\n0.000\r\n0.250\r\n", false},
+         false, DataFile::Location},
+        {"empty micrometer file", site, "", false, DataFile::Micrometer},
+        {"short micrometer file", site, "-0.012\r\n0.345\r\n", false, DataFile::Micrometer},
+        {"image scale 0", site, "-0.012\r\n0.345\r\n0.000\r\n0.250\r\n", false,
+         DataFile::Micrometer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +368,7 @@ TEST_F(Reduction, DamagedFilesAndAMissingScaleGetTheFileBox) {
         WriteFileBytes(MicrometerFilePath(), c.micrometer);
         Fields("2000", "1", "1", "12", "2", "0.5", "");
         ScriptedDialogs script;
-        script.Message(kFilesMissing, "File not found.");
+        script.Message(FileBox(c.damaged, false), "File not found.");
         form.btnReduce.Click();
         script.ExpectDone();
         EXPECT_EQ(form.memPA.Lines(), Lines{""});

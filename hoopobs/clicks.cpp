@@ -6,6 +6,13 @@
 
 namespace dscalc::tools {
 
+namespace {
+
+// The line under a box about the location file that says what writes it.
+const std::string kLocationAdvice = "\nCreate it with Geographical Location File (sitefile).";
+
+}  // namespace
+
 template <>
 ProgramClicks ClicksOf<TfrmRingReduction>() {
     ProgramClicks p;
@@ -13,9 +20,9 @@ ProgramClicks ClicksOf<TfrmRingReduction>() {
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;
     p.negativeCountBox = true;
-    p.boxes = {{"location.txt file missing. ", "File not found."},
-               {"Can not have a zero number of measurements ", "Division by zero error"}};
-    p.boxPatterns = {{"Input Error", "'", "' is not N, S or O. "},
+    p.boxes = {{"Can not have a zero number of measurements ", "Division by zero error"}};
+    p.boxPatterns = {{"File not found.", "location.txt file missing. \n", kLocationAdvice},
+                     {"Input Error", "'", "' is not N, S or O. "},
                      {"Data Error", "The half chord of set ", " is longer than the ring radius. "}};
     p.separations = {"Separation: sec of arc"};
     p.promptAnswers = {

@@ -12,6 +12,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/ring.h"
 #include "common/ui/dialogs.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -56,9 +57,12 @@ TfrmRingReduction::TfrmRingReduction()
 void TfrmRingReduction::exit() { Terminate(); }
 
 void TfrmRingReduction::ReduceObservns() {
-    // Every file fault is taken as a missing file.
-    WithFaultBoxes({{FaultKind::File, "location.txt file missing. ", "File not found."}},
-                   [this] { Reduce(); });
+    // Every file fault is taken as a missing file; the box says where the
+    // file should be and what writes it.
+    WithFaultBoxes(
+        {{FaultKind::File, "location.txt file missing. ", "File not found.",
+          [](const Fault& fault) { return DataFileAdvice(fault, {kLocationFileWriter}); }}},
+        [this] { Reduce(); });
 }
 
 void TfrmRingReduction::Reduce() {

@@ -17,6 +17,15 @@ using testing::ScriptedDialogs;
 using testing::WriteFileBytes;
 using Lines = std::vector<std::string>;
 
+// What the box adds under its text: where the location file should be, what
+// is wrong with it, and the calculator that writes it.
+constexpr const char* kIsMissing = " is missing.";
+constexpr const char* kIsDamaged = " does not read as a location file.";
+std::string LocationAdvice(const char* trouble) {
+    return "\n" + LocationFilePath().string() + trouble +
+           "\nCreate it with Geographical Location File (sitefile).";
+}
+
 constexpr const char* kSides = "Transit sides: N(orth), S(outh), O(pposite)";
 const char* const kZoneZero = "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n";
 
@@ -325,7 +334,9 @@ TEST_F(RingReduction, AMissingOrUnreadableLocationFileStopsBeforeAnyField) {
         // Fields that would be refused are never looked at.
         Fields({"X", "99", ""}, "60", "1");
         ScriptedDialogs dialogs;
-        dialogs.Message("location.txt file missing. ", "File not found.");
+        dialogs.Message(
+            "location.txt file missing. " + LocationAdvice(location ? kIsDamaged : kIsMissing),
+            "File not found.");
         form.btnCalc.Click();
         dialogs.ExpectDone();
         EXPECT_EQ(Results(), Unchanged());

@@ -1,4 +1,6 @@
 // Sydney: 33° 52' S, 151° 12' 30" E, ten hours east, no daylight saving.
+#include <string>
+
 #include "sitefile/frmlocation.h"
 #include "tools/examples.h"
 
@@ -6,6 +8,8 @@ namespace dscalc::tools {
 
 void Example(TfrmLocation& form) {
     Answers none{};
+    // A fixed time, so that the picture is the same on every run.
+    form.clock = [] { return std::string("2026-12-17 21:30"); };
     Type({{form.edtLatDeg, "-33"},
           {form.edtLatMin, "52"},
           {form.edtLatSec, "0"},

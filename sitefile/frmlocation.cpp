@@ -1,5 +1,9 @@
 #include "frmlocation.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -8,6 +12,7 @@
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
 #include "common/ui/dialogs.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -22,19 +27,57 @@ constexpr const char* kSexagesimalCaption = "Input Error";
 // unit of the next larger kind.
 bool InSexagesimalRange(Real value) { return value >= 0.0 && value < 60.0; }
 
+// The path as the window shows it: under the home directory, from "~".
+std::string ShownPath(const std::filesystem::path& path) {
+#ifndef _WIN32
+    // A home at the root of the file system would make every path "~/...".
+    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
+        const std::filesystem::path inside = path.lexically_relative(home);
+        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
+    }
+#endif
+    return path.string();
+}
+
+}  // namespace
+
 // A co-ordinate's sign is that of its degrees field as typed, not of the
 // number read, so that a site less than a degree south or west is entered as
 // -0 degrees with its minutes.
-// Decimal degrees from degrees, minutes and seconds of arc, signed by the text.
 Real DecimalDegrees(Real degrees, Real minutes, Real seconds, std::string_view degreesText) {
     const Real magnitude = Abs(degrees) + (seconds / 3600.0 + minutes / 60.0);
     return TypedNegative(degreesText) ? -magnitude : magnitude;
 }
 
-}  // namespace
+SexagesimalTexts FieldTexts(double degrees, int width) {
+    const std::string stored = FormatFixed(degrees, width, 5);
+    const bool negative = std::signbit(degrees);
+    // The file holds hundred-thousandths of a degree, 0.036 seconds of arc
+    // each. Whole seconds (3.6 file units apart) hit only some of them, and
+    // tenths (2.8 apart) still miss many: hundredths (0.28 apart) always land
+    // within half a unit, so the shortest seconds that give the stored text
+    // back are taken, with at most two decimals.
+    const long long units = std::llround(std::fabs(degrees) * 1e5);
+    SexagesimalTexts texts;
+    long long perSecond = 1;
+    for (int decimals = 0; decimals <= 2; ++decimals, perSecond *= 10) {
+        // Seconds of arc counted in steps of 1 / perSecond, to the nearest.
+        const long long steps = (units * 36 * perSecond + 500) / 1000;
+        const long long perMinute = 60 * perSecond;
+        const long long perDegree = 60 * perMinute;
+        texts.degrees = (negative ? "-" : "") + std::to_string(steps / perDegree);
+        texts.minutes = std::to_string(steps % perDegree / perMinute);
+        texts.seconds = FormatFixed(
+            static_cast<double>(steps % perMinute) / static_cast<double>(perSecond), 1, decimals);
+        const Real back = DecimalDegrees(ReadNumber(texts.degrees), ReadNumber(texts.minutes),
+                                         ReadNumber(texts.seconds), texts.degrees);
+        if (FormatFixed(back, width, 5) == stored) break;
+    }
+    return texts;
+}
 
 TfrmLocation::TfrmLocation()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Geographical Location File", 429, 416, 11) {
+    : ui::Form(DSCALC_PROGRAM_NAME, kLocationFileWriter.caption, 429, 448, 11) {
     SetTabOrder({&edtLatDeg, &edtLatMin, &edtLatSec, &edtLongDeg, &edtLongMin, &edtLongSec,
                  &edtTimeZone, &radYes, &radNo, &btnStore, &btnExit});
     edtLatDeg.SetName("Latitude: degrees");
@@ -45,6 +88,59 @@ TfrmLocation::TfrmLocation()
     edtLongSec.SetName("Longitude: seconds");
     lblLatDeci.SetName("Latitude: decimal degrees");
     lblLongDeci.SetName("Longitude: decimal degrees");
+    lblWritten.SetName("Location file written");
+    ShowStoredSite();
+}
+
+std::string TfrmLocation::LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+void TfrmLocation::ShowStoredSite() {
+    // Only a file of four numbers, each on its line, that this window could
+    // write again: anything else leaves the fields empty, without a box.
+    std::string lines[4];
+    Site site{};
+    try {
+        DataFileReader file(LocationFilePath());
+        for (std::string& line : lines) {
+            line = file.TakeLine();
+            if (line.empty()) return;
+        }
+        site = {LineValue(lines[0]), LineValue(lines[1]), LineValue(lines[2]), LineValue(lines[3])};
+    } catch (const Fault&) {
+        return;
+    }
+    // Past 91 and 181 degrees no fields this window accepts could give the
+    // co-ordinate; the fields' own degrees are checked once they are known.
+    if (std::fabs(site.latitude) >= 91.0 || std::fabs(site.longitude) >= 181.0) return;
+    if (std::fabs(site.timeZone) > 12.0) return;
+    if (site.daylightSaving != 0.0 && site.daylightSaving != 1.0) return;
+    const SexagesimalTexts latitude = FieldTexts(site.latitude, 3);
+    const SexagesimalTexts longitude = FieldTexts(site.longitude, 4);
+    if (std::fabs(ReadNumber(latitude.degrees)) > 90.0) return;
+    if (std::fabs(ReadNumber(longitude.degrees)) > 180.0) return;
+
+    edtLatDeg.SetText(latitude.degrees);
+    edtLatMin.SetText(latitude.minutes);
+    edtLatSec.SetText(latitude.seconds);
+    edtLongDeg.SetText(longitude.degrees);
+    edtLongMin.SetText(longitude.minutes);
+    edtLongSec.SetText(longitude.seconds);
+    // Whole hours without the file's ".0"; written back, 10 is 10.0 again.
+    std::string zone = FormatFixed(site.timeZone, 1, 1);
+    if (zone.ends_with(".0")) zone.resize(zone.size() - 2);
+    edtTimeZone.SetText(zone);
+    (site.daylightSaving == 1.0 ? radYes : radNo).SetChecked(true);
 }
 
 void TfrmLocation::Exit() { Terminate(); }
@@ -103,6 +199,8 @@ void TfrmLocation::ProcessData() {
                        FormatFixed(daylightSaving, 1, 0)});
     lblLatDeci.SetCaption(latitudeText);
     lblLongDeci.SetCaption(longitudeText);
+    lblWritten.SetCaption("Location file written " + clock() + " to\n" +
+                          ShownPath(LocationFilePath()));
 }
 
 }  // namespace dscalc

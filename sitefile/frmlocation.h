@@ -3,10 +3,18 @@
 // that the reductions, the Julian date and the parallactic angle programs read.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/faults.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
 
+// At start the fields show the site of the location file, when there is one
+// that reads whole, so that a change (daylight saving on or off) is one click
+// and Create File.
 class TfrmLocation : public ui::Form {
 public:
     TfrmLocation();
@@ -45,9 +53,34 @@ public:
     ui::Button btnStore{*this, "&Create File", {96, 328, 90, 27}, [this] { ProcessData(); }};
     ui::Button btnExit{*this, "&Quit", {228, 328, 90, 27}, [this] { Exit(); }};
 
+    // Where and when the last click wrote the file, on two lines.
+    ui::Label lblWritten{*this, "", {8, 366, 405, 34}};
+
+    // The local date and time of a write, as "2026-12-17 08:15"; the worked
+    // example fixes it so that its picture is the same on every run.
+    std::function<std::string()> clock = LocalTimeNow;
+    static std::string LocalTimeNow();
+
 private:
+    void ShowStoredSite();
     void ProcessData();
     void Exit();
 };
+
+// Decimal degrees from degrees, minutes and seconds of arc, signed by the
+// degrees field's text.
+Real DecimalDegrees(Real degrees, Real minutes, Real seconds, std::string_view degreesText);
+
+// A co-ordinate of the location file (decimal degrees, stored to 5 decimals
+// at least `width` wide) as the three fields show it: minutes and seconds
+// below 60, the seconds to at most two decimals, a site less than a degree
+// south or west as -0 degrees. Typed back, they store the same text. For a
+// co-ordinate on the sphere: |degrees| well below 10^9.
+struct SexagesimalTexts {
+    std::string degrees;
+    std::string minutes;
+    std::string seconds;
+};
+SexagesimalTexts FieldTexts(double degrees, int width);
 
 }  // namespace dscalc

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <ostream>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/datafiles.h"
+#include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -198,6 +203,161 @@ TEST_F(Location, FaultsReachTheDefaultErrorBox) {
     }
     EXPECT_EQ(Labels(), kSydneyLabels) << "the labels keep the last site written";
 }
+
+// The fields as the window shows them: latitude d m s, longitude d m s,
+// zone, and whether "Yes" is checked.
+struct Shown {
+    std::string latDeg, latMin, latSec, longDeg, longMin, longSec, timeZone;
+    bool daylightSaving = false;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown FieldsOf(const TfrmLocation& form) {
+    return {form.edtLatDeg.Text(),   form.edtLatMin.Text(),  form.edtLatSec.Text(),
+            form.edtLongDeg.Text(),  form.edtLongMin.Text(), form.edtLongSec.Text(),
+            form.edtTimeZone.Text(), form.radYes.Checked()};
+}
+
+void PrintTo(const Shown& s, std::ostream* out) {
+    *out << s.latDeg << " " << s.latMin << " " << s.latSec << " / " << s.longDeg << " " << s.longMin
+         << " " << s.longSec << " / " << s.timeZone << " / " << (s.daylightSaving ? "Yes" : "No");
+}
+
+TEST_F(Location, OpensOnTheStoredSiteAndWritesItBackUnchanged) {
+    const struct {
+        const char* file;
+        Shown shown;
+    } cases[] = {
+        {kSydneyFile, {"-33", "52", "0", "151", "12", "30", "10", false}},
+        {"-0.50000\r\n-0.01000\r\n5.8\r\n1\r\n", {"-0", "30", "0", "-0", "0", "36", "5.8", true}},
+        {"0.50000\r\n0.00001\r\n-3.8\r\n0\r\n", {"0", "30", "0", "0", "0", "0.04", "-3.8"}},
+        {"-0.00001\r\n-122.41667\r\n-8.0\r\n1\r\n",
+         {"-0", "0", "0.04", "-122", "25", "0", "-8", true}},
+        // Whole seconds would round up to 60 and carry a unit too far.
+        {"89.99999\r\n10.99999\r\n0.0\r\n0\r\n", {"89", "59", "59.96", "10", "59", "59.96", "0"}},
+        // The seconds round up to 60 and carry into the minutes and degrees.
+        {"0.01667\r\n-1.00000\r\n12.0\r\n0\r\n", {"0", "1", "0", "-1", "0", "0", "12"}},
+        // A tenth of a second is enough here; whole seconds are not.
+        {"51.47778\r\n-0.00139\r\n0.0\r\n1\r\n", {"51", "28", "40", "-0", "0", "5", "0", true}},
+        {"12.34567\r\n-123.45678\r\n0.0\r\n0\r\n", {"12", "20", "44.4", "-123", "27", "24.4", "0"}},
+        {"90.00000\r\n-180.00000\r\n-12.0\r\n0\r\n", {"90", "0", "0", "-180", "0", "0", "-12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::WriteFileBytes(LocationFilePath(), c.file);
+        TfrmLocation opened;
+        EXPECT_EQ(FieldsOf(opened), c.shown);
+        EXPECT_NE(opened.radNo.Checked(), opened.radYes.Checked());
+        std::filesystem::remove(LocationFilePath());
+        ScriptedDialogs none;
+        opened.btnStore.Click();
+        EXPECT_EQ(ReadFileBytes(LocationFilePath()), c.file);
+    }
+}
+
+TEST_F(Location, AFileThatDoesNotReadWholeLeavesTheFormEmpty) {
+    const struct {
+        const char* name;
+        const char* file;  // nullptr: no file at all
+    } cases[] = {
+        {"no file", nullptr},
+        {"an empty file", ""},
+        {"only two lines", "-33.86667\r\n151.20833\r\n"},
+        {"an empty line", "-33.86667\r\n151.20833\r\n\r\n0\r\n"},
+        {"junk", "-33.86667\r\n151.2o833\r\n10.0\r\n0\r\n"},
+        {"daylight saving neither 1 nor 0", "-33.86667\r\n151.20833\r\n10.0\r\n2\r\n"},
+        {"a time zone past 12", "-33.86667\r\n151.20833\r\n13.0\r\n0\r\n"},
+        {"a latitude past 90 degrees", "91.00000\r\n151.20833\r\n10.0\r\n0\r\n"},
+        {"a longitude past 180 degrees", "-33.86667\r\n-181.00000\r\n10.0\r\n0\r\n"},
+        {"a latitude far off the sphere", "1e300\r\n151.20833\r\n10.0\r\n0\r\n"},
+        {"a number past the double range", "-33.86667\r\n1e999\r\n10.0\r\n0\r\n"},
+    };
+    const Shown empty{"", "", "", "", "", "", "", false};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(LocationFilePath());
+        if (c.file) testing::WriteFileBytes(LocationFilePath(), c.file);
+        ScriptedDialogs none;  // and no box
+        TfrmLocation opened;
+        EXPECT_EQ(FieldsOf(opened), empty);
+        EXPECT_TRUE(opened.radNo.Checked());
+    }
+    // A file too long to be a location file is damaged.
+    testing::WriteFileBytes(LocationFilePath(), std::string(kMaxDataFileBytes + 1, '1'));
+    ScriptedDialogs none;
+    EXPECT_EQ(FieldsOf(TfrmLocation()), empty);
+}
+
+// Any co-ordinate the file may hold, shown in the fields and typed back,
+// gives the same text; minutes and seconds stay below 60, the seconds have
+// at most two decimals and only where whole seconds would not do.
+TEST(FieldTexts, EveryStoredValueComesBack) {
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<long long> units(-18100000, 18100000);
+    std::vector<long long> values = {0,        1,        -1,        50000, -50000, 8999999, 9000000,
+                                     -9000000, 18000000, -18000000, 1667,  99999,  1099999};
+    for (int i = 0; i < 20000; ++i) values.push_back(units(random));
+    for (const long long value : values) {
+        const double degrees = static_cast<double>(value) / 1e5;
+        for (const int width : {3, 4}) {
+            SCOPED_TRACE(std::to_string(degrees) + " width " + std::to_string(width));
+            const SexagesimalTexts texts = FieldTexts(degrees, width);
+            const double minutes = ReadNumber(texts.minutes);
+            const double seconds = ReadNumber(texts.seconds);
+            EXPECT_EQ(texts.minutes.find('.'), std::string::npos);
+            EXPECT_LT(minutes, 60.0);
+            EXPECT_LT(seconds, 60.0);
+            const auto point = texts.seconds.find('.');
+            EXPECT_TRUE(point == std::string::npos || texts.seconds.size() - point - 1 <= 2)
+                << texts.seconds;
+            EXPECT_EQ(texts.degrees.starts_with('-'), value < 0) << texts.degrees;
+            const Real back =
+                DecimalDegrees(ReadNumber(texts.degrees), minutes, seconds, texts.degrees);
+            EXPECT_EQ(FormatFixed(back, width, 5), FormatFixed(degrees, width, 5));
+            if (value % 250 == 0) {
+                // Whole seconds of arc (0.00250 degree is 9 seconds) need no decimals.
+                EXPECT_EQ(point, std::string::npos) << texts.seconds;
+            }
+        }
+    }
+}
+
+TEST_F(Location, SaysWhereAndWhenItWroteTheFile) {
+    EXPECT_EQ(form.lblWritten.Caption(), "");
+    form.clock = [] { return std::string("2026-12-17 08:15"); };
+    Enter(kSydney);
+    StoreQuietly();
+    EXPECT_EQ(form.lblWritten.Caption(),
+              "Location file written 2026-12-17 08:15 to\n" + LocationFilePath().string());
+    // A refused click leaves the line as it was.
+    form.clock = [] { return std::string("2026-12-17 09:00"); };
+    Enter({"91"});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Message("Latitude must lie between -90 and 90 degrees ", "Input error");
+        form.btnStore.Click();
+    }
+    EXPECT_NE(form.lblWritten.Caption().find("08:15"), std::string::npos);
+    // The clock the window really uses: local date and time to the minute.
+    const std::string now = TfrmLocation::LocalTimeNow();
+    ASSERT_EQ(now.size(), 16u) << now;
+    EXPECT_EQ(now[4], '-');
+    EXPECT_EQ(now[10], ' ');
+    EXPECT_EQ(now[13], ':');
+}
+
+#ifndef _WIN32
+TEST_F(Location, AFileInTheHomeFolderIsShownFromTilde) {
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("HOME", home.Root().c_str(), 1);
+    form.clock = [] { return std::string("2026-12-17 08:15"); };
+    StoreQuietly();
+    ::setenv("HOME", saved.c_str(), 1);
+    EXPECT_EQ(form.lblWritten.Caption(),
+              "Location file written 2026-12-17 08:15 to\n~/data/dscalc/location.txt");
+}
+#endif
 
 TEST_F(Location, QuitEndsTheProgram) {
     form.btnExit.Click();

@@ -137,9 +137,14 @@ private slots:
         testing::TemporaryDataHome home;
         qt::QtDialogs dialogs;
         ui::DialogsInstaller installed(dialogs);
+        // The data files stand before the window is made, as a window may
+        // read them when it opens: the case is looked up once on a form of
+        // its own to learn them.
+        if (const auto before = entry.windowCases(*entry.make()).at(index).locationFile) {
+            testing::WriteFileBytes(LocationFilePath(), *before);
+        }
         const auto form = entry.make();
         const tools::WindowCase c = entry.windowCases(*form).at(index);
-        if (c.locationFile) testing::WriteFileBytes(LocationFilePath(), *c.locationFile);
 
         qt::FormWindow shown(*form);
         shown.ShowCentred();

@@ -3,9 +3,13 @@
 // writes <folder>/<program>.png at the window's design size, after the
 // program's worked example (fields typed, prompts answered, the button
 // clicked) unless --empty; --night draws it in night vision. The example's
-// data files go to a private folder, never the observer's.
+// data files go to a private folder, never the observer's; that folder
+// stands in for the home directory, so that a data file's path, where a
+// window shows one, reads as an observer's does (~/.local/share/dscalc/...)
+// on every run.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -42,7 +46,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screenshot: no temporary folder for the examples' data files\n");
         return 1;
     }
-    dscalc::SetDataDirectoryForTesting(data.path().toStdString());
+    // Set once the look is installed, so that the fonts are found as before.
+    qputenv("HOME", QFile::encodeName(data.path()));
+    dscalc::SetDataDirectoryForTesting(data.path().toStdString() + "/.local/share/dscalc");
     const std::string wanted = argv[first];
     const QDir folder(QString::fromLocal8Bit(argv[first + 1]));
     if (!folder.exists() && !QDir().mkpath(folder.path())) {

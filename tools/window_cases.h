@@ -68,7 +68,7 @@ struct WindowCase {
     std::string name;
     // The window's title; empty: not looked at.
     std::string title;
-    // The location file's bytes before the first step; nothing: no file.
+    // The location file's bytes before the window is made; nothing: no file.
     std::optional<std::string> locationFile;
     std::vector<WindowStep> steps;
     // Looked at after the last step.

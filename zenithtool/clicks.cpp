@@ -6,6 +6,13 @@
 
 namespace dscalc::tools {
 
+namespace {
+
+// The line under a box about the location file that says what writes it.
+const std::string kLocationAdvice = "\nCreate it with Geographical Location File (sitefile).";
+
+}  // namespace
+
 template <>
 ProgramClicks ClicksOf<TfrmZenith>() {
     ProgramClicks p;
@@ -13,8 +20,9 @@ ProgramClicks ClicksOf<TfrmZenith>() {
                  2024,    2,       29,   31,  90, 89.9999, 51.5,    23.9999, 59.99};
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;
-    p.boxes = {{"Geographical location file missing. ", "File not found."},
-               {"This is a negative separation! ", "Data Error"},
+    p.boxPatterns = {
+        {"File not found.", "Geographical location file missing. \n", kLocationAdvice}};
+    p.boxes = {{"This is a negative separation! ", "Data Error"},
                {"This temperature is below absolute zero! ", "Data Error"},
                {"This is a negative air pressure. ", "Data Error"}};
     // Refraction too high to correct, past 75 degrees from the zenith.

@@ -8,6 +8,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/refraction.h"
 #include "common/ui/dialogs.h"
+#include "sitefile/location_writer.h"
 
 namespace dscalc {
 
@@ -41,8 +42,11 @@ TfrmZenith::TfrmZenith()
 void TfrmZenith::Exit() { Terminate(); }
 
 void TfrmZenith::AtmRefrCorrectn() {
-    WithFaultBoxes({{FaultKind::File, "Geographical location file missing. ", "File not found."}},
-                   [this] { Correct(); });
+    // The box says where the file should be and what writes it.
+    WithFaultBoxes(
+        {{FaultKind::File, "Geographical location file missing. ", "File not found.",
+          [](const Fault& fault) { return DataFileAdvice(fault, {kLocationFileWriter}); }}},
+        [this] { Correct(); });
 }
 
 void TfrmZenith::Correct() {

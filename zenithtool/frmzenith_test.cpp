@@ -18,6 +18,15 @@ using testing::ScriptedDialogs;
 using testing::WriteFileBytes;
 using Lines = std::vector<std::string>;
 
+// What the box adds under its text: where the location file should be, what
+// is wrong with it, and the calculator that writes it.
+constexpr const char* kIsMissing = " is missing.";
+constexpr const char* kIsDamaged = " does not read as a location file.";
+std::string LocationAdvice(const char* trouble) {
+    return "\n" + LocationFilePath().string() + trouble +
+           "\nCreate it with Geographical Location File (sitefile).";
+}
+
 constexpr const char* kSite = "51.50000\r\n0.00000\r\n0.0\r\n0\r\n";
 constexpr const char* kLow = " z > 75\u00b0";
 
@@ -153,13 +162,15 @@ TEST_F(Zenith, TheLocationFile) {
     std::filesystem::remove(LocationFilePath());
     Measure m = kHigh;
     m.month = "13";
-    dialogs.Message("Geographical location file missing. ", "File not found.");
+    dialogs.Message("Geographical location file missing. " + LocationAdvice(kIsMissing),
+                    "File not found.");
     EXPECT_EQ(Calculate(m), (Lines{"", "", "", "", "", ""}));
     dialogs.ExpectDone();
 
     // A daylight saving that is not a number counts as missing.
     WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\nyes\r\n");
-    dialogs.Message("Geographical location file missing. ", "File not found.");
+    dialogs.Message("Geographical location file missing. " + LocationAdvice(kIsDamaged),
+                    "File not found.");
     EXPECT_EQ(Calculate(kHigh), (Lines{"", "", "", "", "", ""}));
     dialogs.ExpectDone();
 
@@ -170,7 +181,8 @@ TEST_F(Zenith, TheLocationFile) {
     // A word after the daylight saving is no longer passed over, and a blank
     // fourth line is no daylight saving even with a number below it.
     WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n1 h\r\n");
-    dialogs.Message("Geographical location file missing. ", "File not found.");
+    dialogs.Message("Geographical location file missing. " + LocationAdvice(kIsDamaged),
+                    "File not found.");
     EXPECT_EQ(Calculate(kHigh), (Lines{"", "", "", "", "", ""}));
     dialogs.ExpectDone();
     WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n\r\n1\r\n");

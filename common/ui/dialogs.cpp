@@ -76,7 +76,7 @@ void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<v
     } catch (const Fault& fault) {
         for (const FaultBox& box : boxes) {
             if (box.kind == fault.Kind()) {
-                ShowMessageBox(box.text, box.caption);
+                ShowMessageBox(box.more ? box.text + box.more(fault) : box.text, box.caption);
                 return;
             }
         }

@@ -68,10 +68,13 @@ namespace dscalc {
 // The body runs; a fault of a listed kind ends it with that box, and every
 // other fault, refusal or cancel goes on to the click's default handling
 // (Form::RunClick): the default error box, the refusal's box, or silence.
+// A box may add lines about the very fault under its fixed text (which file
+// was missing, say): `more` gives them, each led by a line feed.
 struct FaultBox {
     FaultKind kind;
     const char* text;
     const char* caption;
+    std::function<std::string(const Fault&)> more = nullptr;
 };
 void WithFaultBoxes(std::initializer_list<FaultBox> boxes, const std::function<void()>& body);
 

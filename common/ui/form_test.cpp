@@ -193,6 +193,13 @@ TEST(WithFaultBoxes, ListedFaultsGetTheirBoxesTheRestGoOn) {
     run(FaultKind::File);
     run(FaultKind::InvalidOperation);
     EXPECT_THROW(run(FaultKind::ZeroDivide), Fault);
+    // A box may add lines about the very fault under its text.
+    dialogs.Message("file missing. \nfault 5", "File not found.");
+    WithFaultBoxes(
+        {{FaultKind::File, "file missing. ", "File not found.",
+          [](const Fault& fault) { return "\nfault " + std::to_string(fault.FileCode()); }}},
+        [] { throw Fault(FaultKind::File, 5); });
+    dialogs.ExpectDone();
     EXPECT_THROW(WithFaultBoxes({}, [] { throw ClickCancelled(); }), ClickCancelled);
     bool ran = false;
     WithFaultBoxes({}, [&] { ran = true; });

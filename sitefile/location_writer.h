@@ -1,0 +1,12 @@
+// This calculator as the ones that read the location file name it when the
+// file is missing: its window caption (set from here) and its program name.
+#pragma once
+
+#include "common/datafiles.h"
+
+namespace dscalc {
+
+inline constexpr DataFileWriter kLocationFileWriter{DataFile::Location,
+                                                    "Geographical Location File", "sitefile"};
+
+}  // namespace dscalc
