@@ -53,12 +53,15 @@ Real DeclinationOffset(TransitSides sides, Real primaryDistance, Real companionD
 
 // The declination (radians) of a companion whose declination is unknown,
 // from one set of ring transits of it and of a primary of known declination
-// δP (degrees) through a ring of radius R (″). Each path's distance from the
-// centre follows from its half chord; the companion's half chord needs its
-// own declination, so it is first taken at δP and then once more at the
-// declination that first estimate gives. Nothing when a
-// half chord (the primary's, then the companion's at either step) is longer
-// than the radius.
+// δP (degrees) through a ring of radius R (″). The primary's path lies at
+// yP = √(R² − hP²) from the centre. The companion's half chord hC needs its
+// own declination, δP plus the offset its distance yC gives, so yC is found
+// where yC² + hC(yC)² = R² holds, by Newton's steps until a step is below
+// 1e-6″. Near the centre two paths, a hair apart, give the same timings;
+// the one nearer the centre is taken, so a path through the centre is found
+// there. A half chord within 1e-12 of the radius of being the diameter is
+// taken as a path through the centre. Nothing when the primary's half chord
+// is longer than the radius, or when no path of the companion fits the ring.
 std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real primaryDeclination,
                                          Real primaryIngress, Real primaryEgress,
                                          Real companionIngress, Real companionEgress);
