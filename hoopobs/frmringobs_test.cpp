@@ -108,6 +108,12 @@ TEST_F(RingReduction, AKnownCompanionDeclination) {
          {"20", "", ""},
          {{"0", "10", "0", "10", "o"}},
          {"0.000", "0.000", "0.000", "0.000", "2000.001"}},
+        // 0.0004″ south and 0.00005 s west: the differences round to zero
+        // and show no sign.
+        {"a hair south",
+         {"+19", "59", "59.9996"},
+         {{"0", "10", "0.0001", "9.9998", "s"}},
+         {"0.000", "0.000", "240.422", "0.001", "2000.001"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,6 +80,37 @@ std::vector<WindowCase> WindowCases(TfrmRingReduction& form) {
                    {&form.lbltheta, "50.356"},
                    {&form.lblRho, "47.023"},
                    {&form.lblEpoch, "2000.001"}}}},
+            },
+            {
+                // A companion 0.0004″ south, its mid-transit 0.00005 s early:
+                // differences that round to zero show no sign, though the
+                // pair is not one star.
+                "differences that round to zero",
+                "",
+                "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n",
+                {{{{&form.edtYear, "2000"},
+                   {&form.edtMonth, "1"},
+                   {&form.edtDay, "1"},
+                   {&form.edtHour, "12.0"},
+                   {&form.edtDecDegP, "+20"},
+                   {&form.edtDecMinP, "00"},
+                   {&form.edtDecSecP, "00"},
+                   {&form.edtDecDegC, "+19"},
+                   {&form.edtDecMinC, "59"},
+                   {&form.edtDecSecC, "59.9996"},
+                   {&form.edtRing, "60"},
+                   {&form.edtNumObs, "1"}},
+                  &form.btnCalc,
+                  {{DialogKind::Prompt, set1, "Primary ingress", "0"},
+                   {DialogKind::Prompt, set1, "Primary egress", "10"},
+                   {DialogKind::Prompt, set1, "Companion ingress", "0.0001"},
+                   {DialogKind::Prompt, set1, "Companion egress", "9.9998"},
+                   {DialogKind::Prompt, set1, sides, "s"}},
+                  {{&form.lblDifRA, "0.000"},
+                   {&form.lblDifDec, "0.000"},
+                   {&form.lbltheta, "240.422"},
+                   {&form.lblRho, "0.001"},
+                   {&form.lblEpoch, "2000.001"}}}},
             }};
 }
 
