@@ -242,12 +242,22 @@ std::string FormatFixed(double value, int width, int decimals) {
     std::string integerPart = kept.substr(0, integerDigits);
     const auto firstNonZero = integerPart.find_first_not_of('0');
     integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-    std::string text = negative ? "-" : "";
+    // A value that shows as nothing but zeros is written as zero: -0.0004
+    // at three decimals is "0.000", never "-0.000".
+    const bool shownZero = kept.find_first_not_of('0') == std::string::npos;
+    std::string text = negative && !shownZero ? "-" : "";
     text += integerPart;
     if (decimals > 0) {
         text += '.';
         text += kept.substr(integerDigits);
     }
+    return PadFront(text, width);
+}
+
+std::string FormatFixedSigned(double value, int width, int decimals) {
+    if (!std::signbit(value) || std::isnan(value)) return FormatFixed(value, width, decimals);
+    std::string text = FormatFixed(value, 0, decimals);
+    if (text.front() != '-') text.insert(0, 1, '-');
     return PadFront(text, width);
 }
 

@@ -30,12 +30,19 @@ int ReadInteger(std::string_view text);
 
 // Fixed-point text: the value is first written to 18 significant digits,
 // then rounded half away from zero to `decimals` places, and padded in front
-// with blanks to `width` characters (never cut). A negative value, negative
-// zero included, shows its sign. From 10^36 on the exponent form
+// with blanks to `width` characters (never cut). A negative value shows its
+// sign unless it rounds to zero at `decimals` places: negative zero and
+// -0.0004 at three decimals are both "0.000". From 10^36 on the exponent form
 // " 1.0E+0040" is used, with width - 8 significant digits (2 to 18).
 std::string FormatFixed(double value, int width, int decimals);
 inline std::string FormatFixed(Real value, int width, int decimals) {
     return FormatFixed(value.Value(), width, decimals);
 }
+
+// FormatFixed that writes the minus sign of every value below zero, negative
+// zero included: for the whole units of a value split into units, minutes
+// and seconds, where "-0" says that the value lies less than one unit below
+// zero ("-0 30 00" is half a degree south).
+std::string FormatFixedSigned(double value, int width, int decimals);
 
 }  // namespace dscalc

@@ -148,8 +148,8 @@ struct FormatCase {
 const FormatCase kFormatCases[] = {
     {1234.5678, 3, 3, "1234.568"},
     {0.5, 3, 3, "0.500"},
-    {-0.0004, 3, 3, "-0.000"},
-    {-0.0, 3, 3, "-0.000"},
+    {-0.0004, 3, 3, "0.000"},
+    {-0.0, 3, 3, "0.000"},
     {0.0625, 3, 3, "0.063"},
     {1999.99999, 4, 3, "2000.000"},
     {-122.5, 4, 5, "-122.50000"},
@@ -176,7 +176,7 @@ const FormatCase kFormatCases[] = {
     {1e35, 1, 0, "99999999999999996900000000000000000"},  // 18 digits, then zeros
     {0.05, 8, 1, "     0.1"},
     {1e40, 3, 3, " 1.0E+0040"},
-    {-1.25e-300, 3, 3, "-0.000"},
+    {-1.25e-300, 3, 3, "0.000"},
 };
 
 void ExpectFormatCases() {
@@ -202,6 +202,42 @@ TEST(FormatFixed, NeitherWritingNorReadingFollowsTheLocale) {
                     "5"))
         << "the locale's own decimal mark is not one";
     EXPECT_EQ(ReadInteger("-42"), -42);
+}
+
+// A figure that rounds to zero at the places shown has no sign, with the
+// same padding as any other; one that keeps a digit keeps its sign.
+TEST(FormatFixed, WritesNoSignOnAFigureThatRoundsToZero) {
+    const FormatCase cases[] = {
+        {-0.0004, 7, 3, "  0.000"},
+        {-0.0005, 7, 3, " -0.001"},
+        {-0.00049999, 1, 3, "0.000"},
+        {-0.0, 2, 0, " 0"},
+        {-0.4, 3, 0, "  0"},
+        {-0.5, 3, 0, " -1"},
+        {-0.04, 5, 1, "  0.0"},
+        {-0.000001, 3, 5, "0.00000"},  // a latitude written to the location file
+        {-1e-20, 0, 18, "0.000000000000000000"},
+        {-1e-18, 0, 18, "-0.000000000000000001"},
+        {-4.2e-320, 4, 3, "0.000"},  // below the normal doubles
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text)
+            << c.value << " width " << c.width << " decimals " << c.decimals;
+    }
+}
+
+// The whole units of a sexagesimal value keep the sign of the value they
+// came from, also when they are 0.
+TEST(FormatFixedSigned, KeepsTheMinusSignOfNegativeZero) {
+    const FormatCase cases[] = {
+        {-0.0, 2, 0, "-0"},          {0.0, 2, 0, " 0"},  {-0.4, 3, 0, " -0"},
+        {-7.0, 2, 0, "-7"},          {12.0, 2, 0, "12"}, {-0.0004, 0, 3, "-0.000"},
+        {-1e40, 3, 3, "-1.0E+0040"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixedSigned(c.value, c.width, c.decimals), c.text)
+            << c.value << " width " << c.width << " decimals " << c.decimals;
+    }
 }
 
 TEST(FormatFixed, UsesExponentFormFrom1e36) {

@@ -151,7 +151,13 @@ SexagesimalParts SplitSexagesimal(Real value, int secondsDecimals, double nudge)
         minutes = 0.0;
         whole += 1.0;
     }
-    return {negative ? -whole.Value() : whole.Value(), minutes.Value(), seconds.Value()};
+    // The sign goes with the whole units, shown even when they are 0 (-0 30
+    // 00); a value that shows as 0 0 0 has none.
+    const bool shownZero =
+        whole == 0.0 && minutes == 0.0 &&
+        FormatFixed(seconds, 0, secondsDecimals) == FormatFixed(0.0, 0, secondsDecimals);
+    const bool keepsSign = negative && !shownZero;
+    return {keepsSign ? -whole.Value() : whole.Value(), minutes.Value(), seconds.Value()};
 }
 
 }  // namespace dscalc

@@ -58,8 +58,9 @@ std::optional<double> ReadRightAscension(const ui::Edit& hours, const ui::Edit& 
                                          const ui::Edit& seconds);
 
 // A signed value split for display into whole units, minutes and seconds.
-// `whole` carries the sign of a value below zero, negative zero included, so
-// a difference of less than one unit below zero still shows its minus sign; minutes and seconds
+// `whole` carries the sign of a value below zero, as negative zero when the
+// value lies less than one unit below zero, so that FormatFixedSigned shows
+// "-0"; a value whose parts all show as zero has no sign. Minutes and seconds
 // are never negative. The seconds are rounded to `secondsDecimals` places the
 // way FormatFixed shows them, and a rounding to 60 is carried into the
 // minutes, and 60 minutes into the whole units: 7 h 58 m less a hair shows

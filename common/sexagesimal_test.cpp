@@ -194,7 +194,7 @@ TEST(SexagesimalReaders, AValueBeyondTheDoubleRangeIsStillTheOverflowFault) {
 
 // Whole units, minutes and seconds as a row of a converter window shows them.
 std::string Shown(const SexagesimalParts& p, int decimals) {
-    return FormatFixed(p.whole, 2, 0) + "|" + FormatFixed(p.minutes, 2, 0) + "|" +
+    return FormatFixedSigned(p.whole, 2, 0) + "|" + FormatFixed(p.minutes, 2, 0) + "|" +
            FormatFixed(p.seconds, 2, decimals);
 }
 
@@ -210,7 +210,9 @@ TEST(SplitSexagesimal, NeverShowsSixtyAndKeepsTheSignOfASmallNegative) {
         {0.1, 4, 1e-15, " 0| 6|0.0000"},
         {-0.5, 3, 5e-15, "-0|30|0.000"},
         {0.0, 3, 5e-15, " 0| 0|0.000"},
-        {-0.0, 3, 5e-15, " 0| 0|0.000"},  // no difference has no sign
+        {-0.0, 3, 5e-15, " 0| 0|0.000"},   // no difference has no sign
+        {-1e-9, 3, 5e-15, " 0| 0|0.000"},  // nor has one that shows as none
+        {-0.4 / 3600.0, 3, 5e-15, "-0| 0|0.400"},
         {59.0 / 60.0 + 59.99996 / 3600.0, 4, 0.0, " 1| 0|0.0000"},
         {-(59.0 / 60.0 + 59.99996 / 3600.0), 4, 0.0, "-1| 0|0.0000"},
         {23.0 + 59.0 / 60.0 + 59.96 / 3600.0, 1, 0.0, "24| 0|0.0"},

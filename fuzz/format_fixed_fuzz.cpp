@@ -4,7 +4,8 @@
 // which reaches the halfway cases (2.675, 0.125, 999.9995) more easily.
 //
 // The text is blanks in front of a body; the body is "-" for a value with its
-// sign bit set, then the whole part without leading zeros, and a point with
+// sign bit set that does not show as zero (no "-0.000"), then the whole part
+// without leading zeros, and a point with
 // exactly `decimals` digits when there are any; from 10^36 on it is the
 // exponent form " d.dddE+dddd" with width - 8 digits (2 to 18). Blanks only
 // pad the body to the width, which never cuts it. Read back, the text is
@@ -79,8 +80,10 @@ void Check(double value, int width, int decimals) {
     FUZZ_CHECK(padding != std::string::npos, what);
     if (exponentForm && !negative) --padding;
     const std::string_view body = std::string_view(text).substr(padding);
+    // Only digits other than 0 carry a sign.
+    const bool shownZero = !exponentForm && body.find_first_of("123456789") == std::string::npos;
     FUZZ_CHECK(exponentForm ? ExponentBody(body, negative, exponentDigits)
-                            : FixedBody(body, negative, decimals),
+                            : FixedBody(body, negative && !shownZero, decimals),
                what);
     const std::size_t expectedSize = body.size() < static_cast<std::size_t>(width)
                                          ? static_cast<std::size_t>(width)
@@ -100,7 +103,7 @@ void Check(double value, int width, int decimals) {
                                      : std::pow(10.0, -decimals);
     const double allowed = 0.5 * unit * (1 + 1e-12) + 2e-16 * (std::fabs(value) + std::fabs(*back));
     FUZZ_CHECK(std::fabs(*back - value) <= allowed, what + " reads back too far off");
-    if (*back == 0.0) FUZZ_CHECK(std::signbit(*back) == negative, what + " lost its sign");
+    if (*back == 0.0) FUZZ_CHECK(!std::signbit(*back), what + " shows a sign on zero");
 }
 
 }  // namespace

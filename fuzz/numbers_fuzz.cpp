@@ -2,7 +2,8 @@
 // of digits, signs, points and exponent letters that strtod reads to its end
 // is a number, and nothing else is (inf, nan, hexadecimal floats and other
 // white space are not). An accepted text has strtod's value, and comes back
-// from FormatFixed with enough decimals to the same double.
+// from FormatFixed with enough decimals to the same double (negative zero as
+// zero, which is written without a sign).
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -63,7 +64,8 @@ void CheckRoundTrip(std::string_view text, double value) {
         return;  // fewer than 18 digits after 18 decimals: the FormatFixed target bounds it
     }
     const std::optional<double> back = ParseNumber(shown);
-    FUZZ_CHECK(back && SameDouble(*back, value),
+    // Zero is written without a sign, so negative zero reads back as +0.
+    FUZZ_CHECK(back && (SameDouble(*back, value) || (value == 0.0 && *back == 0.0)),
                Describe(text, value) + " shown as " + Printable(shown));
 }
 

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/angles.h"
 #include "common/datafiles.h"
+#include "common/numbers.h"
+#include "common/sky/ring.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -112,6 +117,12 @@ TEST_F(RingReduction, AKnownCompanionDeclination) {
          {"20", "", ""},
          {{"0", "10", "0", "10", "o"}},
          {"0.000", "0.000", "0.000", "0.000", "2000.001"}},
+        // 0.0004″ south and 0.00005 s west: the differences round to zero
+        // and show no sign.
+        {"a hair south",
+         {"+19", "59", "59.9996"},
+         {{"0", "10", "0.0001", "9.9998", "s"}},
+         {"0.000", "0.000", "240.422", "0.001", "2000.001"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +160,59 @@ TEST_F(RingReduction, AnUnknownCompanionDeclinationFromTheChords) {
     }
 }
 
+// Timings made up from a pair of known geometry: a star whose path passes
+// at distance x (″) from the centre of a ring of radius R cuts the half
+// chord √(R² − x²), crossed in that divided by the drift rate K cos δ.
+std::string Duration(double radius, double distance, double declinationDeg, double from) {
+    const double seconds = std::sqrt(radius * radius - distance * distance) /
+                           (kHalfChordRate * std::cos(declinationDeg * kPi / 180.0));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.12f", from + seconds);
+    return text;
+}
+
+// The companion's declination found from such timings, the declination
+// difference to the thousandth shown, whatever the sides answered allow:
+// through the centre, where its chord at the primary's declination would be
+// longer than the ring, near the rim, south of the equator and high up.
+TEST_F(RingReduction, AnUnknownCompanionDeclinationFromMadeUpTransits) {
+    const struct {
+        const char* primaryDegrees;
+        double primary;                         // degrees
+        double radius;                          // ″
+        double primaryOffset, companionOffset;  // ″ from the centre, north positive
+        const char* answer;
+    } cases[] = {
+        {"+20", 20.0, 60.0, -30.0, 0.0, "s"},  // 30″ north, through the centre
+        {"+20", 20.0, 60.0, -30.0, 0.0, "o"},
+        {"+20", 20.0, 60.0, -30.0, 0.6, "o"},
+        {"+20", 20.0, 60.0, 40.0, 10.0, "n"},
+        {"+20", 20.0, 60.0, 5.0, 59.9, "n"},  // near the rim
+        {"-35", -35.0, 60.0, -10.0, -50.0, "s"},
+        {"-35", -35.0, 60.0, 0.0, -30.0, "S"},  // the primary through the centre
+        {"+75", 75.0, 60.0, -30.0, 0.0, "o"},
+        {"+75", 75.0, 60.0, -20.0, 25.0, "O"},
+        {"+80", 80.0, 120.0, 10.0, 40.5, "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.primaryDegrees << " R " << c.radius << ": " << c.primaryOffset << " "
+                     << c.companionOffset << " " << c.answer);
+        const double companion = c.primary + (c.companionOffset - c.primaryOffset) / 3600.0;
+        const std::string ring = std::to_string(c.radius);
+        Fields({"x", "", ""}, ring.c_str(), "1");
+        form.edtDecDegP.Type(c.primaryDegrees);
+        const std::string primaryOut = Duration(c.radius, c.primaryOffset, c.primary, 0.0);
+        const std::string companionOut = Duration(c.radius, c.companionOffset, companion, 2.0);
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", primaryOut.c_str(), "2", companionOut.c_str(), c.answer}});
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        const double shown = ParseNumber(form.lblDifDec.Caption()).value_or(1e9);
+        EXPECT_NEAR(shown, c.companionOffset - c.primaryOffset, 0.001) << form.lblDifDec.Caption();
+    }
+}
+
 TEST_F(RingReduction, AnUnrecognisedSidesAnswerIsAskedAgain) {
     Fields({"x", "", ""}, "60", "1");
     ScriptedDialogs dialogs;
@@ -172,7 +236,7 @@ TEST_F(RingReduction, AHalfChordLongerThanTheRingIsRefused) {
         // 7.52″/s · cos 20° · 8 s = 56.5″ against no ring at all.
         {"the primary's chord, no ring radius", "", {{"0", "8", "1", "7", "o"}}},
         // 7.52″/s · cos 20° · 17 s = 120″.
-        {"the companion's first estimate, in set 2",
+        {"the companion's chord, in set 2",
          "60",
          {{"0", "8", "1", "7", "o"}, {"0", "1", "0", "17", "n"}}},
     };

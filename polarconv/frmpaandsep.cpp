@@ -76,10 +76,10 @@ void TfrmPAandSep::ConvertRAandDecToPAandSep() {
     const SexagesimalParts ra = SplitSexagesimal(hours, 4, 1e-15);
     const SexagesimalParts dec = SplitSexagesimal(degrees, 3, 5e-15);
 
-    const std::string raHours = FormatFixed(ra.whole, 2, 0);
+    const std::string raHours = FormatFixedSigned(ra.whole, 2, 0);
     const std::string raMinutes = FormatFixed(ra.minutes, 2, 0);
     const std::string raSeconds = FormatFixed(ra.seconds, 2, 4);
-    const std::string decDegrees = FormatFixed(dec.whole, 2, 0);
+    const std::string decDegrees = FormatFixedSigned(dec.whole, 2, 0);
     const std::string decMinutes = FormatFixed(dec.minutes, 2, 0);
     const std::string decSeconds = FormatFixed(dec.seconds, 2, 3);
     const std::string positionAngle = PositionAngleText(polar.positionAngle, 4, 3);

@@ -87,7 +87,12 @@ TEST_F(Location, EachClickReplacesTheFile) {
         {"0 degrees is north or east",
          {"0", "30", "", "+0", "", "36", ""},
          "0.50000\r\n0.01000\r\n0.0\r\n0\r\n"},
-        {"-0 alone is a negative zero", {.latDeg = "-0"}, "-0.00000\r\n0.00000\r\n0.0\r\n0\r\n"},
+        // Zero, and a co-ordinate south or west by less than the last place,
+        // are written without a sign.
+        {"-0 alone is zero", {.latDeg = "-0"}, "0.00000\r\n0.00000\r\n0.0\r\n0\r\n"},
+        {"a hair south or west rounds to zero",
+         {.latDeg = "-0", .latSec = "0.001", .longDeg = "-0", .longSec = "0.036"},
+         "0.00000\r\n-0.00001\r\n0.0\r\n0\r\n"},
         {"a minus in an exponent is no sign",
          {.latDeg = "5e-1", .longDeg = "-5e-1"},
          "0.50000\r\n-0.50000\r\n0.0\r\n0\r\n"},

@@ -229,6 +229,53 @@ TEST_F(Zenith, AStarNextToTheZenithGivesResults) {
     EXPECT_TRUE(q >= 0.0 && q < 360.0) << results[0];
 }
 
+// A result that rounds to zero is shown as 0.000, never -0.000: at a pole
+// the field does not turn, whatever the star; a separation typed as -0 stays
+// 0 after the correction.
+TEST_F(Zenith, NoResultShowsMinusZero) {
+    const auto minusZero = [](const std::string& text) {
+        return text.find('-') != std::string::npos && ParseNumber(text) == 0.0;
+    };
+    const struct {
+        const char* site;
+        const char* hour;
+        const char* raH;
+        const char* decD;
+    } poles[] = {
+        {"90.00000\r\n0.00000\r\n0.0\r\n0\r\n", "22", "3", "40"},
+        {"90.00000\r\n0.00000\r\n0.0\r\n0\r\n", "12", "0", "85"},
+        {"90.00000\r\n0.00000\r\n0.0\r\n0\r\n", "3", "17", "60"},
+        {"90.00000\r\n-71.50000\r\n-5.0\r\n1\r\n", "1", "9", "30"},
+        {"-90.00000\r\n0.00000\r\n0.0\r\n0\r\n", "22", "3", "-40"},
+        {"-90.00000\r\n150.00000\r\n10.0\r\n0\r\n", "4", "21", "-70"},
+    };
+    for (const auto& pole : poles) {
+        SCOPED_TRACE(std::string(pole.site) + " " + pole.hour + " " + pole.raH + " " + pole.decD);
+        WriteFileBytes(LocationFilePath(), pole.site);
+        Measure m = kHigh;
+        m.hour = pole.hour;
+        m.raH = pole.raH;
+        m.decD = pole.decD;
+        const Lines results = Calculate(m);
+        EXPECT_EQ(results[1], "0.000");
+        for (const std::string& r : results) EXPECT_FALSE(minusZero(r)) << r;
+    }
+
+    WriteFileBytes(LocationFilePath(), kSite);
+    const struct {
+        const char* separation;
+        bool warned;
+    } separations[] = {{"-0", false}, {"-0.0", false}, {"-0.0004", true}};
+    for (const auto& c : separations) {
+        SCOPED_TRACE(c.separation);
+        Measure m = kHigh;
+        m.separation = c.separation;
+        if (c.warned) dialogs.Message("This is a negative separation! ", "Data Error");
+        EXPECT_EQ(Calculate(m)[5], "0.000");
+        dialogs.ExpectDone();
+    }
+}
+
 TEST_F(Zenith, TheCorrectedPositionAngleStaysWithinOneTurn) {
     // The high example turns the pair by about -0.005°.
     const struct {

@@ -44,22 +44,118 @@ Real DeclinationOffset(TransitSides sides, Real primaryDistance, Real companionD
     return primaryDistance + companionDistance;
 }
 
+namespace {
+
+// Timings made up for a chord through the centre come back, after rounding,
+// with a half chord a few units of the last place longer or shorter than the
+// radius. Within this part of the radius a half chord is taken as the
+// diameter's: the chord passes through the centre.
+constexpr double kThroughCentre = 1e-12;
+
+// R² − h² with the rounding of a chord through the centre taken as 0.
+Real ChordExcess(Real radius, Real halfChord) {
+    const Real excess = Sqr(radius) - Sqr(halfChord);
+    return Abs(excess) <= 2.0 * kThroughCentre * Sqr(radius) ? Real(0.0) : excess;
+}
+
+// A step in the companion's distance below this (″) ends the search.
+constexpr double kSettled = 1e-6;
+// The search ends after this many steps whatever the last one was.
+constexpr int kMaxSteps = 100;
+
+}  // namespace
+
 std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real primaryDeclination,
                                          Real primaryIngress, Real primaryEgress,
                                          Real companionIngress, Real companionEgress) {
     const Real primaryRad = DegreesToRadians(primaryDeclination);
-    const auto primaryDistance =
-        ChordDistance(radius, HalfChord(primaryRad, primaryIngress, primaryEgress));
-    if (!primaryDistance) return std::nullopt;
-    auto companionDistance =
-        ChordDistance(radius, HalfChord(primaryRad, companionIngress, companionEgress));
-    if (!companionDistance) return std::nullopt;
-    Real offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
-    Real companionRad = DegreesToRadians(primaryDeclination + offset / 3600.0);
-    companionDistance =
-        ChordDistance(radius, HalfChord(companionRad, companionIngress, companionEgress));
-    if (!companionDistance) return std::nullopt;
-    offset = DeclinationOffset(sides, *primaryDistance, *companionDistance);
+    const Real primaryExcess =
+        ChordExcess(radius, HalfChord(primaryRad, primaryIngress, primaryEgress));
+    if (primaryExcess < 0.0) return std::nullopt;
+    const Real primaryDistance = Sqrt(primaryExcess);
+
+    // The companion's path at distance y (″) from the centre puts it at
+    // δ(y) = δP + Δ(y), Δ one of y − yP, yP − y, yP + y as the sides say;
+    // there its half chord is h(y) = K cos δ(y) (egress − ingress). The path
+    // is found where the chord fits the ring:
+    //   F(y) = y² + h(y)² − R² = 0,
+    //   F'(y) = 2y + 2 h(y) h'(y),  h'(y) = −K sin δ(y) (egress − ingress) dδ/dy.
+    // Over a ring's width cos δ hardly changes, so F is all but the parabola
+    // (y − v)² + F(v), its vertex v a hair from the centre: v = −h h', some
+    // R² tan δ / 206265 ″ (0.006″ for a ring of 60″ at 20°), on the side of
+    // the centre towards the nearer pole.
+    const Real radiansPerArcsec = DegreesToRadians(1.0 / 3600.0);
+    const Real slope = sides == TransitSides::South ? -1.0 : 1.0;  // dΔ/dy
+    const Real duration = companionEgress - companionIngress;
+    const Real radiusSquared = Sqr(radius);
+    const auto declinationAt = [&](Real y) {
+        return primaryRad + DeclinationOffset(sides, primaryDistance, y) * radiansPerArcsec;
+    };
+    const auto f = [&](Real y) {
+        return Sqr(y) + Sqr(HalfChord(declinationAt(y), companionIngress, companionEgress)) -
+               radiusSquared;
+    };
+    const auto fPrime = [&](Real y) {
+        const Real declination = declinationAt(y);
+        const Real h = HalfChord(declination, companionIngress, companionEgress);
+        const Real hPrime =
+            -Real(kHalfChordRate) * Sin(declination) * duration * slope * radiansPerArcsec;
+        return 2.0 * y + 2.0 * h * hPrime;
+    };
+    // Newton's steps on F from `y` until a step is below kSettled.
+    const auto settle = [&](Real y) -> std::optional<Real> {
+        for (int step = 0; step < kMaxSteps; ++step) {
+            const Real slopeOfF = fPrime(y);
+            if (slopeOfF == 0.0) return std::nullopt;
+            const Real change = f(y) / slopeOfF;
+            y -= change;
+            if (Abs(change) < kSettled) break;
+        }
+        return y;
+    };
+
+    // A half chord at the centre that is the radius to the last digits or
+    // so: the path through the centre.
+    if (ChordExcess(radius, HalfChord(declinationAt(0.0), companionIngress, companionEgress)) ==
+        0.0) {
+        const Real offset = DeclinationOffset(sides, primaryDistance, 0.0);
+        return DegreesToRadians(primaryDeclination + offset / 3600.0);
+    }
+
+    // The vertex, where F' = 0: v = −h(v) h'(v).
+    Real vertex = 0.0;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const Real next = vertex - fPrime(vertex) / 2.0;
+        const Real change = next - vertex;
+        vertex = next;
+        if (Abs(change) < kSettled) break;
+    }
+    const Real lowest = f(vertex);
+    if (lowest > 0.0) return std::nullopt;  // no path fits the ring
+    // The two roots lie either side of the vertex, F being a parabola to
+    // many digits: v ± √(−F(v)) to start Newton's steps from.
+    const Real spread = Sqrt(-lowest);
+    std::optional<Real> lower;
+    std::optional<Real> upper;
+    if (spread < kSettled) {
+        lower = upper = vertex;  // a double root
+    } else {
+        lower = settle(vertex - spread);
+        upper = settle(vertex + spread);
+    }
+    // The sides answered put the companion's path at y >= 0. Within |v| of
+    // the centre, though, the timings cannot tell the sides: the paths y and
+    // 2v − y give the same chord. Of the roots no further than |v| on the
+    // other side, the one nearer the centre is taken, so that a path through
+    // the centre is found there whether the answer puts it on one side or
+    // the other.
+    std::optional<Real> distance;
+    for (const std::optional<Real>& root : {lower, upper}) {
+        if (!root || *root < -Abs(vertex)) continue;
+        if (!distance || Abs(*root) < Abs(*distance)) distance = root;
+    }
+    if (!distance) return std::nullopt;
+    const Real offset = DeclinationOffset(sides, primaryDistance, *distance);
     return DegreesToRadians(primaryDeclination + offset / 3600.0);
 }
 

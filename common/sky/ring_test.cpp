@@ -58,30 +58,69 @@ TEST(HalfChord, DriftRateTimesCosDeclination) {
 }
 
 // A companion of unknown declination found again from timings made up from
-// its true declination. The second estimate still carries the first one's
-// error in cos δ: a few thousandths of a second of arc for paths some 250″
-// apart, which the tolerance allows.
+// its true declination, to well within a thousandth of a second of arc:
+// paths far apart, near the rim, through the centre or a hair from it, and
+// at high declinations, where the companion's chord depends most on its
+// declination.
 TEST(CompanionDeclination, FromTheTwoPaths) {
-    const double radius = 600.0, primary = 30.0;  // ″, degrees
     const struct {
         TransitSides sides;
+        double radius;                          // ″
+        double primary;                         // declination, degrees
         double primaryOffset, companionOffset;  // ″ from the centre, north positive
     } cases[] = {
-        {TransitSides::North, 100.0, 400.0},
-        {TransitSides::South, -100.0, -350.0},
-        {TransitSides::Opposite, -200.0, 250.0},
+        {TransitSides::North, 600.0, 30.0, 100.0, 400.0},
+        {TransitSides::South, 600.0, 30.0, -100.0, -350.0},
+        {TransitSides::Opposite, 600.0, 30.0, -200.0, 250.0},
+        {TransitSides::North, 60.0, 20.0, 10.0, 40.0},
+        // The companion 30″ north, through the centre: its chord is longer
+        // than the ring at the primary's declination.
+        {TransitSides::Opposite, 60.0, 20.0, -30.0, 0.0},
+        {TransitSides::South, 60.0, 20.0, -30.0, 0.0},
+        {TransitSides::Opposite, 60.0, 20.0, -30.0, 0.003},
+        {TransitSides::Opposite, 60.0, 20.0, -30.0, 0.6},
+        {TransitSides::Opposite, 60.0, 20.0, -30.0, 2.0},
+        {TransitSides::North, 60.0, 20.0, 30.0, 0.0},  // 30″ south, through the centre
+        {TransitSides::North, 60.0, 20.0, 0.0, 30.0},  // the primary through the centre
+        {TransitSides::North, 60.0, 20.0, 5.0, 59.9},  // near the rim
+        {TransitSides::South, 60.0, 20.0, -59.95, -20.0},
+        {TransitSides::Opposite, 60.0, 80.0, -30.0, 0.0},
+        {TransitSides::Opposite, 60.0, 80.0, -30.0, 0.35},
+        {TransitSides::Opposite, 60.0, 80.0, -30.0, 2.5},
+        {TransitSides::North, 60.0, 80.0, 10.0, 40.0},
+        {TransitSides::South, 300.0, -75.0, -10.0, -250.0},
+        {TransitSides::Opposite, 300.0, -75.0, -200.0, 0.0},
+        {TransitSides::Opposite, 120.0, -45.0, -60.0, 1.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.sides));
-        const double companion = primary + (c.companionOffset - c.primaryOffset) / 3600.0;
-        const double tp = Duration(radius, c.primaryOffset, primary);
-        const double tc = Duration(radius, c.companionOffset, companion);
-        const auto found = CompanionDeclination(c.sides, radius, primary, 0.0, tp, 5.0, 5.0 + tc);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.sides) << " R " << c.radius << " at " << c.primary
+                     << ": " << c.primaryOffset << " " << c.companionOffset);
+        const double companion = c.primary + (c.companionOffset - c.primaryOffset) / 3600.0;
+        const double tp = Duration(c.radius, c.primaryOffset, c.primary);
+        const double tc = Duration(c.radius, c.companionOffset, companion);
+        const auto found =
+            CompanionDeclination(c.sides, c.radius, c.primary, 0.0, tp, 5.0, 5.0 + tc);
         ASSERT_TRUE(found);
-        EXPECT_NEAR(RadiansToDegrees(*found).Value() * 3600.0, companion * 3600.0, 0.01);
+        EXPECT_NEAR(RadiansToDegrees(*found).Value() * 3600.0, companion * 3600.0, 1e-4);
     }
-    // A companion crossing longer than the ring is wide: nothing.
-    EXPECT_FALSE(CompanionDeclination(TransitSides::North, radius, primary, 0.0, 10.0, 0.0, 200.0));
+}
+
+TEST(CompanionDeclination, NothingWhereNoPairGivesTheTimings) {
+    const double radius = 60.0, primary = 20.0;
+    const double tp = Duration(radius, 30.0, primary);
+    // Crossings longer than the ring is wide, however far north the
+    // companion is put: nothing.
+    EXPECT_FALSE(CompanionDeclination(TransitSides::North, 600.0, 30.0, 0.0, 10.0, 0.0, 200.0));
+    const double diameterTime =
+        radius / (kHalfChordRate * std::cos(DegreesToRadians(20.0).Value()));
+    EXPECT_FALSE(CompanionDeclination(TransitSides::North, radius, primary, 0.0, tp, 0.0,
+                                      diameterTime * 1.01));
+    // The primary's own crossing too long.
+    EXPECT_FALSE(CompanionDeclination(TransitSides::South, radius, primary, 0.0,
+                                      1.01 * diameterTime, 0.0, 10.0));
+    // An empty ring with crossings of some length.
+    EXPECT_FALSE(CompanionDeclination(TransitSides::Opposite, 0.0, primary, 0.0, 8.0, 1.0, 7.0));
 }
 
 }  // namespace
