@@ -177,6 +177,9 @@ std::string ResultsText(const Form& form) {
     for (const Control* c : all) {
         if (c->Kind() == ControlKind::Edit) text += line(*c);
     }
+    // Readings typed into prompts, named by the box and the question.
+    for (const PromptAnswer& answer : form.KeptAnswers())
+        text += Join(Trimmed(answer.caption), Trimmed(answer.prompt)) + "\t" + answer.text + "\n";
     text += "\n";
     for (const Control* c : all) {
         if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo)
