@@ -10,73 +10,84 @@ std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
                                              {&form.memDate, "2025.0000\n2030.0000"},
                                              {&form.memPA, "275.052\n279.918"},
                                              {&form.memSep, "1.204\n1.321"}};
-    return {{
-                "two dates of the worked example, then a zero period",
-                "",
-                std::nullopt,
-                {{{{&form.edtPeriod, "100"},
-                   {&form.edtSMaxis, "1"},
-                   {&form.edtInclin, "60"},
-                   {&form.edtAscNode, "100"},
-                   {&form.edtEpPeri, "2000"},
-                   {&form.edtEccen, "0.5"},
-                   {&form.edtArgPeri, "30"},
-                   {&form.edtDateObs, "2025"}},
-                  &form.btnCalc,
-                  {},
-                  {}},
-                 {{{&form.edtName, "AB"}, {&form.edtDateObs, "2030"}},
-                  &form.btnCalc,
-                  {},
-                  twoDates,
-                  "Position Angle & Separation of a Double Star\n"
-                  "\n"
-                  "Name\tDate\tPA\tSep\n"
-                  "\t2025.0000\t275.052\t1.204\n"
-                  "AB\t2030.0000\t279.918\t1.321\n"},
-                 // The period box leaves the columns as they were.
-                 {{{&form.edtPeriod, ""}},
-                  &form.btnCalc,
-                  {{DialogKind::Message, "Divide by zero error", "The period can not be zero"}},
-                  twoDates}},
-                {{&form.memName, ui::Align::Left, false, true},
-                 {&form.memSep, ui::Align::Right, false, true}},
-            },
-            {
-                "eta CrB for 1980, then an orbit of eccentricity 0.9999999 at periastron",
-                "",
-                std::nullopt,
-                {{{{&form.edtName, "eta CrB"},
-                   {&form.edtPeriod, "41.623"},
-                   {&form.edtSMaxis, "0.907"},
-                   {&form.edtInclin, "59.025"},
-                   {&form.edtAscNode, "23.717"},
-                   {&form.edtEpPeri, "1934.008"},
-                   {&form.edtEccen, "0.2763"},
-                   {&form.edtArgPeri, "219.907"},
-                   {&form.edtDateObs, "1980.0"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}}},
-                 // A thousandth of a radian of mean anomaly either side of
-                 // periastron: a row each, never the Kepler box.
-                 {{{&form.edtName, ""},
-                   {&form.edtPeriod, "1"},
-                   {&form.edtSMaxis, "1"},
-                   {&form.edtInclin, "30"},
-                   {&form.edtAscNode, "0"},
-                   {&form.edtEpPeri, "0"},
-                   {&form.edtEccen, "0.9999999"},
-                   {&form.edtArgPeri, "0"},
-                   {&form.edtDateObs, "0.00015915494309189535"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424\n179.757"}, {&form.memSep, "0.411\n0.016"}}},
-                 {{{&form.edtDateObs, "-0.00015915494309189535"}},
-                  &form.btnCalc,
-                  {},
-                  {{&form.memPA, "318.424\n179.757\n180.243"}, {&form.memSep, "0.411\n0.016\n0.016"}}}},
-            }};
+    return {
+        {
+            "two dates of the worked example, then a zero period",
+            "",
+            std::nullopt,
+            {{{{&form.edtPeriod, "100"},
+               {&form.edtSMaxis, "1"},
+               {&form.edtInclin, "60"},
+               {&form.edtAscNode, "100"},
+               {&form.edtEpPeri, "2000"},
+               {&form.edtEccen, "0.5"},
+               {&form.edtArgPeri, "30"},
+               {&form.edtDateObs, "2025"}},
+              &form.btnCalc,
+              {},
+              {}},
+             {{{&form.edtName, "AB"}, {&form.edtDateObs, "2030"}},
+              &form.btnCalc,
+              {},
+              twoDates,
+              "Position Angle & Separation of a Double Star\n"
+              "Name of the Star\tAB\n"
+              "Period: years\t100\n"
+              "Semi-major Axis: arcsecs\t1\n"
+              "Inclination: degrees\t60\n"
+              "Position Angle of Ascending Node: degrees\t100\n"
+              "Epoch of Periastron: year\t2000\n"
+              "Eccentricity\t0.5\n"
+              "Argument of Periastron: degrees\t30\n"
+              "Date of Observation: year\t2030\n"
+              "\n"
+              "\n"
+              "Name\tDate\tPA\tSep\n"
+              "\t2025.0000\t275.052\t1.204\n"
+              "AB\t2030.0000\t279.918\t1.321\n"},
+             // The period box leaves the columns as they were.
+             {{{&form.edtPeriod, ""}},
+              &form.btnCalc,
+              {{DialogKind::Message, "Divide by zero error", "The period can not be zero"}},
+              twoDates}},
+            {{&form.memName, ui::Align::Left, false, true},
+             {&form.memSep, ui::Align::Right, false, true}},
+        },
+        {
+            "eta CrB for 1980, then an orbit of eccentricity 0.9999999 at periastron",
+            "",
+            std::nullopt,
+            {{{{&form.edtName, "eta CrB"},
+               {&form.edtPeriod, "41.623"},
+               {&form.edtSMaxis, "0.907"},
+               {&form.edtInclin, "59.025"},
+               {&form.edtAscNode, "23.717"},
+               {&form.edtEpPeri, "1934.008"},
+               {&form.edtEccen, "0.2763"},
+               {&form.edtArgPeri, "219.907"},
+               {&form.edtDateObs, "1980.0"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}}},
+             // A thousandth of a radian of mean anomaly either side of
+             // periastron: a row each, never the Kepler box.
+             {{{&form.edtName, ""},
+               {&form.edtPeriod, "1"},
+               {&form.edtSMaxis, "1"},
+               {&form.edtInclin, "30"},
+               {&form.edtAscNode, "0"},
+               {&form.edtEpPeri, "0"},
+               {&form.edtEccen, "0.9999999"},
+               {&form.edtArgPeri, "0"},
+               {&form.edtDateObs, "0.00015915494309189535"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424\n179.757"}, {&form.memSep, "0.411\n0.016"}}},
+             {{{&form.edtDateObs, "-0.00015915494309189535"}},
+              &form.btnCalc,
+              {},
+              {{&form.memPA, "318.424\n179.757\n180.243"}, {&form.memSep, "0.411\n0.016\n0.016"}}}},
+        }};
 }
 
 }  // namespace dscalc::tools
