@@ -86,7 +86,9 @@ ProgramClicks ClicksOf<TfrmDayCount>() {
          kLocationAdvice}};
     // Where the time is counted from, and in which scale.
     p.words = {"Local", "Greenwich", "Local Time", "Universal Time"};
-    p.checks = {{"Apparent sidereal time", SiderealTime},
+    // The sidereal time is named for its meridian once worked out.
+    p.checks = {{"Greenwich apparent sidereal time", SiderealTime},
+                {"Local apparent sidereal time", SiderealTime},
                 Within("Month", 1, 12, "no month"),
                 Within("Day", 1, 31, "no day of a month"),
                 {"Time: hours", [](const std::string& text) {

@@ -46,6 +46,11 @@ TfrmDayCount::TfrmDayCount()
 
 void TfrmDayCount::Exit() { Terminate(); }
 
+// The sidereal time is named for the meridian it belongs to, as the caption
+// before it says: "Greenwich apparent sidereal time" or "Local apparent
+// sidereal time".
+void TfrmDayCount::NameSiderealTime() { lblLST.SetName(lblGrnLoc.Caption() + lblAST.Caption()); }
+
 void TfrmDayCount::CalcJDandEp() {
     lblLST.SetCaption("");
     lblDotY.SetCaption("");
@@ -73,6 +78,7 @@ void TfrmDayCount::CalcJDandEp() {
     // longitude 0 in zone 0.
     lblTimeClass.SetCaption(zone != 0.0 || saving != 0.0 ? "Local Time" : "Universal Time");
     lblGrnLoc.SetCaption(zone != 0.0 || longitude != 0.0 ? "Local" : "Greenwich");
+    NameSiderealTime();
 
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
     const auto typedTime = ReadTimeOfDay(edtHour, edtMin, edtSec);
@@ -125,6 +131,7 @@ void TfrmDayCount::CalcCalDate() {
     edtSec.SetText(FormatFixed(instant.seconds, 2, 0));
     lblTimeClass.SetCaption("Universal Time");
     lblGrnLoc.SetCaption("Greenwich");
+    NameSiderealTime();
     lblLST.SetCaption(SiderealTimeText(sidereal));
     lblDotY.SetCaption(FormatFixed(dayOfYear, 4, 0));
     lblBE.SetCaption(FormatFixed(BesselianEpoch(julianDate), 5, 4));

@@ -48,6 +48,7 @@ public:
 private:
     void CalcJDandEp();
     void CalcCalDate();
+    void NameSiderealTime();
     void Exit();
 };
 

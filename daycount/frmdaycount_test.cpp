@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/names.h"
 
 namespace dscalc {
 namespace {
@@ -330,6 +331,45 @@ TEST_F(DayCount, TheCalendarDateReadsBackWithTheSite) {
     FromJulianDate("2451545.3");
     form.btnCalc.Click();
     EXPECT_EQ(form.edtJulDate.Text(), "2451545.21667");
+}
+
+// The copied results hold the typed date and time and the Julian date once,
+// among the fields, then every result; the sidereal time is named for the
+// meridian the window shows it for.
+TEST_F(DayCount, CopiedResultsHoldEveryFieldOnceNamed) {
+    Site("50.00000\r\n-15.00000\r\n-1.0\r\n0\r\n");  // 15° west, zone -1
+    DateTime("2000", "1", "1", "11", "0", "0");
+    form.btnCalc.Click();
+    EXPECT_EQ(ui::ResultsText(form),
+              "Julian date and Epochs\n"
+              "Year\t2000\n"
+              "Month\t1\n"
+              "Day\t1\n"
+              "Time: hours\t11\n"
+              "Time: minutes\t0\n"
+              "Time: seconds\t0\n"
+              "Julian date\t2451545.00000\n"
+              "\n"
+              "Local apparent sidereal time\t17 : 41 : 49.7\n"
+              "Day of the year\t1\n"
+              "Besselian epoch\t2000.0013\n"
+              "Julian epoch\t2000.0000\n");
+
+    FromJulianDate("2451545.25");
+    EXPECT_EQ(ui::ResultsText(form),
+              "Julian date and Epochs\n"
+              "Year\t2000\n"
+              "Month\t1\n"
+              "Day\t1\n"
+              "Time: hours\t18\n"
+              "Time: minutes\t0\n"
+              "Time: seconds\t0\n"
+              "Julian date\t2451545.25\n"
+              "\n"
+              "Greenwich apparent sidereal time\t0 : 42 : 48.8\n"
+              "Day of the year\t1\n"
+              "Besselian epoch\t2000.0020\n"
+              "Julian epoch\t2000.0007\n");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ Sides AskSides(const std::string& caption) {
 
 TfrmRingReduction::TfrmRingReduction()
     : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11) {
+    // The transit timings are asked in prompts and shown nowhere.
+    KeepPromptAnswers();
     edtYear.SetName("Year");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");

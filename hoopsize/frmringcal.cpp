@@ -12,6 +12,8 @@ namespace dscalc {
 
 TfrmRingCalibration::TfrmRingCalibration()
     : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Calibration", 332, 337, 11) {
+    // The transit timings are asked in prompts and shown nowhere.
+    KeepPromptAnswers();
     edtDecNdeg.SetName("Declination of the northerly star: degrees");
     edtDecNmin.SetName("Declination of the northerly star: minutes");
     edtDecNsec.SetName("Declination of the northerly star: seconds");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/names.h"
 
 namespace dscalc {
 namespace {
@@ -196,6 +197,35 @@ TEST(RingCalibrationWindow, TheRadiusIsABoldLeftAlignedLabel) {
     EXPECT_EQ(form.lblResult.Caption(), "");
     EXPECT_TRUE(form.lblResult.Bold());
     EXPECT_EQ(form.lblResult.Alignment(), ui::Align::Left);
+}
+
+// The timings typed into the prompts are copied with the fields: the radius
+// rests on them and the window shows them nowhere. A second calculation
+// copies its own.
+TEST_F(RingCalibration, CopiedResultsHoldTheTimings) {
+    ScriptedDialogs dialogs;
+    Fields({"+10", "00", "00"}, {"+9", "59", "00"}, "2");
+    ScriptSets(dialogs, {{"0", "8", "0", "10"}, {"1", "9", "0.5", "10.5"}});
+    form.btnCalibrate.Click();
+    Fields({"+10", "00", "00"}, {"+9", "59", "00"}, "1");
+    ScriptSets(dialogs, {{"0", "8", "0", "10"}});
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(ui::ResultsText(form),
+              "Ring Micrometer Calibration\n"
+              "Declination of the northerly star: degrees\t+10\n"
+              "Declination of the northerly star: minutes\t00\n"
+              "Declination of the northerly star: seconds\t00\n"
+              "Declination of the southerly star: degrees\t+9\n"
+              "Declination of the southerly star: minutes\t59\n"
+              "Declination of the southerly star: seconds\t00\n"
+              "The number of timings\t1\n"
+              "Enter the timings of set 1: Northerly: ingress\t0\n"
+              "Enter the timings of set 1: Northerly: egress\t8\n"
+              "Enter the timings of set 1: Southerly: ingress\t0\n"
+              "Enter the timings of set 1: Southerly: egress\t10\n"
+              "\n"
+              "Radius of the ring: arcsecs\t75.294\n");
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ TfrmEphemeris::TfrmEphemeris()
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
                  &memSep});
+    // Each element with the unit written beside its field.
+    edtPeriod.SetName("Period: years");
+    edtSMaxis.SetName("Semi-major Axis: arcsecs");
+    edtInclin.SetName("Inclination: degrees");
+    edtAscNode.SetName("Position Angle of Ascending Node: degrees");
+    edtEpPeri.SetName("Epoch of Periastron: year");
+    edtArgPeri.SetName("Argument of Periastron: degrees");
+    edtDateObs.SetName("Date of Observation: year");
 }
 
 void TfrmEphemeris::Exit() { Terminate(); }

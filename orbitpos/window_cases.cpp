@@ -33,6 +33,16 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               {},
               twoDates,
               "Position Angle & Separation of a Double Star\n"
+              "Name of the Star\tAB\n"
+              "Period: years\t100\n"
+              "Semi-major Axis: arcsecs\t1\n"
+              "Inclination: degrees\t60\n"
+              "Position Angle of Ascending Node: degrees\t100\n"
+              "Epoch of Periastron: year\t2000\n"
+              "Eccentricity\t0.5\n"
+              "Argument of Periastron: degrees\t30\n"
+              "Date of Observation: year\t2030\n"
+              "\n"
               "\n"
               "Name\tDate\tPA\tSep\n"
               "\t2025.0000\t275.052\t1.204\n"

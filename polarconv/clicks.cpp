@@ -13,7 +13,8 @@ ProgramClicks ClicksOf<TfrmPAandSep>() {
     p.sexagesimalBoxes = true;
     // The unit of the separation.
     p.words = {"degrees", "seconds of arc"};
-    p.separations = {"Separation"};
+    // Named with the unit shown beside it.
+    p.separations = {"Separation: degrees", "Separation: seconds of arc"};
     return p;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/names.h"
 
 namespace dscalc {
 namespace {
@@ -131,6 +132,36 @@ TEST_F(Conversion, EveryBadRowShowsItsBoxesAndNoLabelChanges) {
     dialogs.Message("'+30,5' is not a valid number. ", "Input Error");
     form.btnConvert.Click();
     EXPECT_EQ(Shown(), before);
+}
+
+// Every typed field and every result named for what it is, the position
+// angle and the separation each with the unit the window shows beside it.
+TEST_F(Conversion, CopiedResults) {
+    Type({"10", "00", "00", "+20", "00", "00"}, {"10", "00", "00.5", "+20", "00", "03"});
+    form.btnConvert.Click();
+    EXPECT_EQ(ui::ResultsText(form),
+              "Conversion of RAs & Decs to PA & Sep\n"
+              "Right ascension of the primary: hours\t10\n"
+              "Right ascension of the primary: minutes\t00\n"
+              "Right ascension of the primary: seconds\t00\n"
+              "Declination of the primary: degrees\t+20\n"
+              "Declination of the primary: minutes\t00\n"
+              "Declination of the primary: seconds\t00\n"
+              "Right ascension of the companion: hours\t10\n"
+              "Right ascension of the companion: minutes\t00\n"
+              "Right ascension of the companion: seconds\t00.5\n"
+              "Declination of the companion: degrees\t+20\n"
+              "Declination of the companion: minutes\t00\n"
+              "Declination of the companion: seconds\t03\n"
+              "\n"
+              "Difference in right ascension: hours\t0\n"
+              "Difference in right ascension: minutes\t0\n"
+              "Difference in right ascension: seconds\t0.5000\n"
+              "Difference in declination: degrees\t0\n"
+              "Difference in declination: minutes\t0\n"
+              "Difference in declination: seconds\t3.000\n"
+              "Position Angle: degrees\t66.942\n"
+              "Separation: seconds of arc\t7.660\n");
 }
 
 }  // namespace

@@ -375,6 +375,14 @@ void Announce(QWidget* widget, const QString& name, const ui::Control& control) 
     if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
 }
 
+// The same at a change of the result: its name is worked out again, since a
+// result may be named by a unit or a meridian its window shows beside it
+// only once it is worked out ("Separation: seconds of arc"), as the copied
+// results name it.
+void AnnounceChange(QWidget* widget, const ui::Control& control) {
+    Announce(widget, ToQ(ui::NameOf(control)), control);
+}
+
 bool IsQuit(const ui::Control& control) {
     return control.Kind() == ui::ControlKind::Button && control.Text() == "&Quit";
 }
@@ -597,7 +605,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
             if (control.Kind() == ui::ControlKind::ResultLabel) {
                 PlaceResultLabel(label, control.Geometry());
             }
-            if (!spokenName.isEmpty()) Announce(label, spokenName, control);
+            if (!spokenName.isEmpty()) AnnounceChange(label, control);
         });
         widget = label;
         break;
@@ -614,7 +622,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         QObject::connect(edit, &QLineEdit::returnPressed, [this, &model] { PressEnter(model); });
         control.Observe([edit, &control, spokenName] {
             edit->setText(ToQ(control.Text()));
-            if (!spokenName.isEmpty()) Announce(edit, spokenName, control);
+            if (!spokenName.isEmpty()) AnnounceChange(edit, control);
         });
         widget = edit;
         break;

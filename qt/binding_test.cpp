@@ -273,14 +273,16 @@ private slots:
     }
 
     // A screen reader hears a result's name with its value, also after the
-    // value changes; an empty result is called by its name alone.
+    // value changes (and its name with it); an empty result is called by its
+    // name alone.
     void resultsAreReadWithTheirValues() {
         class TfrmHeard : public ui::Form {
         public:
             TfrmHeard() : ui::Form("heard", "Heard", 300, 200, 13) {}
             ui::Label lblPA{*this, "Position angle", {8, 8, 100, 21}};
             ui::ResultLabel lblValue{*this, {120, 8, 80, 21}};
-            ui::Label lblSep{*this, "Separation", {8, 36, 100, 21}};
+            ui::Label lblSep{*this, "Separation", {8, 36, 64, 21}};
+            ui::Label lblSepUnits{*this, "", {72, 36, 44, 21}};
             ui::ReadOnlyEdit edtSep{*this, {120, 36, 80, 21}};
             ui::Label lblInput{*this, "Reading", {8, 64, 100, 21}};
             ui::Edit edtInput{*this, {120, 64, 80, 21}};
@@ -306,6 +308,10 @@ private slots:
         QCOMPARE(nameOf(form.edtSep), QString("Separation: 1.25"));
         // A field the observer types into keeps its name; its text is its value.
         QCOMPARE(nameOf(form.edtInput), QString("Reading"));
+        // A unit the handler shows beside the caption joins the name.
+        form.lblSepUnits.SetCaption("arcsecs");
+        form.edtSep.SetText("1.5");
+        QCOMPARE(nameOf(form.edtSep), QString("Separation: arcsecs: 1.5"));
     }
 
     // Enter in a one-line field presses the window's calculate button, never

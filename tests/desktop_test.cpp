@@ -1,8 +1,9 @@
 // The calculators as desktop programs: night vision for the window and its
 // boxes, every field named for the accessibility tree and every result read
 // with its value, the keyboard entering a radio pair on its checked button,
-// and Enter pressing the calculate button. (What the copy shortcut puts
-// on the clipboard is in the programs' window cases, tests/windows_qttest.cpp.)
+// Enter pressing the calculate button, and the copied results naming every
+// field and result as the screen reader does. (The copied text of particular
+// cases is in the programs' window cases, tests/windows_qttest.cpp.)
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -219,6 +220,71 @@ private slots:
             if (shown.isEmpty()) continue;
             const QString name = field->text(QAccessible::Name);
             QVERIFY2(name.contains(shown), qPrintable(name + " does not say " + shown));
+        }
+    }
+
+    void copiedResultsNameEveryFieldAndResult_data() { AddWindowRows(); }
+
+    // After the worked example, Copy results puts every field and every
+    // result on the clipboard, each on a line of its own under the name a
+    // screen reader calls it by, no name twice; and every column of a table
+    // under its name.
+    void copiedResultsNameEveryFieldAndResult() {
+        QFETCH(int, index);
+        const tools::WindowEntry& entry = tools::AllWindows().at(index);
+        testing::TemporaryDataHome home;
+        const auto form = entry.make();
+        qt::FormWindow window(*form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        entry.example(*form);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, QString::fromStdString(ui::ResultsText(*form)));
+
+        // The caption, the fields, a blank line, the results; then tables,
+        // each after a blank line with its column names first.
+        QStringList all = copied.split('\n');
+        QCOMPARE(all.takeFirst(), QString::fromStdString(form->Caption()));
+        QCOMPARE(all.takeLast(), QString());  // the last line ends in LF too
+        QStringList lines;
+        QStringList headings;
+        int blanks = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].isEmpty()) {
+                ++blanks;
+                if (blanks >= 2 && i + 1 < all.size()) headings += all[i + 1].split('\t');
+            } else if (blanks < 2) {
+                lines << all[i];
+            }
+        }
+        QVERIFY(blanks >= 1);
+        QSet<QString> names;
+        for (const QString& line : lines) {
+            const QString name = line.section('\t', 0, 0);
+            QVERIFY2(!name.isEmpty() && line.count('\t') == 1, qPrintable("a line " + line));
+            QVERIFY2(!names.contains(name), qPrintable("two lines called " + name));
+            names << name;
+        }
+        for (const ui::Control* c : form->Controls()) {
+            if (!ui::HoldsValue(*c)) continue;
+            const QString name = QString::fromStdString(ui::NameOf(*c));
+            QVERIFY2(!name.isEmpty(), "a value without a name");
+            if (c->Kind() == ui::ControlKind::Memo) {
+                QVERIFY2(headings.contains(name), qPrintable("no column " + name));
+                continue;
+            }
+            const QString value = QString::fromStdString(c->Text()).trimmed();
+            QVERIFY2(lines.contains(name + "\t" + value),
+                     qPrintable("no line " + name + " with " + value));
+            // The screen reader's name is the copied one.
+            QAccessibleInterface* node =
+                QAccessible::queryAccessibleInterface(window.WidgetFor(*c));
+            QVERIFY(node);
+            const bool spoken = c->Bold() || c->Kind() == ui::ControlKind::ReadOnlyEdit;
+            const QString expected = spoken && !value.isEmpty() ? name + ": " + value : name;
+            QCOMPARE(node->text(QAccessible::Name), expected);
         }
     }
 

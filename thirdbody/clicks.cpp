@@ -10,7 +10,7 @@ template <>
 ProgramClicks ClicksOf<TfrmTripleStar>() {
     ProgramClicks p;
     p.anchors = {0, 1e-300, 180, 90, 1, 2, 0.5};
-    p.separations = {"AC: separation"};
+    p.separations = {"AC: separation: arcsecs"};
     return p;
 }
 

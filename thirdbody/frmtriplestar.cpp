@@ -11,12 +11,12 @@ TfrmTripleStar::TfrmTripleStar()
     : ui::Form(DSCALC_PROGRAM_NAME, "Triple Star Reduction", 311, 429, 11) {
     SetTabOrder(
         {&edtABpa, &edtABsep, &edtABCpa, &edtABCsep, &btnCalc, &btnExit, &edtACpa, &edtACsep});
-    edtABpa.SetName("AB: position angle");
-    edtABsep.SetName("AB: separation");
-    edtABCpa.SetName("C from the mid-point of AB: position angle");
-    edtABCsep.SetName("C from the mid-point of AB: separation");
-    edtACpa.SetName("AC: position angle");
-    edtACsep.SetName("AC: separation");
+    edtABpa.SetName("AB: position angle: degrees");
+    edtABsep.SetName("AB: separation: arcsecs");
+    edtABCpa.SetName("C from the mid-point of AB: position angle: degrees");
+    edtABCsep.SetName("C from the mid-point of AB: separation: arcsecs");
+    edtACpa.SetName("AC: position angle: degrees");
+    edtACsep.SetName("AC: separation: arcsecs");
 }
 
 void TfrmTripleStar::Exit() { Terminate(); }

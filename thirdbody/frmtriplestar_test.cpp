@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/names.h"
 
 namespace dscalc {
 namespace {
@@ -110,6 +111,21 @@ TEST_F(TripleStar, RefusalsAndFaultsKeepThePreviousResults) {
         dialogs.ExpectDone();
     }
     EXPECT_EQ(Results(), worked);
+}
+
+// The two measures typed and the two worked out, each with its unit; the
+// worked-out fields once, as results.
+TEST_F(TripleStar, CopiedResults) {
+    CalculateQuietly({"45", "2", "90", "10"});
+    EXPECT_EQ(ui::ResultsText(form),
+              "Triple Star Reduction\n"
+              "AB: position angle: degrees\t45\n"
+              "AB: separation: arcsecs\t2\n"
+              "C from the mid-point of AB: position angle: degrees\t90\n"
+              "C from the mid-point of AB: separation: arcsecs\t10\n"
+              "\n"
+              "AC: position angle: degrees\t86.222\n"
+              "AC: separation: arcsecs\t10.730\n");
 }
 
 }  // namespace

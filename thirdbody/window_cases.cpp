@@ -18,8 +18,13 @@ std::vector<WindowCase> WindowCases(TfrmTripleStar& form) {
           {},
           {{&form.edtACpa, "86.222"}, {&form.edtACsep, "10.730"}},
           "Triple Star Reduction\n"
-          "AC: position angle\t86.222\n"
-          "AC: separation\t10.730\n"}},
+          "AB: position angle: degrees\t45\n"
+          "AB: separation: arcsecs\t2\n"
+          "C from the mid-point of AB: position angle: degrees\t90\n"
+          "C from the mid-point of AB: separation: arcsecs\t10\n"
+          "\n"
+          "AC: position angle: degrees\t86.222\n"
+          "AC: separation: arcsecs\t10.730\n"}},
         {{&form.edtACpa, ui::Align::Left, false, false},
          {&form.edtACsep, ui::Align::Left, false, false}},
     }};

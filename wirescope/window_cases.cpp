@@ -15,6 +15,8 @@ std::vector<WindowCase> WindowCases(TfrmFocalRatio& form) {
           {},
           {{&form.lblNone, "17.19"}, {&form.lblTwoTimes, "8.59"}, {&form.lblThreeTimes, "5.73"}},
           "A Suitable Focal Ratio\n"
+          "Diameter of micrometer wires (mm)\t0.01\n"
+          "\n"
           "Minimum focal ratio without a Barlow lens\t17.19\n"
           "Minimum focal ratio with a 2x Barlow lens\t8.59\n"
           "Minimum focal ratio with a 3x Barlow lens\t5.73\n"},

@@ -33,10 +33,29 @@ public:
 
 NoDialogs noDialogs;
 Dialogs* current = &noDialogs;
+std::vector<PromptAnswer>* recording = nullptr;
+
+void RecordAnswer(const std::string& caption, const std::string& prompt, const std::string& text) {
+    if (!recording) return;
+    for (PromptAnswer& kept : *recording) {
+        if (kept.caption == caption && kept.prompt == prompt) {
+            kept.text = text;
+            return;
+        }
+    }
+    recording->push_back({caption, prompt, text});
+}
 
 }  // namespace
 
 DialogsInstaller::DialogsInstaller(Dialogs& dialogs) : previous_(current) { current = &dialogs; }
+
+AnswerRecorder::AnswerRecorder(std::vector<PromptAnswer>& answers) : previous_(recording) {
+    recording = &answers;
+}
+
+AnswerRecorder::~AnswerRecorder() { recording = previous_; }
+
 DialogsInstaller::~DialogsInstaller() { current = previous_; }
 
 Dialogs& CurrentDialogs() { return *current; }
@@ -52,6 +71,7 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
 std::string PromptForValue(const std::string& caption, const std::string& prompt) {
     auto answer = ui::CurrentDialogs().InputBox(caption, prompt);
     if (!answer) throw ClickCancelled();
+    ui::RecordAnswer(caption, prompt, *answer);
     return *answer;
 }
 

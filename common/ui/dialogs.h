@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../faults.h"
 
@@ -37,6 +38,27 @@ private:
 };
 
 Dialogs& CurrentDialogs();
+
+// An answer typed into a prompt, as typed.
+struct PromptAnswer {
+    std::string caption;
+    std::string prompt;
+    std::string text;
+};
+
+// Keeps the answers prompts get while it lives, in the order they were first
+// asked: a prompt asked again (a number refused) keeps its place and its
+// last answer. The one before it takes the answers again afterwards.
+class AnswerRecorder {
+public:
+    explicit AnswerRecorder(std::vector<PromptAnswer>& answers);
+    ~AnswerRecorder();
+    AnswerRecorder(const AnswerRecorder&) = delete;
+    AnswerRecorder& operator=(const AnswerRecorder&) = delete;
+
+private:
+    std::vector<PromptAnswer>* previous_;
+};
 
 }  // namespace dscalc::ui
 

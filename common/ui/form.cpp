@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 
 #include "../faults.h"
 #include "dialogs.h"
@@ -147,9 +148,15 @@ void Form::Terminate() {
     if (onTerminate_) onTerminate_();
 }
 
-void Form::RunClick(const std::function<void()>& handler) const {
+void Form::RunClick(const std::function<void()>& handler) {
+    std::vector<PromptAnswer> answers;
+    std::optional<AnswerRecorder> recorder;
+    if (keepsAnswers_) recorder.emplace(answers);
     try {
         handler();
+        // The results shown now rest on these answers; a click that asked
+        // nothing (a field refused first) leaves the earlier ones.
+        if (!answers.empty()) answers_ = std::move(answers);
     } catch (const ClickCancelled&) {
         // The observer cancelled an input box: the click ends here, quietly.
     } catch (const InputRefused& refused) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs.h"
+
 namespace dscalc::ui {
 
 // Design geometry in pixels at 96 dpi, relative to the parent's client area.
@@ -239,7 +241,14 @@ public:
 
     // Runs one click handler with the fault and refusal handling every
     // handler shares.
-    void RunClick(const std::function<void()>& handler) const;
+    void RunClick(const std::function<void()>& handler);
+
+    // A window whose results rest on readings it asks for in prompts and
+    // does not show (transit timings) keeps the answers for its copied
+    // results: those of the last click that asked for any and ran to its
+    // end, as typed.
+    void KeepPromptAnswers() { keepsAnswers_ = true; }
+    const std::vector<PromptAnswer>& KeptAnswers() const { return answers_; }
 
 private:
     friend class Control;
@@ -254,6 +263,8 @@ private:
     std::vector<Control*> tabOrder_;
     bool terminated_ = false;
     std::function<void()> onTerminate_;
+    bool keepsAnswers_ = false;
+    std::vector<PromptAnswer> answers_;
 };
 
 // The program's file name as the title of its error boxes: every letter

@@ -89,6 +89,42 @@ TEST(Form, CancelEndsTheClickSilently) {
     EXPECT_EQ(form.lblResult.Caption(), "0.000");
 }
 
+// A window that keeps its prompts' answers holds those of the last click
+// that asked and ran to its end: the answer taken, not the one refused.
+TEST(Form, KeptAnswersAreThoseTheShownResultsRestOn) {
+    using Answers = std::vector<ui::PromptAnswer>;
+    const auto texts = [](const Answers& answers) {
+        std::vector<std::string> kept;
+        for (const auto& a : answers) kept.push_back(a.caption + "|" + a.prompt + "|" + a.text);
+        return kept;
+    };
+    TfrmSample form;
+    testing::ScriptedDialogs dialogs;
+    form.edtValue.Type("1");
+    dialogs.Prompt("Readings", "Enter reading 1", "2");
+    form.btnGo.Click();  // no answers kept unless asked for
+    EXPECT_TRUE(form.KeptAnswers().empty());
+
+    form.KeepPromptAnswers();
+    dialogs.Prompt("Readings", "Enter reading 1", "1,5")
+        .Message("'1,5' is not a valid number. ", "Input Error")
+        .Prompt("Readings", "Enter reading 1", " 1.5 ");
+    form.btnGo.Click();
+    const std::vector<std::string> taken = {"Readings|Enter reading 1| 1.5 "};
+    EXPECT_EQ(texts(form.KeptAnswers()), taken);
+
+    // A click cancelled, or stopped by a field before it asks, leaves the
+    // results and the answers they rest on.
+    dialogs.Cancel("Readings", "Enter reading 1");
+    form.btnGo.Click();
+    form.edtValue.Type("4x");
+    dialogs.Message("'4x' is not a valid number. ", "Input Error");
+    form.btnGo.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblResult.Caption(), "1.500");
+    EXPECT_EQ(texts(form.KeptAnswers()), taken);
+}
+
 TEST(Form, TitleIsTheProgramNameWithLaterLettersInLowerCase) {
     EXPECT_EQ(ui::ProgramTitleOf("starcalc"), "starcalc");
     EXPECT_EQ(ui::ProgramTitleOf("STARCALC"), "Starcalc");

@@ -25,6 +25,12 @@ std::string WithoutLeadingBlanks(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+std::string Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + ": " + b;
+}
+
 bool SameParent(const Control& a, const Control& b) { return a.Parent() == b.Parent(); }
 
 bool RowsOverlap(const Rect& a, const Rect& b) { return a.top < b.Bottom() && b.top < a.Bottom(); }
@@ -33,19 +39,42 @@ bool ColumnsOverlap(const Rect& a, const Rect& b) {
     return a.left < b.Right() && b.left < a.Right();
 }
 
-// The label with a caption that stands nearest to the control on its row,
-// left of it.
-const Control* RowLabel(const std::vector<Control*>& all, const Control& field) {
-    const Control* best = nullptr;
+// The caption on the control's row, left of it: the nearest label, and the
+// labels that run on from it leftwards with no other field between them, so
+// that "Position Angle:" and the unit beside it, "degrees", make "Position
+// Angle: degrees".
+std::string RowCaption(const std::vector<Control*>& all, const Control& field) {
+    const Rect& f = field.Geometry();
+    std::vector<const Control*> labels;
+    std::vector<const Control*> values;
     for (const Control* c : all) {
-        if (c->Kind() != ControlKind::Label || !SameParent(*c, field) || Trimmed(c->Text()).empty())
-            continue;
+        if (c == &field || !SameParent(*c, field)) continue;
         const Rect& r = c->Geometry();
-        const Rect& f = field.Geometry();
-        if (!RowsOverlap(r, f)) continue;
-        if (r.Right() <= f.left + 2 && (!best || r.Right() > best->Geometry().Right())) best = c;
+        if (!RowsOverlap(r, f) || r.Right() > f.left + 2) continue;
+        if (HoldsValue(*c)) {
+            values.push_back(c);
+        } else if (c->Kind() == ControlKind::Label && !Trimmed(c->Text()).empty()) {
+            labels.push_back(c);
+        }
     }
-    return best;
+    // Nearest first.
+    std::sort(labels.begin(), labels.end(), [](const Control* a, const Control* b) {
+        return a->Geometry().Right() > b->Geometry().Right();
+    });
+    std::string caption;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) {
+            const int from = labels[i]->Geometry().Right();
+            const int to = labels[i - 1]->Geometry().left;
+            const bool fieldBetween =
+                std::any_of(values.begin(), values.end(), [&](const Control* v) {
+                    return v->Geometry().left >= from - 2 && v->Geometry().Right() <= to + 2;
+                });
+            if (fieldBetween) break;
+        }
+        caption = Join(Trimmed(labels[i]->Text()), caption);
+    }
+    return caption;
 }
 
 // The heading that stands over the field's column, nearest above it.
@@ -65,22 +94,14 @@ const Control* ColumnHeading(const std::vector<Control*>& all, const Control& fi
     return best;
 }
 
-std::string Join(const std::string& a, const std::string& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return a + ": " + b;
-}
-
 std::string GroupCaption(const Control& control) {
     return control.Parent() ? Trimmed(control.Parent()->Text()) : std::string();
 }
 
 // The name from the layout alone, before duplicates are told apart.
 std::string LayoutName(const std::vector<Control*>& all, const Control& field) {
-    const Control* row = RowLabel(all, field);
     const Control* heading = ColumnHeading(all, field);
-    std::string name =
-        Join(row ? Trimmed(row->Text()) : "", heading ? Trimmed(heading->Text()) : "");
+    std::string name = Join(RowCaption(all, field), heading ? Trimmed(heading->Text()) : "");
     if (name.empty()) {
         // A caption above a row of fields.
         const Control* above = nullptr;
@@ -147,10 +168,22 @@ std::string NameOf(const Control& control) {
 std::string ResultsText(const Form& form) {
     std::string text = form.Caption() + "\n";
     const std::vector<Control*>& all = form.Controls();
+    const auto line = [](const Control& c) {
+        return NameOf(c) + "\t" + WithoutLeadingBlanks(c.Text()) + "\n";
+    };
+    // What was typed (a field that also shows a result, such as a Julian
+    // date worked out from the calendar date, is copied here once), then
+    // what was worked out.
     for (const Control* c : all) {
-        if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo) {
-            text += NameOf(*c) + "\t" + WithoutLeadingBlanks(c->Text()) + "\n";
-        }
+        if (c->Kind() == ControlKind::Edit) text += line(*c);
+    }
+    // Readings typed into prompts, named by the box and the question.
+    for (const PromptAnswer& answer : form.KeptAnswers())
+        text += Join(Trimmed(answer.caption), Trimmed(answer.prompt)) + "\t" + answer.text + "\n";
+    text += "\n";
+    for (const Control* c : all) {
+        if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo)
+            text += line(*c);
     }
     // Memo columns standing in one parent form one table.
     std::vector<const GroupBox*> parents;
