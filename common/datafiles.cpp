@@ -1,5 +1,6 @@
 #include "datafiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <random>
@@ -106,9 +107,7 @@ int Retried(Call call) {
     }
 }
 
-int WriteLines(const WriteSteps& steps, std::FILE* file, const std::array<std::string, 4>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
+int WriteBytes(const WriteSteps& steps, std::FILE* file, std::string_view bytes) {
     std::size_t done = 0;
     for (int interruptions = 0; done < bytes.size();) {
         errno = 0;
@@ -217,6 +216,14 @@ WriteStepsForTesting::WriteStepsForTesting(WriteSteps steps)
 WriteStepsForTesting::~WriteStepsForTesting() { CurrentWriteSteps() = std::move(previous_); }
 
 void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    WriteWholeFile(path, bytes);
+}
+
+void MakePrivateFolder(const fs::path& folder) { MakeFolder(folder); }
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     const WriteSteps steps = CurrentWriteSteps();
     const fs::path folder = path.parent_path();
     MakeFolder(folder);
@@ -234,7 +241,7 @@ void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines
     }
     if (!file) RaiseFileFault(EEXIST);
 
-    int error = WriteLines(steps, file, lines);
+    int error = WriteBytes(steps, file, bytes);
     if (!error) error = KeepPermissions(path, file);
     // The stream is released whether or not its close succeeds; a close that
     // fails may have lost what was still buffered.
@@ -264,11 +271,17 @@ void WriteMicrometerFile(const std::array<std::string, 4>& lines) {
 namespace {
 
 // The file's bytes, one more than the bound at most: a file that never ends
-// (a link to /dev/zero, a pipe) is never read to its end, nor waited on.
-std::string ReadBoundedFile(const fs::path& path) {
-    constexpr std::size_t kLimit = kMaxDataFileBytes + 1;
-    std::string bytes(kLimit, '\0');
+// (a link to /dev/zero, a pipe) is never read to its end, nor waited on. The
+// buffer grows with what is read, so a large bound costs nothing for a small
+// file.
+std::string ReadBoundedFile(const fs::path& path, std::size_t maxBytes) {
+    const std::size_t kLimit = maxBytes + 1;
+    std::string bytes(std::min<std::size_t>(kLimit, 64 * 1024), '\0');
     std::size_t total = 0;
+    const auto roomToRead = [&]() -> std::size_t {
+        if (total == bytes.size()) bytes.resize(std::min(kLimit, bytes.size() * 2));
+        return bytes.size() - total;
+    };
 #ifdef _WIN32
     std::FILE* file = OpenFile(path, "rb");
     if (!file) RaiseFileFault(errno);
@@ -277,7 +290,11 @@ std::string ReadBoundedFile(const fs::path& path) {
         std::fclose(file);
         RaiseDamagedFile();
     }
-    total = std::fread(bytes.data(), 1, kLimit, file);
+    while (total < kLimit) {
+        const std::size_t got = std::fread(bytes.data() + total, 1, roomToRead(), file);
+        total += got;
+        if (got == 0) break;
+    }
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
@@ -295,7 +312,7 @@ std::string ReadBoundedFile(const fs::path& path) {
         RaiseDamagedFile();
     }
     while (total < kLimit) {
-        const ssize_t got = read(fd, bytes.data() + total, kLimit - total);
+        const ssize_t got = read(fd, bytes.data() + total, roomToRead());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
@@ -322,7 +339,14 @@ std::string TrimBlanksAndTabs(const std::string& text) {
 
 }  // namespace
 
-DataFileReader::DataFileReader(const fs::path& path) : bytes_(ReadBoundedFile(path)) {
+std::string ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+    std::string bytes = ReadBoundedFile(path, maxBytes);
+    if (bytes.size() > maxBytes) RaiseDamagedFile();
+    return bytes;
+}
+
+DataFileReader::DataFileReader(const fs::path& path)
+    : bytes_(ReadBoundedFile(path, kMaxDataFileBytes)) {
     if (bytes_.size() > kMaxDataFileBytes) RaiseDamagedFile();
     if (bytes_.starts_with("\xEF\xBB\xBF")) next_ = 3;
     std::size_t lineLength = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -57,6 +58,19 @@ inline constexpr std::size_t kMaxDataLineChars = 4 * 1024;
 // is not there yet is made private to the user (0700). A target that is a
 // symbolic link is replaced by a plain file, never written through.
 void WriteDataFile(const std::filesystem::path& path, const std::array<std::string, 4>& lines);
+
+// Makes a folder and any missing folders above it, private to the user
+// (0700); a folder that cannot be made is its file fault.
+void MakePrivateFolder(const std::filesystem::path& folder);
+
+// The same whole-file replacement for any bytes (the measures log).
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The bytes of a plain file of at most `maxBytes`: a missing or unreadable
+// file is its file fault, and one that is larger, or not a plain file (a
+// folder, a pipe, a link to a device), is kDamagedFileFault. Never reads
+// more than maxBytes + 1 bytes, so a file that never ends cannot stall it.
+std::string ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // The steps of a write, each with the calling convention of the C call it
 // stands for (a failure sets errno); tests replace one at a time to make it

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "common/angles.h"
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/combine.h"
+#include "common/measures/csv.h"
+#include "common/measures/exports.h"
+#include "common/measures/log.h"
+#include "common/numbers.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc::measures {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Row MakeRow(std::string wds, std::string discoverer, std::string epoch, std::string pa,
+            std::string sep, std::string date = "2026-01-01", std::string notes = "") {
+    Row row;
+    row[IndexOf(Column::Wds)] = std::move(wds);
+    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
+    row[IndexOf(Column::Epoch)] = std::move(epoch);
+    row[IndexOf(Column::PositionAngle)] = std::move(pa);
+    row[IndexOf(Column::PositionAngleSd)] = "0.500";
+    row[IndexOf(Column::Separation)] = std::move(sep);
+    row[IndexOf(Column::SeparationSd)] = "0.100";
+    row[IndexOf(Column::Count)] = "4";
+    row[IndexOf(Column::Method)] = "filar micrometer";
+    row[IndexOf(Column::Calculator)] = "reduction";
+    row[IndexOf(Column::UtDate)] = std::move(date);
+    row[IndexOf(Column::UtTime)] = "21:30:00";
+    row[IndexOf(Column::Latitude)] = "51.50000";
+    row[IndexOf(Column::Longitude)] = "-0.12000";
+    row[IndexOf(Column::Aperture)] = "203";
+    row[IndexOf(Column::Notes)] = std::move(notes);
+    return row;
+}
+
+std::string Refusal(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const InputRefused& refused) {
+        return refused.Text();
+    }
+    return "(not refused)";
+}
+
+TEST(Csv, FieldsSurviveARoundTrip) {
+    const std::vector<std::string> fields = {
+        "",
+        "plain",
+        "a,b",
+        "say \"hi\"",
+        "two\nlines",
+        "cr\rlf\r\n",
+        "\"",
+        ",",
+        "Çà δ 星",
+        std::string(10000, 'x'),
+        " blanks kept ",
+    };
+    const std::string text = csv::FormatRecord(fields) + csv::FormatRecord({"last"});
+    const auto records = csv::ParseRecords(text);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].fields, fields);
+    EXPECT_EQ(records[1].fields, std::vector<std::string>{"last"});
+    // The second record starts below the four line breaks inside the first.
+    EXPECT_EQ(records[1].line, 5u);
+}
+
+TEST(Csv, ReadsOtherLineEndsAndSkipsBlankLines) {
+    const auto records = csv::ParseRecords(
+        "\xEF\xBB\xBF"
+        "a,b\n\nc,d\re,f");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].fields, (csv::Record{"a", "b"}));
+    EXPECT_EQ(records[1].line, 3u);
+    EXPECT_EQ(records[2].fields, (csv::Record{"e", "f"}));
+}
+
+TEST(Csv, MalformedTextNamesLineAndField) {
+    struct Case {
+        std::string text;
+        std::size_t line, field;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a,b\nc,d\"e\n", 2, 2}, {"a,\"open\nstill open", 1, 2}, {"a,b\n\"x\"y,z\n", 2, 1}}) {
+        try {
+            csv::ParseRecords(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const csv::SyntaxError& e) {
+            EXPECT_EQ(e.Line(), c.line) << c.text;
+            EXPECT_EQ(e.Field(), c.field) << c.text;
+        }
+    }
+}
+
+TEST(Csv, FormulaGuardRoundTrips) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"=1+1", "'=1+1"}, {"+44 1", "'+44 1"},     {"-0.5 mag", "'-0.5 mag"}, {"@SUM", "'@SUM"},
+        {"\tx", "'\tx"},   {"'quoted", "''quoted"}, {"STF 1110", "STF 1110"},  {"", ""},
+    };
+    for (const auto& [text, guarded] : cases) {
+        EXPECT_EQ(csv::GuardText(text), guarded);
+        EXPECT_EQ(csv::UnguardText(guarded), text);
+    }
+}
+
+TEST(Log, CellsAreCheckedAsTheCalculatorsCheckThem) {
+    struct Case {
+        Column column;
+        std::string typed;
+        std::string kept;  // empty: refused with `refusal`
+        std::string refusal = "";
+    };
+    const std::vector<Case> cases = {
+        {Column::Wds, " 06451-1643 ", "06451-1643"},
+        {Column::Wds, "", ""},
+        {Column::Wds, "06451+164", "", "'06451+164' is not a WDS designation"},
+        {Column::Wds, "0645A-1643", "", "is not a WDS designation"},
+        {Column::Epoch, "2026.1", "2026.1000"},
+        {Column::Epoch, "12,5", "", "'12,5' is not a valid number. "},
+        {Column::Epoch, "1e400", "", "'1e400' is not a valid number. "},
+        {Column::PositionAngle, "", "0.000"},
+        {Column::PositionAngle, "370", "10.000"},
+        {Column::PositionAngle, "-1", "359.000"},
+        {Column::PositionAngle, "359.9996", "0.000"},
+        {Column::Separation, "-0.1", "", "A separation is not negative. "},
+        {Column::Separation, "-0", "0.000"},
+        {Column::Count, "0", "", "is not a number of measures"},
+        {Column::Count, "4.5", "", "is not a number of measures"},
+        {Column::Count, "007", "7"},
+        {Column::UtDate, "2024-02-29", "2024-02-29"},
+        {Column::UtDate, "2026-02-29", "", "is not a date"},
+        {Column::UtTime, "23:59:59", "23:59:59"},
+        {Column::UtTime, "24:00:00", "", "is not a time"},
+        {Column::Latitude, "-0.5", "-0.50000"},
+        {Column::Latitude, "91", "", "A latitude is between -90 and 90 degrees. "},
+        {Column::Aperture, "", ""},
+        {Column::Aperture, "203.2", "203"},
+        {Column::Notes, " comma, \"quote\"\nnewline ", " comma, \"quote\"\nnewline "},
+    };
+    for (const Case& c : cases) {
+        const CheckedCell checked = CheckCell(c.column, c.typed);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(checked.value) << c.typed << ": " << checked.refusal;
+            EXPECT_EQ(*checked.value, c.kept) << c.typed;
+        } else {
+            EXPECT_FALSE(checked.value) << c.typed;
+            EXPECT_NE(checked.refusal.find(c.refusal), std::string::npos) << checked.refusal;
+        }
+    }
+}
+
+TEST(Log, AppendsKeepEveryRowAndEveryByteOfText) {
+    testing::TemporaryDataHome home;
+    const std::string note = "seeing 3/5, \"steady\"\nsecond line; =SUM(A1) 星";
+    AppendToLog(MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000"));
+    AppendToLog(MakeRow("", "-STT 1", "2026.3000", "1.000", "10.200", "", note));
+    const std::vector<Row> rows = ReadLog();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][IndexOf(Column::Wds)], "06451-1643");
+    EXPECT_EQ(rows[1][IndexOf(Column::Discoverer)], "-STT 1");
+    EXPECT_EQ(rows[1][IndexOf(Column::Notes)], note);
+    const std::string bytes = FileBytes(LogFilePath());
+    EXPECT_TRUE(
+        bytes.starts_with("wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,"
+                          "ut_date,ut_time,latitude,longitude,aperture_mm,notes\r\n"));
+    // A text that a spreadsheet would run is guarded; a negative figure is not.
+    EXPECT_NE(bytes.find(",'-STT 1,"), std::string::npos);
+    EXPECT_NE(bytes.find(",-0.12000,"), std::string::npos);
+    EXPECT_NE(bytes.find("\"seeing 3/5, \"\"steady\"\"\nsecond line; =SUM(A1) 星\""),
+              std::string::npos);
+}
+
+TEST(Log, MissingLogIsEmpty) {
+    testing::TemporaryDataHome home;
+    EXPECT_TRUE(ReadLog().empty());
+    EXPECT_FALSE(fs::exists(LogFilePath()));
+}
+
+TEST(Log, ALogThatDoesNotReadWholeIsNeverRewritten) {
+    testing::TemporaryDataHome home;
+    AppendToLog(MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000"));
+    const std::string good = FileBytes(LogFilePath());
+    struct Case {
+        std::string bytes;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {good + "06451-1643,STF 1110 AB,2026.2,abc,0,10,0,4,m,c,,,0,0,,\r\n",
+         "line 3, column 4 (pa): 'abc' is not a valid number."},
+        {good + "1,2,3\r\n", "line 3, column 4 (pa): 3 columns where the log has 16"},
+        {good + "\"open,\r\n", "line 3, column 1 (wds): a quoted field that is never closed"},
+        {"wds,discoverer\r\n", "line 1, column 3 (epoch): the header row is not the log's"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(LogFilePath(), c.bytes);
+        const std::string text =
+            Refusal([] { AppendToLog(MakeRow("", "A 1", "2026.0000", "0.000", "1.000")); });
+        EXPECT_NE(text.find(LogFilePath().string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        EXPECT_EQ(FileBytes(LogFilePath()), c.bytes);
+    }
+}
+
+TEST(Log, ALogThatIsNotAFileGetsABoxAndStays) {
+    testing::TemporaryDataHome home;
+    fs::create_directories(LogFilePath());
+    EXPECT_NE(Refusal([] {
+                  AppendToLog(MakeRow("", "A 1", "2026.0000", "0.000", "1.000"));
+              }).find("cannot be read"),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_directory(LogFilePath()));
+    fs::remove(LogFilePath());
+    fs::create_symlink("/dev/zero", LogFilePath());
+    EXPECT_NE(Refusal([] { ReadLog(); }).find("cannot be read"), std::string::npos);
+}
+
+TEST(Log, WindowsAddingAtOnceLoseNoRow) {
+    testing::TemporaryDataHome home;
+    constexpr int kWriters = 4, kRowsEach = 15;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([w] {
+            for (int i = 0; i < kRowsEach; ++i)
+                AppendToLog(MakeRow("", "W " + std::to_string(w), "2026.0000",
+                                    std::to_string(i) + ".000", "1.000"));
+        });
+    }
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(ReadLog().size(), static_cast<std::size_t>(kWriters * kRowsEach));
+}
+
+TEST(Combine, NightsOnBothSidesOfNorthAverageAsDirections) {
+    const PairMean mean = CombineRows(
+        {MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000", "2026-02-06"),
+         MakeRow("06451-1643", "STF 1110 AB", "2026.3000", "1.000", "10.200", "2026-04-19")});
+    EXPECT_EQ(FormatFixed(mean.epoch, 0, 3), "2026.200");
+    EXPECT_EQ(PositionAngleText(Real(mean.positionAngle), 0, 1), "0.0");
+    EXPECT_EQ(FormatFixed(mean.separation, 0, 2), "10.10");
+    EXPECT_EQ(mean.nights, 2);
+    EXPECT_NEAR(mean.positionAngleSpread, std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(mean.separationSpread, std::sqrt(0.02), 1e-9);
+}
+
+TEST(Combine, RowsGroupByPairAndNightsByDate) {
+    const std::vector<Row> rows = {
+        MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "10.000", "5.000", "2026-02-06"),
+        MakeRow("06451-1643", "STF 1110 AC", "2026.1000", "200.000", "60.000", "2026-02-06"),
+        MakeRow("06451-1643", "stf1110ab", "2026.1002", "12.000", "5.200", "2026-02-06"),
+        MakeRow("12345+1234", "", "2026.5000", "90.000", "1.000", ""),
+    };
+    const std::vector<PairMean> means = CombineByPair(rows);
+    ASSERT_EQ(means.size(), 3u);
+    EXPECT_EQ(means[0].rows, 2);
+    EXPECT_EQ(means[0].nights, 1);  // two rows of one night
+    EXPECT_NEAR(means[0].positionAngle, 11.0, 1e-9);
+    EXPECT_EQ(means[1].discoverer, "STF 1110 AC");
+    EXPECT_EQ(means[2].wds, "12345+1234");
+    EXPECT_EQ(means[2].nights, 1);
+}
+
+std::vector<ExportLine> ExampleLines() {
+    PairMean a = CombineRows(
+        {MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000", "2026-02-06"),
+         MakeRow("06451-1643", "STF 1110 AB", "2026.3000", "1.000", "10.200", "2026-04-19",
+                 "=A1 & 50% {test}")});
+    PairMean b = CombineRows({MakeRow("", "A 1", "2026.0123", "123.456", "0.123")});
+    b.nights = 12;
+    return {a, b};
+}
+
+TEST(Exports, CatalogueTextStandsInItsColumns) {
+    const std::string text = CatalogueText(ExampleLines(), {"J. Observer"});
+    std::istringstream lines(text);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    // Columns from 1 as the layout counts them.
+    const auto col = [](const std::string& line, int from, int to) {
+        return line.substr(from - 1, to - from + 1);
+    };
+    EXPECT_EQ(col(first, 1, 14), "06451-1643    ");
+    EXPECT_EQ(col(first, 16, 28), "STF 1110 AB  ");
+    EXPECT_EQ(col(first, 31, 38), "2026.200");
+    EXPECT_EQ(col(first, 41, 46), "   0.0");
+    EXPECT_EQ(col(first, 48, 53), " 10.10");
+    EXPECT_EQ(col(first, 54, 56), "  2");
+    EXPECT_EQ(first.substr(58), "8.0 M J. Observer");
+    EXPECT_EQ(col(second, 41, 46), " 123.5");
+    EXPECT_EQ(col(second, 48, 53), "  0.12");
+    EXPECT_EQ(col(second, 54, 56), " 12");
+    // Nothing is cut to fit.
+    PairMean wide = ExampleLines()[1];
+    wide.separation = 1234.5;
+    EXPECT_NE(Refusal([&] { CatalogueText({wide}, {}); }).find("separation of A 1, 1234.50"),
+              std::string::npos);
+    wide = ExampleLines()[1];
+    wide.discoverer = "STF 1110 AB,CD";
+    EXPECT_NE(Refusal([&] { CatalogueText({wide}, {}); }).find("longer than the 13 columns"),
+              std::string::npos);
+}
+
+TEST(Exports, JournalTables) {
+    const std::string csvText = JournalCsv(ExampleLines());
+    const auto records = csv::ParseRecords(csvText);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].fields,
+              (csv::Record{"WDS", "Discoverer", "Epoch", "PA", "Sep", "Nights", "Notes"}));
+    EXPECT_EQ(records[1].fields, (csv::Record{"06451-1643", "STF 1110 AB", "2026.200", "0.0",
+                                              "10.10", "2", "'=A1 & 50% {test}"}));
+    EXPECT_EQ(records[2].fields[3], "123.5");
+
+    const std::string latex = JournalLatex(ExampleLines());
+    EXPECT_TRUE(latex.starts_with("\\begin{tabular}{llrrrrl}\n"));
+    EXPECT_TRUE(latex.ends_with("\\end{tabular}\n"));
+    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 10.10 & 2 & "
+                         "=A1 \\& 50\\% \\{test\\} \\\\\n"),
+              std::string::npos);
+    // Every row has the seven cells of the column specification: six
+    // separators that are not escaped ampersands.
+    std::istringstream lines(latex);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with("\\\\")) continue;
+        ++rows;
+        int separators = 0;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            separators += line[i] == '&' && (i == 0 || line[i - 1] != '\\');
+        EXPECT_EQ(separators, 6) << line;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+}  // namespace
+}  // namespace dscalc::measures
