@@ -181,11 +181,15 @@ CheckedCell CheckCell(Column column, std::string_view typed) {
         return Keep(Trim(PositionAngleText(Real(*value), 0, 3)));
     }
     case Column::PositionAngleSd:
+        // Left empty where the reduction gives none (the ring micrometer's).
+        if (Trim(typed).empty()) return Keep({});
         return FigureCell(typed, 3, 0, 360,
                           "A standard deviation of a position angle is "
                           "between 0 and 360 degrees. ");
-    case Column::Separation:
     case Column::SeparationSd:
+        if (Trim(typed).empty()) return Keep({});
+        [[fallthrough]];
+    case Column::Separation:
         return FigureCell(typed, 3, 0, 1e9, "A separation is not negative. ");
     case Column::Count: {
         const std::string text = Trim(typed);

@@ -26,9 +26,9 @@ enum class Column {
     Discoverer,       // discoverer designation and components, "STF 1110 AB"
     Epoch,            // Besselian year, 4 decimals
     PositionAngle,    // degrees, 3 decimals, 0 <= PA < 360
-    PositionAngleSd,  // its standard deviation, degrees, 3 decimals
+    PositionAngleSd,  // its standard deviation, degrees, 3 decimals; empty when not known
     Separation,       // seconds of arc, 3 decimals
-    SeparationSd,     // its standard deviation, seconds of arc, 3 decimals
+    SeparationSd,     // its standard deviation, seconds of arc, 3 decimals; empty when not known
     Count,            // number of measures, a whole number from 1
     Method,           // "filar micrometer" or "ring micrometer"
     Calculator,       // the program that reduced it
