@@ -16,6 +16,19 @@ TfrmEphemeris::TfrmEphemeris()
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
                  &memSep});
+    SetTips();
+}
+
+void TfrmEphemeris::SetTips() {
+    edtName.SetTip("the star's name, any text (optional); copied into the table");
+    edtPeriod.SetTip("period P in years, not 0");
+    edtSMaxis.SetTip("semi-major axis a in seconds of arc");
+    edtInclin.SetTip("inclination i in degrees");
+    edtAscNode.SetTip("position angle of the ascending node, degrees");
+    edtEpPeri.SetTip("epoch of periastron T, a decimal year (1934.008)");
+    edtEccen.SetTip("eccentricity e, a number from 0 to below 1");
+    edtArgPeri.SetTip("argument of periastron, degrees");
+    edtDateObs.SetTip("date of the observation, a decimal year (2025.5)");
 }
 
 void TfrmEphemeris::Exit() { Terminate(); }

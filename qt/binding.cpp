@@ -23,10 +23,15 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyleOption>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iostream>
+#include <string_view>
 
 #include "common/ui/names.h"
 #include "run.h"
@@ -269,6 +274,10 @@ void SetNightVision(bool on) {
         qApp->setStyle(on ? new CalculatorStyle("Windows") : new CalculatorStyle);
     }
     QApplication::setPalette(on ? NightPalette() : QApplication::style()->standardPalette());
+    // Tooltips keep a palette of their own, from the platform: the day one is
+    // kept for the way back.
+    static const QPalette dayTips = QToolTip::palette();
+    QToolTip::setPalette(on ? NightPalette() : dayTips);
 }
 
 QString SettingsFilePath() {
@@ -358,7 +367,65 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(copyResults_);
     menu.addAction(nightVision_);
+    if (helpAction_) {
+        menu.addSeparator();
+        menu.addAction(helpAction_);
+        menu.addAction(aboutAction_);
+    }
     menu.exec(event->globalPos());
+}
+
+void FormWindow::SetProgramHelp(const ui::ProgramHelp& help) {
+    help_ = &help;
+    if (helpAction_) return;
+    helpAction_ = new QAction("&Help", this);
+    helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpAction_, &QAction::triggered, this, [this] { ShowHelp(); });
+    aboutAction_ = new QAction(QString("&About %1...").arg(help.program), this);
+    connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
+    addAction(helpAction_);
+    addAction(aboutAction_);
+}
+
+QWidget* FormWindow::ShowHelp() {
+    if (!help_) return nullptr;
+    if (!helpWindow_) {
+        // A window of its own beside the calculator, not a modal box: the
+        // observer reads it while typing. It draws with the application's
+        // palette, so night vision reaches it as it does every window.
+        auto* browser = new QTextBrowser(this);
+        browser->setWindowFlags(Qt::Window);
+        browser->setAttribute(Qt::WA_DeleteOnClose, false);
+        browser->setWindowTitle(ToQ(form_.Caption()) + ": Help");
+        browser->setOpenExternalLinks(true);
+        browser->setMarkdown(QString::fromUtf8(help_->text));
+        browser->setAccessibleName(ToQ(form_.Caption()) + ": Help");
+        browser->resize(560, 640);
+        helpWindow_ = browser;
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+    return helpWindow_;
+}
+
+QString FormWindow::AboutText() const {
+    if (!help_) return {};
+    return QStringList{ToQ(form_.Caption()),
+                       QString("%1 (dscalc) %2").arg(help_->program, help_->version),
+                       QString::fromUtf8(help_->summary),
+                       QString("Licence: %1").arg(help_->licence), QString(help_->homepage)}
+        .join('\n');
+}
+
+void FormWindow::ShowAbout() {
+    if (!help_) return;
+    QMessageBox box(QMessageBox::NoIcon, QString("About %1").arg(help_->program), AboutText(),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
 }
 
 FormWindow::~FormWindow() {
@@ -487,6 +554,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
     widget->setGeometry(ToQRect(control.Geometry()));
+    if (!control.Tip().empty()) widget->setToolTip(ToQ(control.Tip()));
     if (!spokenName.isEmpty()) {
         Announce(widget, spokenName, control);
     } else if (!name.isEmpty()) {
@@ -608,7 +676,87 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
     return dialog.Answer().toStdString();
 }
 
-int RunForm(QApplication& app, ui::Form& form) {
+namespace {
+
+// Qt's own command-line options, which QApplication takes out of argv; those
+// in the first list take the next argument (or "=value") as their value.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "geometry",
+                                                    "qwindowicon",
+                                                    "icon",
+                                                    "qwindowtitle",
+                                                    "title",
+                                                    "session",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "display",
+                                                    "name",
+                                                    "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "testability",
+                                         "nograb",  "dograb",      "sync"};
+
+bool Among(std::string_view name, const auto& list) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+void PrintUsage(std::ostream& out, const ui::ProgramHelp& help) {
+    out << "Usage: " << help.program << " [OPTION]\n"
+        << help.summary << ".\n\n"
+        << "Opens the calculator's window. Press F1 in it for the help, or see the\n"
+        << "manual page: man " << help.program << "\n\n"
+        << "Options:\n"
+        << "  -h, --help     print this help and exit\n"
+        << "      --version  print the version and exit\n"
+        << "Qt's own options, such as -platform NAME or -style NAME, are passed on.\n";
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, const ui::ProgramHelp& help,
+                                     std::ostream& out, std::ostream& err) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(out, help);
+            return 0;
+        }
+        if (arg == "--version") {
+            out << help.program << " (dscalc) " << help.version << "\n";
+            return 0;
+        }
+        // Qt reads "-style" and "--style" alike, and "-style=fusion".
+        std::string_view name = arg;
+        if (name.starts_with("--"))
+            name.remove_prefix(2);
+        else if (name.starts_with('-'))
+            name.remove_prefix(1);
+        const bool option = arg.size() > 1 && arg.starts_with('-');
+        const auto equals = name.find('=');
+        if (option && equals != std::string_view::npos &&
+            Among(name.substr(0, equals), kQtOptionsWithValue)) {
+            continue;
+        }
+        if (option && Among(name, kQtOptionsWithValue) && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (option && Among(name, kQtFlags)) continue;
+        if (option) {
+            err << help.program << ": unknown option '" << arg << "'\n";
+        } else {
+            err << help.program << ": unexpected argument '" << arg << "'\n";
+        }
+        PrintUsage(err, help);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int RunForm(QApplication& app, ui::Form& form, const ui::ProgramHelp* help) {
     // The icon and desktop entry installed with the program share its id.
     const QString id = QString(DSCALC_ID_PREFIX ".") + ToQ(form.ProgramTitle());
     QGuiApplication::setDesktopFileName(id);
@@ -618,15 +766,20 @@ int RunForm(QApplication& app, ui::Form& form) {
     QtDialogs dialogs;
     ui::DialogsInstaller installed(dialogs);
     FormWindow window(form);
+    if (help) window.SetProgramHelp(*help);
     window.ShowCentred();
     return app.exec();
 }
 
-int RunApplication(int argc, char** argv, const std::function<std::unique_ptr<ui::Form>()>& make) {
+int RunApplication(int argc, char** argv, const ui::ProgramHelp& help,
+                   const std::function<std::unique_ptr<ui::Form>()>& make) {
+    // Before QApplication, which needs a display: --help and --version work
+    // without one.
+    if (const auto done = HandleCommandLine(argc, argv, help, std::cout, std::cerr)) return *done;
     QApplication app(argc, argv);
     InstallLook(app);
     const std::unique_ptr<ui::Form> form = make();
-    return RunForm(app, *form);
+    return RunForm(app, *form, &help);
 }
 
 }  // namespace dscalc::qt

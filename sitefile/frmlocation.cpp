@@ -45,6 +45,19 @@ TfrmLocation::TfrmLocation()
     edtLongSec.SetName("Longitude: seconds");
     lblLatDeci.SetName("Latitude: decimal degrees");
     lblLongDeci.SetName("Longitude: decimal degrees");
+    SetTips();
+}
+
+void TfrmLocation::SetTips() {
+    edtLatDeg.SetTip(
+        "latitude, degrees, -90 to 90 (a minus sign for south; -0 for less than a degree south)");
+    edtLatMin.SetTip("latitude, minutes of arc, 0 to below 60");
+    edtLatSec.SetTip("latitude, seconds of arc, 0 to below 60");
+    edtLongDeg.SetTip(
+        "longitude, degrees, -180 to 180 (a minus sign for west; -0 for less than a degree west)");
+    edtLongMin.SetTip("longitude, minutes of arc, 0 to below 60");
+    edtLongSec.SetTip("longitude, seconds of arc, 0 to below 60");
+    edtTimeZone.SetTip("time zone in hours, -12 to 12, east positive (10 for UT+10, -5 for UT-5)");
 }
 
 void TfrmLocation::Exit() { Terminate(); }
