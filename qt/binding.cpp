@@ -25,6 +25,8 @@
 #include <QStyleOption>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextOption>
 #include <QTimer>
 #include <QToolTip>
@@ -375,6 +377,34 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
+namespace {
+
+// The help as a window of its own. Markdown tables get a light grey border
+// of fixed colour; here they take the palette's, so that at night the grid
+// is dim red like everything else.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    void ColourTables() {
+        const QColor border = palette().color(QPalette::Mid);
+        for (QTextFrame* frame : document()->rootFrame()->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                QTextTableFormat format = table->format();
+                format.setBorderBrush(border);
+                table->setFormat(format);
+            }
+        }
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QTextBrowser::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) ColourTables();
+    }
+};
+
+}  // namespace
+
 void FormWindow::SetProgramHelp(const ui::ProgramHelp& help) {
     help_ = &help;
     if (helpAction_) return;
@@ -393,19 +423,22 @@ QWidget* FormWindow::ShowHelp() {
         // A window of its own beside the calculator, not a modal box: the
         // observer reads it while typing. It draws with the application's
         // palette, so night vision reaches it as it does every window.
-        auto* browser = new QTextBrowser(this);
+        auto* browser = new HelpBrowser(this);
         browser->setWindowFlags(Qt::Window);
         browser->setAttribute(Qt::WA_DeleteOnClose, false);
         browser->setWindowTitle(ToQ(form_.Caption()) + ": Help");
         browser->setOpenExternalLinks(true);
         browser->setMarkdown(QString::fromUtf8(help_->text));
+        browser->ColourTables();
         browser->setAccessibleName(ToQ(form_.Caption()) + ": Help");
         browser->resize(560, 640);
         helpWindow_ = browser;
     }
+    if (helpWindow_->isVisible()) {
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+    }
     helpWindow_->show();
-    helpWindow_->raise();
-    helpWindow_->activateWindow();
     return helpWindow_;
 }
 

@@ -106,13 +106,20 @@ private slots:
         QVERIFY(browser->isVisible());
         QVERIFY(browser->windowTitle().contains(QString::fromStdString(form->Caption())));
         const QString help = browser->toPlainText();
+        // DSCALC_SHOW_HELP_FACTS=1 lists the fields with their tooltips and
+        // the example's results, as the help is to give them.
         const bool show = qEnvironmentVariableIsSet("DSCALC_SHOW_HELP_FACTS");
-        if (show) std::printf("%s\n fields:\n", entry.program.c_str());
+        if (show) {
+            std::printf("%s\n fields:\n", entry.program.c_str());
+            for (const ui::Control* control : form->Controls()) {
+                if (control->Kind() != ui::ControlKind::Edit) continue;
+                std::printf("  %s | %s\n", ui::NameOf(*control).c_str(), control->Tip().c_str());
+            }
+        }
 
         for (const ui::Control* control : form->Controls()) {
             if (control->Kind() != ui::ControlKind::Edit) continue;
             const QString name = QString::fromStdString(ui::NameOf(*control));
-            if (show) std::printf("  %s | %s\n", qPrintable(name), control->Tip().c_str());
             QVERIFY2(Mentions(help, name), qPrintable("the help does not name " + name));
             // Its tooltip, on the real field too.
             const QString tip = QString::fromStdString(control->Tip());
@@ -122,7 +129,21 @@ private slots:
 
         // The worked example's figures, as the window shows them.
         entry.example(*form);
-        if (show) std::printf(" results:\n");
+        if (show) {
+            std::printf(" results:\n");
+            for (const ui::Control* control : form->Controls()) {
+                if (ui::HoldsValue(*control) && control->Kind() != ui::ControlKind::Edit) {
+                    std::string text = control->Text();
+                    if (control->Kind() == ui::ControlKind::Memo) {
+                        text.clear();
+                        for (const auto& line : static_cast<const ui::Memo*>(control)->Lines()) {
+                            text += line + " | ";
+                        }
+                    }
+                    std::printf("  %s = %s\n", ui::NameOf(*control).c_str(), text.c_str());
+                }
+            }
+        }
         for (const ui::Control* control : form->Controls()) {
             if (control->Kind() != ui::ControlKind::ResultLabel &&
                 control->Kind() != ui::ControlKind::ReadOnlyEdit) {
@@ -130,7 +151,6 @@ private slots:
             }
             const QString shown = QString::fromStdString(control->Text()).trimmed();
             if (shown.isEmpty()) continue;
-            if (show) std::printf("  %s = %s\n", ui::NameOf(*control).c_str(), qPrintable(shown));
             QVERIFY2(help.contains(shown), qPrintable("the help's example lacks " + shown + " (" +
                                                       QString::fromStdString(ui::NameOf(*control)) +
                                                       ")"));
