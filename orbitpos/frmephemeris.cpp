@@ -26,7 +26,7 @@ void TfrmEphemeris::SetTips() {
     edtInclin.SetTip("inclination i in degrees");
     edtAscNode.SetTip("position angle of the ascending node, degrees");
     edtEpPeri.SetTip("epoch of periastron T, a decimal year (1934.008)");
-    edtEccen.SetTip("eccentricity e, a number from 0 to below 1");
+    edtEccen.SetTip("eccentricity e, without unit: from 0 to below 1");
     edtArgPeri.SetTip("argument of periastron, degrees");
     edtDateObs.SetTip("date of the observation, a decimal year (2025.5)");
 }

@@ -778,6 +778,8 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, const ui
             continue;
         }
         if (option && Among(name, kQtFlags)) continue;
+        // The process serial number older macOS Finders pass to a bundle.
+        if (name.starts_with("psn_")) continue;
         if (option) {
             err << help.program << ": unknown option '" << arg << "'\n";
         } else {

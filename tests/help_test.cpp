@@ -61,10 +61,10 @@ bool Mentions(const QString& help, const QString& name) {
 
 // Units and formats a tooltip may give.
 bool GivesUnitOrFormat(const QString& tip) {
-    static const QStringList words = {
-        "degree", "minute", "second", "hour",  "year", "month", "day",   "mm",   "millimetre",
-        "arc",    "mas/yr", "°C",     "mbar",  "millibar", "count", "number", "text", "Julian",
-        "x"};
+    static const QStringList words = {"degree",   "minute",      "second",      "hour",
+                                      "year",     "month",       "day",         "millimetre",
+                                      "mas/yr",   "°C",          "millibar",    "whole number",
+                                      "any text", "Julian date", "without unit"};
     return std::any_of(words.begin(), words.end(),
                        [&](const QString& word) { return tip.contains(word); });
 }
@@ -151,9 +151,9 @@ private slots:
             }
             const QString shown = QString::fromStdString(control->Text()).trimmed();
             if (shown.isEmpty()) continue;
-            QVERIFY2(help.contains(shown), qPrintable("the help's example lacks " + shown + " (" +
-                                                      QString::fromStdString(ui::NameOf(*control)) +
-                                                      ")"));
+            QVERIFY2(help.contains(shown),
+                     qPrintable("the help's example lacks " + shown + " (" +
+                                QString::fromStdString(ui::NameOf(*control)) + ")"));
         }
 
         // F1 again raises the same window.
@@ -217,7 +217,8 @@ private slots:
         QTest::addColumn<QString>("out");   // what stdout starts with
         QTest::addColumn<QString>("err");   // what stderr starts with
         const QString usage = "Usage: prog ";
-        QTest::newRow("none") << QStringList{} << -1 << "" << "";
+        QTest::newRow("none") << QStringList{} << -1 << ""
+                              << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "prog (dscalc) 9.8.7\n"
                                    << "";
         QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << "";
@@ -225,20 +226,23 @@ private slots:
         QTest::newRow("first wins") << QStringList{"--help", "--nonsense"} << 0 << usage << "";
         QTest::newRow("unknown") << QStringList{"--nonsense"} << 2 << ""
                                  << "prog: unknown option '--nonsense'\nUsage: prog ";
-        QTest::newRow("-v") << QStringList{"-v"} << 2 << "" << "prog: unknown option '-v'";
+        QTest::newRow("-v") << QStringList{"-v"} << 2 << ""
+                            << "prog: unknown option '-v'";
         QTest::newRow("argument") << QStringList{"notes.txt"} << 2 << ""
                                   << "prog: unexpected argument 'notes.txt'";
-        QTest::newRow("Qt's options") << QStringList{"-platform", "offscreen", "-reverse",
-                                                     "--style", "Fusion", "-stylesheet=a.qss",
-                                                     "-qwindowgeometry", "300x200+0+0"}
-                                      << -1 << "" << "";
+        QTest::newRow("Qt's options")
+            << QStringList{"-platform", "offscreen",         "-reverse",         "--style",
+                           "Fusion",    "-stylesheet=a.qss", "-qwindowgeometry", "300x200+0+0"}
+            << -1 << ""
+            << "";
         // A Qt option's value is taken as its value, not as an option.
         QTest::newRow("value like an option") << QStringList{"-title", "--version"} << -1 << ""
                                               << "";
         QTest::newRow("option without its value") << QStringList{"-platform"} << 2 << ""
                                                   << "prog: unknown option '-platform'";
-        QTest::newRow("after Qt's") << QStringList{"-platform", "xcb", "--version"} << 0
-                                    << "prog (dscalc) " << "";
+        QTest::newRow("after Qt's")
+            << QStringList{"-platform", "xcb", "--version"} << 0 << "prog (dscalc) "
+            << "";
     }
 
     void commandLine() {
@@ -246,8 +250,8 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        static const ui::ProgramHelp help{"prog", "Reduce a night's measures", "9.8.7", "MIT",
-                                          "https://example.org", "# prog\n"};
+        static const ui::ProgramHelp help{"prog", "Reduce a night's measures", "9.8.7",
+                                          "MIT",  "https://example.org",       "# prog\n"};
         std::vector<QByteArray> bytes{"prog"};
         for (const QString& a : arguments) bytes.push_back(a.toUtf8());
         std::vector<const char*> argv;
@@ -265,8 +269,8 @@ private slots:
         if (err.isEmpty()) QCOMPARE(stderrText.str(), std::string());
         if (exitCode == 0 && out.startsWith("Usage")) {
             const QString text = QString::fromStdString(stdoutText.str());
-            for (const char* part : {"Reduce a night's measures", "--help", "--version", "F1",
-                                     "man prog"}) {
+            for (const char* part :
+                 {"Reduce a night's measures", "--help", "--version", "F1", "man prog"}) {
                 QVERIFY2(text.contains(part), qPrintable(text + "\nlacks " + part));
             }
         }
