@@ -23,11 +23,13 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyleOption>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextFrame>
-#include <QTextTable>
+#include <QTextList>
 #include <QTextOption>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -396,6 +398,21 @@ public:
         }
     }
 
+    // Markdown paragraphs come without any space between them: half a
+    // line after each paragraph and heading, outside lists and tables.
+    void SpaceParagraphs() {
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            cursor.setPosition(block.position());
+            if (block.textList() || cursor.currentTable()) continue;
+            QTextBlockFormat format;
+            format.setBottomMargin(fontMetrics().height() / 2);
+            cursor.mergeBlockFormat(format);
+        }
+        cursor.endEditBlock();
+    }
+
 protected:
     void changeEvent(QEvent* event) override {
         QTextBrowser::changeEvent(event);
@@ -430,6 +447,7 @@ QWidget* FormWindow::ShowHelp() {
         browser->setOpenExternalLinks(true);
         browser->setMarkdown(QString::fromUtf8(help_->text));
         browser->ColourTables();
+        browser->SpaceParagraphs();
         browser->setAccessibleName(ToQ(form_.Caption()) + ": Help");
         browser->resize(560, 640);
         helpWindow_ = browser;
