@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -417,6 +418,14 @@ protected:
     void changeEvent(QEvent* event) override {
         QTextBrowser::changeEvent(event);
         if (event->type() == QEvent::PaletteChange) ColourTables();
+    }
+    // Escape closes the help, as it does a box.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
     }
 };
 

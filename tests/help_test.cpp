@@ -156,8 +156,9 @@ private slots:
                                 QString::fromStdString(ui::NameOf(*control)) + ")"));
         }
 
-        // F1 again raises the same window.
-        browser->hide();
+        // Escape closes it; F1 opens the same window again.
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QVERIFY(!browser->isVisible());
         QCOMPARE(OpenHelp(window), browser);
         QVERIFY(browser->isVisible());
     }
