@@ -21,6 +21,21 @@ TfrmPrecession::TfrmPrecession()
     edtInitEp.SetName("Initial epoch");
     edtFinlEp.SetName("Final epoch");
     lblCpa.SetName("Position angle at the final epoch: degrees");
+    SetTips();
+}
+
+void TfrmPrecession::SetTips() {
+    edtRAhr.SetTip("hours of right ascension, 0 to below 24");
+    edtRAmin.SetTip("minutes of time, 0 to below 60");
+    edtRasec.SetTip("seconds of time, 0 to below 60; decimals allowed");
+    edtDecDeg.SetTip(
+        "degrees, -90 to +90 (a minus sign for the south; -0 for less than a degree south)");
+    edtDecMin.SetTip("minutes of arc, 0 to below 60");
+    edtDecSec.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtPM.SetTip("proper motion in right ascension, milliseconds of arc per year (mas/yr)");
+    edtInitPA.SetTip("position angle at the initial date, degrees");
+    edtInitEp.SetTip("initial date, a decimal year (1900.0)");
+    edtFinlEp.SetTip("final date, a decimal year (2000.0)");
 }
 
 void TfrmPrecession::Exit() { Terminate(); }

@@ -41,6 +41,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {174, 292, 90, 27}, [this] { Exit(); }, {.fontPixels = 11}};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void Precess();
     void Exit();
 };

@@ -42,6 +42,17 @@ TfrmDayCount::TfrmDayCount()
     edtJulDate.SetName("Julian date");
     // A Julian date typed is turned back into a calendar date.
     edtJulDate.PressOnEnter(btnCalDate);
+    SetTips();
+}
+
+void TfrmDayCount::SetTips() {
+    edtYear.SetTip("year, a whole number (2025)");
+    edtMonth.SetTip("month, a whole number from 1 to 12");
+    edtDay.SetTip("day of the month, a whole number");
+    edtHour.SetTip("hours of the local clock, 0 to below 24");
+    edtMin.SetTip("minutes of the clock, 0 to below 60");
+    edtSec.SetTip("seconds of the clock, 0 to below 60; decimals allowed");
+    edtJulDate.SetTip("Julian date in days, 0 or more (2451545.0); typed for Find Calendar Date");
 }
 
 void TfrmDayCount::Exit() { Terminate(); }

@@ -46,6 +46,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {318, 246, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void CalcJDandEp();
     void CalcCalDate();
     void NameSiderealTime();

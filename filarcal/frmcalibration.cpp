@@ -29,6 +29,16 @@ TfrmCalibration::TfrmCalibration()
     memPAb.SetName("Second Calibration Star: PA");
     memSep1b.SetName("Second Calibration Star: Sep1");
     memSep2b.SetName("Second Calibration Star: Sep2");
+    SetTips();
+}
+
+void TfrmCalibration::SetTips() {
+    edtCalbPAa.SetTip("catalogue position angle of the first star, degrees (0 to 360)");
+    edtCalbSepA.SetTip("catalogue separation of the first star, seconds of arc");
+    edtNumMeasA.SetTip("number of readings of each kind for the first star, a whole number");
+    edtCalbPAb.SetTip("catalogue position angle of the second star, degrees (0 to 360)");
+    edtCalbSepB.SetTip("catalogue separation of the second star, seconds of arc");
+    edtNumMeasB.SetTip("number of readings of each kind for the second star, a whole number");
 }
 
 void TfrmCalibration::exit() { Terminate(); }

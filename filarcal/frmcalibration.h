@@ -57,6 +57,8 @@ public:
     ui::Button btnQuit{*this, "&Quit", {272, 428, 90, 27}, [this] { exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void Calibrate();
     void exit();  // the Quit button's handler keeps the name it always had
 

@@ -59,6 +59,24 @@ TfrmReduction::TfrmReduction()
     edtDay.SetName("Day");
     edtHour.SetName("Local time: hours");
     lblEpoch.SetName("Besselian Epoch");
+    SetTips();
+}
+
+void TfrmReduction::SetTips() {
+    edtYear.SetTip("year, a whole number (2025)");
+    edtMonth.SetTip("month, a whole number from 1 to 12");
+    edtDay.SetTip("day of the month, a whole number");
+    edtHour.SetTip(
+        "local clock time in decimal hours (21.5 for 21:30); the time zone and daylight saving "
+        "come from the location file");
+    edtNumMeas.SetTip(
+        "number of position angle readings and of double-distance pairs, a whole number");
+    edtPAcorr.SetTip(
+        "orientation correction in degrees, added to each circle reading; from the micrometer file "
+        "when Image Scale is empty");
+    edtImageScale.SetTip(
+        "image scale in seconds of arc per millimetre; empty or 0 to take the calibration from the "
+        "micrometer file");
 }
 
 void TfrmReduction::Exit() { Terminate(); }

@@ -58,6 +58,8 @@ public:
     ui::Button btnQuit{*this, "&Quit", {296, 376, 90, 27}, [this] { Exit(); }, {.tabStop = false}};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void ReduceObservations();
     void Reduce();
     void Exit();

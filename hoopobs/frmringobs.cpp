@@ -54,6 +54,28 @@ TfrmRingReduction::TfrmRingReduction()
     edtDecDegC.SetName("Declination of the companion: degrees, or x when unknown");
     edtDecMinC.SetName("Declination of the companion: minutes");
     edtDecSecC.SetName("Declination of the companion: seconds");
+    SetTips();
+}
+
+void TfrmRingReduction::SetTips() {
+    edtYear.SetTip("year, a whole number (2025)");
+    edtMonth.SetTip("month, a whole number from 1 to 12");
+    edtDay.SetTip("day of the month, a whole number");
+    edtHour.SetTip(
+        "local clock time in decimal hours (21.5 for 21:30); the time zone and daylight saving "
+        "come from the location file");
+    edtDecDegP.SetTip(
+        "primary's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less than "
+        "a degree south)");
+    edtDecMinP.SetTip("minutes of arc, 0 to below 60");
+    edtDecSecP.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtDecDegC.SetTip(
+        "companion's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less "
+        "than a degree south); x when it is not known");
+    edtDecMinC.SetTip("minutes of arc, 0 to below 60");
+    edtDecSecC.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtRing.SetTip("radius of the ring in seconds of arc, from the ring calibration");
+    edtNumObs.SetTip("number of timing sets, a whole number (five answers each)");
 }
 
 void TfrmRingReduction::exit() { Terminate(); }

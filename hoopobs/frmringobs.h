@@ -55,6 +55,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {188, 428, 90, 27}, [this] { exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void ReduceObservns();
     void Reduce();
     void exit();

@@ -20,6 +20,21 @@ TfrmRingCalibration::TfrmRingCalibration()
     edtDecSdeg.SetName("Declination of the southerly star: degrees");
     edtDecSmin.SetName("Declination of the southerly star: minutes");
     edtDecSsec.SetName("Declination of the southerly star: seconds");
+    SetTips();
+}
+
+void TfrmRingCalibration::SetTips() {
+    edtDecNdeg.SetTip(
+        "northerly star's declination, degrees, -90 to +90 (a minus sign for the south; -0 for "
+        "less than a degree south)");
+    edtDecNmin.SetTip("minutes of arc, 0 to below 60");
+    edtDecNsec.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtDecSdeg.SetTip(
+        "southerly star's declination, degrees, -90 to +90 (a minus sign for the south; -0 for "
+        "less than a degree south)");
+    edtDecSmin.SetTip("minutes of arc, 0 to below 60");
+    edtDecSsec.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtTimings.SetTip("number of timing sets, a whole number (four timings each)");
 }
 
 void TfrmRingCalibration::Exit() { Terminate(); }

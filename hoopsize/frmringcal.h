@@ -35,6 +35,8 @@ public:
     ui::Button btnQuit{*this, "&Quit", {178, 264, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void CalibrateTheRing();
     void Exit();
 };

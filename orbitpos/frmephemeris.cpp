@@ -24,6 +24,19 @@ TfrmEphemeris::TfrmEphemeris()
     edtEpPeri.SetName("Epoch of Periastron: year");
     edtArgPeri.SetName("Argument of Periastron: degrees");
     edtDateObs.SetName("Date of Observation: year");
+    SetTips();
+}
+
+void TfrmEphemeris::SetTips() {
+    edtName.SetTip("the star's name, any text (optional); copied into the table");
+    edtPeriod.SetTip("period P in years, not 0");
+    edtSMaxis.SetTip("semi-major axis a in seconds of arc");
+    edtInclin.SetTip("inclination i in degrees");
+    edtAscNode.SetTip("position angle of the ascending node, degrees");
+    edtEpPeri.SetTip("epoch of periastron T, a decimal year (1934.008)");
+    edtEccen.SetTip("eccentricity e, without unit: from 0 to below 1");
+    edtArgPeri.SetTip("argument of periastron, degrees");
+    edtDateObs.SetTip("date of the observation, a decimal year (2025.5)");
 }
 
 void TfrmEphemeris::Exit() { Terminate(); }

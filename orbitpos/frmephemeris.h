@@ -61,6 +61,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {206, 462, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void Calculate();
     void Exit();
 };

@@ -4,10 +4,7 @@
 # and the Debian package that ships them.
 # Included from CMakeLists.txt after the program lines; `programs` lists them.
 
-# The project's web site; the metainfo files point at the screenshots
-# published under it (${DSCALC_HOMEPAGE}/screenshots/<program>.png, the
-# site serving docs/).
-set(DSCALC_HOMEPAGE "https://dscalc.github.io/dscalc" CACHE STRING "The project's homepage")
+# The project's web site (DSCALC_HOMEPAGE) is set in CMakeLists.txt.
 set(DSCALC_MAINTAINER "The dscalc developers <dscalc@users.noreply.github.com>" CACHE STRING
     "Maintainer of the Debian package")
 

@@ -37,6 +37,26 @@ TfrmPAandSep::TfrmPAandSep()
     lblDiffDecD.SetName("Difference in declination: degrees");
     lblDiffDecM.SetName("Difference in declination: minutes");
     lblDiffDecS.SetName("Difference in declination: seconds");
+    SetTips();
+}
+
+void TfrmPAandSep::SetTips() {
+    edtRAhp.SetTip("primary's right ascension, hours of right ascension, 0 to below 24");
+    edtRAmp.SetTip("minutes of time, 0 to below 60");
+    edtRAsp.SetTip("seconds of time, 0 to below 60; decimals allowed");
+    edtDecDp.SetTip(
+        "primary's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less than "
+        "a degree south)");
+    edtDecMp.SetTip("minutes of arc, 0 to below 60");
+    edtDecSp.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtRAhc.SetTip("companion's right ascension, hours of right ascension, 0 to below 24");
+    edtRAmc.SetTip("minutes of time, 0 to below 60");
+    edtRAsc.SetTip("seconds of time, 0 to below 60; decimals allowed");
+    edtDecDc.SetTip(
+        "companion's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less "
+        "than a degree south)");
+    edtDecMc.SetTip("minutes of arc, 0 to below 60");
+    edtDecSc.SetTip("seconds of arc, 0 to below 60; decimals allowed");
 }
 
 void TfrmPAandSep::Exit() { Terminate(); }

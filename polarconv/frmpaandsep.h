@@ -58,6 +58,8 @@ public:
     ui::Button btnQuit{*this, "&Quit", {180, 412, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void ConvertRAandDecToPAandSep();
     void Exit();
 };

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,12 +28,19 @@
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTextOption>
+#include <QTextTable>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iostream>
+#include <string_view>
 
 #include "common/ui/names.h"
 #include "run.h"
@@ -465,6 +473,10 @@ void SetNightVision(bool on) {
         qApp->setStyle(on ? new CalculatorStyle("Windows") : new CalculatorStyle);
     }
     QApplication::setPalette(on ? NightPalette() : QApplication::style()->standardPalette());
+    // Tooltips keep a palette of their own, from the platform: the day one is
+    // kept for the way back.
+    static const QPalette dayTips = QToolTip::palette();
+    QToolTip::setPalette(on ? NightPalette() : dayTips);
 }
 
 QString SettingsFilePath() {
@@ -567,7 +579,120 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(copyResults_);
     menu.addAction(nightVision_);
+    if (helpAction_) {
+        menu.addSeparator();
+        menu.addAction(helpAction_);
+        menu.addAction(aboutAction_);
+    }
     menu.exec(event->globalPos());
+}
+
+namespace {
+
+// The help as a window of its own. Markdown tables get a light grey border
+// of fixed colour; here they take the palette's, so that at night the grid
+// is dim red like everything else.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    void ColourTables() {
+        const QColor border = palette().color(QPalette::Mid);
+        for (QTextFrame* frame : document()->rootFrame()->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                QTextTableFormat format = table->format();
+                format.setBorderBrush(border);
+                table->setFormat(format);
+            }
+        }
+    }
+
+    // Markdown paragraphs come without any space between them: half a
+    // line after each paragraph and heading, outside lists and tables.
+    void SpaceParagraphs() {
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            cursor.setPosition(block.position());
+            if (block.textList() || cursor.currentTable()) continue;
+            QTextBlockFormat format;
+            format.setBottomMargin(fontMetrics().height() / 2);
+            cursor.mergeBlockFormat(format);
+        }
+        cursor.endEditBlock();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QTextBrowser::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) ColourTables();
+    }
+    // Escape closes the help, as it does a box.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+void FormWindow::SetProgramHelp(const ui::ProgramHelp& help) {
+    help_ = &help;
+    if (helpAction_) return;
+    helpAction_ = new QAction("&Help", this);
+    helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpAction_, &QAction::triggered, this, [this] { ShowHelp(); });
+    aboutAction_ = new QAction(QString("&About %1...").arg(help.program), this);
+    connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
+    addAction(helpAction_);
+    addAction(aboutAction_);
+}
+
+QWidget* FormWindow::ShowHelp() {
+    if (!help_) return nullptr;
+    if (!helpWindow_) {
+        // A window of its own beside the calculator, not a modal box: the
+        // observer reads it while typing. It draws with the application's
+        // palette, so night vision reaches it as it does every window.
+        auto* browser = new HelpBrowser(this);
+        browser->setWindowFlags(Qt::Window);
+        browser->setAttribute(Qt::WA_DeleteOnClose, false);
+        browser->setWindowTitle(ToQ(form_.Caption()) + ": Help");
+        browser->setOpenExternalLinks(true);
+        browser->setMarkdown(QString::fromUtf8(help_->text));
+        browser->ColourTables();
+        browser->SpaceParagraphs();
+        browser->setAccessibleName(ToQ(form_.Caption()) + ": Help");
+        browser->resize(560, 640);
+        helpWindow_ = browser;
+    }
+    if (helpWindow_->isVisible()) {
+        helpWindow_->raise();
+        helpWindow_->activateWindow();
+    }
+    helpWindow_->show();
+    return helpWindow_;
+}
+
+QString FormWindow::AboutText() const {
+    if (!help_) return {};
+    return QStringList{ToQ(form_.Caption()),
+                       QString("%1 (dscalc) %2").arg(help_->program, help_->version),
+                       QString::fromUtf8(help_->summary),
+                       QString("Licence: %1").arg(help_->licence), QString(help_->homepage)}
+        .join('\n');
+}
+
+void FormWindow::ShowAbout() {
+    if (!help_) return;
+    QMessageBox box(QMessageBox::NoIcon, QString("About %1").arg(help_->program), AboutText(),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.button(QMessageBox::Ok)->setText("OK");
+    box.exec();
 }
 
 FormWindow::~FormWindow() {
@@ -702,6 +827,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
     widget->setGeometry(ToQRect(control.Geometry()));
+    if (!control.Tip().empty()) widget->setToolTip(ToQ(control.Tip()));
     if (!spokenName.isEmpty()) {
         Announce(widget, spokenName, control);
     } else if (!name.isEmpty()) {
@@ -823,7 +949,89 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
     return dialog.Answer().toStdString();
 }
 
-int RunForm(QApplication& app, ui::Form& form) {
+namespace {
+
+// Qt's own command-line options, which QApplication takes out of argv; those
+// in the first list take the next argument (or "=value") as their value.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "geometry",
+                                                    "qwindowicon",
+                                                    "icon",
+                                                    "qwindowtitle",
+                                                    "title",
+                                                    "session",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "display",
+                                                    "name",
+                                                    "qmljsdebugger"};
+constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount", "testability",
+                                         "nograb",  "dograb",      "sync"};
+
+bool Among(std::string_view name, const auto& list) {
+    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+void PrintUsage(std::ostream& out, const ui::ProgramHelp& help) {
+    out << "Usage: " << help.program << " [OPTION]\n"
+        << help.summary << ".\n\n"
+        << "Opens the calculator's window. Press F1 in it for the help, or see the\n"
+        << "manual page: man " << help.program << "\n\n"
+        << "Options:\n"
+        << "  -h, --help     print this help and exit\n"
+        << "      --version  print the version and exit\n"
+        << "Qt's own options, such as -platform NAME or -style NAME, are passed on.\n";
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, const ui::ProgramHelp& help,
+                                     std::ostream& out, std::ostream& err) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(out, help);
+            return 0;
+        }
+        if (arg == "--version") {
+            out << help.program << " (dscalc) " << help.version << "\n";
+            return 0;
+        }
+        // Qt reads "-style" and "--style" alike, and "-style=fusion".
+        std::string_view name = arg;
+        if (name.starts_with("--"))
+            name.remove_prefix(2);
+        else if (name.starts_with('-'))
+            name.remove_prefix(1);
+        const bool option = arg.size() > 1 && arg.starts_with('-');
+        const auto equals = name.find('=');
+        if (option && equals != std::string_view::npos &&
+            Among(name.substr(0, equals), kQtOptionsWithValue)) {
+            continue;
+        }
+        if (option && Among(name, kQtOptionsWithValue) && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (option && Among(name, kQtFlags)) continue;
+        // The process serial number older macOS Finders pass to a bundle.
+        if (name.starts_with("psn_")) continue;
+        if (option) {
+            err << help.program << ": unknown option '" << arg << "'\n";
+        } else {
+            err << help.program << ": unexpected argument '" << arg << "'\n";
+        }
+        PrintUsage(err, help);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int RunForm(QApplication& app, ui::Form& form, const ui::ProgramHelp* help) {
     // The icon and desktop entry installed with the program share its id.
     const QString id = QString(DSCALC_ID_PREFIX ".") + ToQ(form.ProgramTitle());
     QGuiApplication::setDesktopFileName(id);
@@ -833,15 +1041,20 @@ int RunForm(QApplication& app, ui::Form& form) {
     QtDialogs dialogs;
     ui::DialogsInstaller installed(dialogs);
     FormWindow window(form);
+    if (help) window.SetProgramHelp(*help);
     window.ShowCentred();
     return app.exec();
 }
 
-int RunApplication(int argc, char** argv, const std::function<std::unique_ptr<ui::Form>()>& make) {
+int RunApplication(int argc, char** argv, const ui::ProgramHelp& help,
+                   const std::function<std::unique_ptr<ui::Form>()>& make) {
+    // Before QApplication, which needs a display: --help and --version work
+    // without one.
+    if (const auto done = HandleCommandLine(argc, argv, help, std::cout, std::cerr)) return *done;
     QApplication app(argc, argv);
     InstallLook(app);
     const std::unique_ptr<ui::Form> form = make();
-    return RunForm(app, *form);
+    return RunForm(app, *form, &help);
 }
 
 }  // namespace dscalc::qt

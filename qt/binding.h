@@ -11,6 +11,7 @@
 
 #include "common/ui/dialogs.h"
 #include "common/ui/form.h"
+#include "common/ui/help.h"
 
 namespace dscalc::qt {
 
@@ -65,6 +66,18 @@ public:
     // Colours every control for the current look.
     void Recolour();
 
+    // The program's help (F1, and "Help" in the context menu) and its About
+    // box ("About <program>..." there); a window without stays without both.
+    void SetProgramHelp(const ui::ProgramHelp& help);
+    // Opens the help window, or raises it when open; returns it (nullptr
+    // without help).
+    QWidget* ShowHelp();
+    QWidget* HelpWindow() const { return helpWindow_; }
+    // What the About box says: window caption, program and version, summary,
+    // licence and homepage, a line each.
+    QString AboutText() const;
+    void ShowAbout();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -80,6 +93,10 @@ private:
     std::map<const ui::Control*, QWidget*> widgets_;
     QAction* copyResults_;
     QAction* nightVision_;
+    const ui::ProgramHelp* help_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QWidget* helpWindow_ = nullptr;
 };
 
 // Real modal boxes: no icon and one OK for messages, the stop icon for the
@@ -94,6 +111,6 @@ public:
 
 // Shows the form and runs the event loop until the window closes. A
 // program's main() goes through RunApplication (qt/run.h) instead.
-int RunForm(QApplication& app, ui::Form& form);
+int RunForm(QApplication& app, ui::Form& form, const ui::ProgramHelp* help = nullptr);
 
 }  // namespace dscalc::qt

@@ -90,6 +90,7 @@ TfrmLocation::TfrmLocation()
     lblLongDeci.SetName("Longitude: decimal degrees");
     lblWritten.SetName("Location file written");
     ShowStoredSite();
+    SetTips();
 }
 
 std::string TfrmLocation::LocalTimeNow() {
@@ -141,6 +142,18 @@ void TfrmLocation::ShowStoredSite() {
     if (zone.ends_with(".0")) zone.resize(zone.size() - 2);
     edtTimeZone.SetText(zone);
     (site.daylightSaving == 1.0 ? radYes : radNo).SetChecked(true);
+}
+
+void TfrmLocation::SetTips() {
+    edtLatDeg.SetTip(
+        "latitude, degrees, -90 to 90 (a minus sign for south; -0 for less than a degree south)");
+    edtLatMin.SetTip("latitude, minutes of arc, 0 to below 60");
+    edtLatSec.SetTip("latitude, seconds of arc, 0 to below 60");
+    edtLongDeg.SetTip(
+        "longitude, degrees, -180 to 180 (a minus sign for west; -0 for less than a degree west)");
+    edtLongMin.SetTip("longitude, minutes of arc, 0 to below 60");
+    edtLongSec.SetTip("longitude, seconds of arc, 0 to below 60");
+    edtTimeZone.SetTip("time zone in hours, -12 to 12, east positive (10 for UT+10, -5 for UT-5)");
 }
 
 void TfrmLocation::Exit() { Terminate(); }

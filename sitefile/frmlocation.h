@@ -63,6 +63,8 @@ public:
 
 private:
     void ShowStoredSite();
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void ProcessData();
     void Exit();
 };

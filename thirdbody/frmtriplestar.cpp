@@ -17,6 +17,14 @@ TfrmTripleStar::TfrmTripleStar()
     edtABCsep.SetName("C from the mid-point of AB: separation: arcsecs");
     edtACpa.SetName("AC: position angle: degrees");
     edtACsep.SetName("AC: separation: arcsecs");
+    SetTips();
+}
+
+void TfrmTripleStar::SetTips() {
+    edtABpa.SetTip("position angle of B from A, degrees");
+    edtABsep.SetTip("separation of B from A, seconds of arc");
+    edtABCpa.SetTip("position angle of C from the mid-point of AB, degrees");
+    edtABCsep.SetTip("separation of C from the mid-point of AB, seconds of arc");
 }
 
 void TfrmTripleStar::Exit() { Terminate(); }

@@ -48,6 +48,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {164, 344, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void CalcAC();
     void Exit();
 };

@@ -6,8 +6,11 @@
 // key=value line of about.ini fills @DSCALC_<KEY>@ (key in capitals), and so
 // does each NAME=value argument (the id, the homepage, the version). Values
 // are escaped for the template's kind, told by its name: *.xml.in (XML),
-// *.1.in (roff), anything else as it stands. A placeholder left unfilled is
-// an error, so a missing key fails the build rather than the package.
+// *.1.in (roff), anything else as it stands. A manual page also gets
+// @DSCALC_MANFILES@, the FILES entries of the data files that about.ini's
+// reads= and writes= lines name, and @DSCALC_SEEALSO@, the other
+// calculators. A placeholder left unfilled is an error, so a missing key
+// fails the build rather than the package.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +18,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "windows.h"
 
@@ -99,6 +104,56 @@ std::string EscapeRoff(const std::string& text) {
     return out;
 }
 
+// What each data file a program may name in its about.ini (reads=, writes=,
+// space-separated) holds; the folder is the one every calculator shares.
+const std::map<std::string, std::string> kDataFiles = {
+    {"location",
+     "the observing site (latitude and longitude in degrees, time zone in hours, east "
+     "positive, and daylight saving, 1 or 0)"},
+    {"micrometer",
+     "the filar micrometer calibration (orientation correction and its standard deviation in "
+     "degrees, image scale and its standard deviation in arcsec/mm)"},
+};
+
+// The FILES entries of a manual page for the data files the program reads
+// and writes, as roff (one .TP paragraph each; nothing for none).
+std::optional<std::string> ManFiles(const Values& about) {
+    std::string roff;
+    for (const auto& [key, verb] :
+         {std::pair{"DSCALC_READS", "Read"}, {"DSCALC_WRITES", "Written"}}) {
+        const auto found = about.find(key);
+        if (found == about.end()) continue;
+        std::istringstream names(found->second);
+        std::string name;
+        while (names >> name) {
+            const auto file = kDataFiles.find(name);
+            if (file == kDataFiles.end()) {
+                std::fprintf(stderr, "describe: no data file called %s\n", name.c_str());
+                return std::nullopt;
+            }
+            roff += ".TP\n.I $XDG_DATA_HOME/dscalc/" + name + ".txt\n" + verb + ": " +
+                    EscapeRoff(file->second) + ".\n";
+        }
+    }
+    if (roff.empty()) return std::string(".\\\" no data file");
+    roff.pop_back();  // the template's line ends the last
+    return roff;
+}
+
+// SEE ALSO of a manual page: every other calculator with its section.
+std::string SeeAlso(const std::string& program) {
+    std::vector<std::string> others;
+    for (const auto& entry : dscalc::tools::AllWindows()) {
+        if (entry.program != program) others.push_back(entry.program);
+    }
+    std::string roff;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0) roff += "\n";
+        roff += ".BR " + others[i] + " (1)" + (i + 1 < others.size() ? "," : "");
+    }
+    return roff;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +195,14 @@ int main(int argc, char** argv) {
     std::string (*escape)(const std::string&) = [](const std::string& s) { return s; };
     if (EndsWith(templatePath, ".xml.in")) escape = EscapeXml;
     if (EndsWith(templatePath, ".1.in")) escape = EscapeRoff;
+    // Whole roff paragraphs, made here and put in as they stand.
+    Values roff;
+    if (EndsWith(templatePath, ".1.in")) {
+        const auto files = ManFiles(*values);
+        if (!files) return 1;
+        roff["DSCALC_MANFILES"] = *files;
+        roff["DSCALC_SEEALSO"] = SeeAlso(entry->program);
+    }
 
     // One pass from left to right, so a value that happens to hold '@' is
     // never read as a placeholder.
@@ -152,6 +215,12 @@ int main(int argc, char** argv) {
         const auto close = source.find('@', open + 1);
         if (close == std::string::npos) break;
         const std::string name = source.substr(open + 1, close - open - 1);
+        if (const auto made = roff.find(name); made != roff.end()) {
+            filled += source.substr(at, open - at);
+            filled += made->second;
+            at = close + 1;
+            continue;
+        }
         const auto value = values->find(name);
         if (value == values->end()) {
             std::fprintf(stderr, "describe: %s: nothing fills @%s@ for %s\n", argv[3], name.c_str(),

@@ -15,7 +15,12 @@
     namespace dscalc::tools {                         \
     std::vector<WindowCase> WindowCases(TForm& form); \
     }
+#define DSCALC_HELP(program)                  \
+    namespace dscalc::ui {                    \
+    extern const ProgramHelp kHelp_##program; \
+    }
 #include "window_list.inc"
+#undef DSCALC_HELP
 #undef DSCALC_EXAMPLE
 #undef DSCALC_CLICKS
 #undef DSCALC_WINDOW_CASES
@@ -25,12 +30,13 @@ namespace dscalc::tools {
 namespace {
 
 template <class TForm, bool kExample, bool kClicks, bool kCases>
-WindowEntry Entry(std::string program) {
+WindowEntry Entry(std::string program, const ui::ProgramHelp& help) {
     WindowEntry entry{std::move(program),
                       [] { return std::make_unique<TForm>(); },
                       [](ui::Form&) {},
                       {},
-                      [](ui::Form&) { return std::vector<WindowCase>{}; }};
+                      [](ui::Form&) { return std::vector<WindowCase>{}; },
+                      &help};
     if constexpr (kExample) {
         entry.example = [](ui::Form& form) { Example(static_cast<TForm&>(form)); };
     }

@@ -2,7 +2,7 @@
 // lines in CMakeLists.txt: for the screenshot tool, the click driver, the
 // cross-window tests and the desktop entries. What a program adds to its
 // entry comes from optional files in its folder: example.cpp, clicks.cpp,
-// window_cases.cpp.
+// window_cases.cpp; its help from help.md, which every program has.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ui/form.h"
+#include "common/ui/help.h"
 #include "tools/clicks.h"
 #include "tools/window_cases.h"
 
@@ -28,6 +29,8 @@ struct WindowEntry {
     // The cases played through the real window, over a form that `make`
     // made (none without window_cases.cpp).
     std::function<std::vector<WindowCase>(ui::Form&)> windowCases;
+    // Its help (help.md), summary, version and the like (never null).
+    const ui::ProgramHelp* help;
 };
 
 const std::vector<WindowEntry>& AllWindows();

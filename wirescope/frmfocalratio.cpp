@@ -12,6 +12,11 @@ TfrmFocalRatio::TfrmFocalRatio()
     lblNone.SetName("Minimum focal ratio without a Barlow lens");
     lblTwoTimes.SetName("Minimum focal ratio with a 2x Barlow lens");
     lblThreeTimes.SetName("Minimum focal ratio with a 3x Barlow lens");
+    SetTips();
+}
+
+void TfrmFocalRatio::SetTips() {
+    edtWireSize.SetTip("diameter of the micrometer wires in millimetres (0.01)");
 }
 
 void TfrmFocalRatio::Exit() { Terminate(); }

@@ -26,6 +26,8 @@ public:
     ui::Button btnQuit{*this, "&Quit", {154, 196, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void CalcFRatio();
     void Exit();
 };

@@ -37,6 +37,27 @@ TfrmZenith::TfrmZenith()
     edtSep.SetName("Measured separation: seconds of arc");
     lblCorPA.SetName("Corrected position angle: degrees");
     lblCorSep.SetName("Corrected separation: seconds of arc");
+    SetTips();
+}
+
+void TfrmZenith::SetTips() {
+    edtYear.SetTip("year, a whole number (2025)");
+    edtMonth.SetTip("month, a whole number from 1 to 12");
+    edtDay.SetTip("day of the month, a whole number");
+    edtHour.SetTip("hours of the local clock, 0 to below 24");
+    edtMin.SetTip("minutes of the clock, 0 to below 60");
+    edtSec.SetTip("seconds of the clock, 0 to below 60; decimals allowed");
+    edtRAh.SetTip("hours of right ascension, 0 to below 24");
+    edtRAm.SetTip("minutes of time, 0 to below 60");
+    edtRAs.SetTip("seconds of time, 0 to below 60; decimals allowed");
+    edtDecD.SetTip(
+        "degrees, -90 to +90 (a minus sign for the south; -0 for less than a degree south)");
+    edtDecM.SetTip("minutes of arc, 0 to below 60");
+    edtDecS.SetTip("seconds of arc, 0 to below 60; decimals allowed");
+    edtTemp.SetTip("air temperature in degrees Celsius (°C)");
+    edtPres.SetTip("air pressure in millibars (hPa); about 1013 at sea level");
+    edtPA.SetTip("measured position angle, degrees");
+    edtSep.SetTip("measured separation, seconds of arc");
 }
 
 void TfrmZenith::Exit() { Terminate(); }

@@ -60,6 +60,8 @@ public:
     ui::Button btnExit{*this, "&Quit", {256, 288, 90, 27}, [this] { Exit(); }};
 
 private:
+    // The tooltip of every input field: its unit and format.
+    void SetTips();
     void AtmRefrCorrectn();
     void Correct();
     void Exit();

@@ -88,6 +88,11 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& GivenName() const { return name_; }
 
+    // The tooltip of an input field: its unit and how to type it ("degrees;
+    // -0 for less than a degree south").
+    void SetTip(std::string tip) { tip_ = std::move(tip); }
+    const std::string& Tip() const { return tip_; }
+
     // The binding's hook: called after every change a handler makes.
     void Observe(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
@@ -109,6 +114,7 @@ private:
     GroupBox* parent_;
     Style style_;
     std::string name_;
+    std::string tip_;
     std::function<void()> onChange_;
 };
 
