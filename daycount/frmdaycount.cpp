@@ -11,6 +11,7 @@
 #include "common/sky/calendar_date.h"
 #include "common/timescales.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
 
 namespace dscalc {
@@ -46,12 +47,8 @@ TfrmDayCount::TfrmDayCount()
 }
 
 void TfrmDayCount::SetTips() {
-    edtYear.SetTip("year, a whole number (2025)");
-    edtMonth.SetTip("month, a whole number from 1 to 12");
-    edtDay.SetTip("day of the month, a whole number");
-    edtHour.SetTip("hours of the local clock, 0 to below 24");
-    edtMin.SetTip("minutes of the clock, 0 to below 60");
-    edtSec.SetTip("seconds of the clock, 0 to below 60; decimals allowed");
+    ui::SetDateTips(edtYear, edtMonth, edtDay);
+    ui::SetClockTips(edtHour, edtMin, edtSec);
     edtJulDate.SetTip("Julian date in days, 0 or more (2451545.0); typed for Find Calendar Date");
 }
 

@@ -12,6 +12,7 @@
 #include "common/observation.h"
 #include "common/statistics.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tips.h"
 #include "filarcal/micrometer_writer.h"
 #include "sitefile/location_writer.h"
 
@@ -63,12 +64,8 @@ TfrmReduction::TfrmReduction()
 }
 
 void TfrmReduction::SetTips() {
-    edtYear.SetTip("year, a whole number (2025)");
-    edtMonth.SetTip("month, a whole number from 1 to 12");
-    edtDay.SetTip("day of the month, a whole number");
-    edtHour.SetTip(
-        "local clock time in decimal hours (21.5 for 21:30); the time zone and daylight saving "
-        "come from the location file");
+    ui::SetDateTips(edtYear, edtMonth, edtDay);
+    edtHour.SetTip(ui::kDecimalLocalHoursTip);
     edtNumMeas.SetTip(
         "number of position angle readings and of double-distance pairs, a whole number");
     edtPAcorr.SetTip(

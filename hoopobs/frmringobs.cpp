@@ -12,6 +12,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/ring.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
 
 namespace dscalc {
@@ -58,12 +59,8 @@ TfrmRingReduction::TfrmRingReduction()
 }
 
 void TfrmRingReduction::SetTips() {
-    edtYear.SetTip("year, a whole number (2025)");
-    edtMonth.SetTip("month, a whole number from 1 to 12");
-    edtDay.SetTip("day of the month, a whole number");
-    edtHour.SetTip(
-        "local clock time in decimal hours (21.5 for 21:30); the time zone and daylight saving "
-        "come from the location file");
+    ui::SetDateTips(edtYear, edtMonth, edtDay);
+    edtHour.SetTip(ui::kDecimalLocalHoursTip);
     edtDecDegP.SetTip(
         "primary's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less than "
         "a degree south)");

@@ -28,26 +28,13 @@
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
 #include "qt/binding.h"
+#include "qt/testing/night_vision.h"
 #include "qt/testing/offscreen.h"
 #include "tools/windows.h"
 
 using namespace dscalc;
 
 namespace {
-
-// The largest green or blue channel of any pixel: night vision allows none
-// beyond a trace from anti-aliasing.
-int BrightestGreenOrBlue(const QImage& picture) {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    int most = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            most = std::max({most, qGreen(line[x]), qBlue(line[x])});
-        }
-    }
-    return most;
-}
 
 // Every accessible object under `root` whose widget holds a value.
 void CollectFields(QAccessibleInterface* node, QList<QAccessibleInterface*>& fields) {
@@ -123,7 +110,8 @@ private slots:
         qt::FormWindow window(*form);
         window.ShowCentred();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(BrightestGreenOrBlue(window.grab().toImage()) > 200);  // day: white and blue
+        QVERIFY(testing::BrightestGreenOrBlue(window.grab().toImage()) >
+                200);  // day: white and blue
 
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(qt::NightVision());
@@ -131,8 +119,9 @@ private slots:
         QVERIFY(QFile::exists(qt::SettingsFilePath()));
         QVERIFY(qt::SettingsFilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
         // The window itself takes the new palette once its events are seen.
-        QTRY_VERIFY2(BrightestGreenOrBlue(window.grab().toImage()) <= 16,
-                     qPrintable(QString::number(BrightestGreenOrBlue(window.grab().toImage()))));
+        QTRY_VERIFY2(
+            testing::BrightestGreenOrBlue(window.grab().toImage()) <= 16,
+            qPrintable(QString::number(testing::BrightestGreenOrBlue(window.grab().toImage()))));
 
         // The boxes it opens, the error box's stop icon included.
         qt::QtDialogs dialogs;
@@ -141,7 +130,7 @@ private slots:
             int brightest = -1;
             QTimer::singleShot(100, [&brightest] {
                 if (QWidget* box = QApplication::activeModalWidget()) {
-                    brightest = BrightestGreenOrBlue(box->grab().toImage());
+                    brightest = testing::BrightestGreenOrBlue(box->grab().toImage());
                     static_cast<QDialog*>(box)->accept();
                 }
             });

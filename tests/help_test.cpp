@@ -20,6 +20,7 @@
 #include "common/ui/names.h"
 #include "qt/binding.h"
 #include "qt/run.h"
+#include "qt/testing/night_vision.h"
 #include "qt/testing/offscreen.h"
 #include "tools/windows.h"
 
@@ -33,18 +34,6 @@ void AddWindowRows() {
     for (std::size_t i = 0; i < all.size(); ++i) {
         QTest::newRow(all[i].program.c_str()) << static_cast<int>(i);
     }
-}
-
-int BrightestGreenOrBlue(const QImage& picture) {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    int most = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            most = std::max({most, qGreen(line[x]), qBlue(line[x])});
-        }
-    }
-    return most;
 }
 
 // A field is named in the help when its name is, or, for a name built of
@@ -202,12 +191,14 @@ private slots:
         QTextBrowser* browser = OpenHelp(window);
         QVERIFY(browser);
         QVERIFY(QTest::qWaitForWindowExposed(browser));
-        QVERIFY(BrightestGreenOrBlue(browser->grab().toImage()) > 200);  // day: black on white
+        QVERIFY(testing::BrightestGreenOrBlue(browser->grab().toImage()) >
+                200);  // day: black on white
 
         // Toggled while the help is open: it turns red at once.
         window.ToggleNightVision();
-        QTRY_VERIFY2(BrightestGreenOrBlue(browser->grab().toImage()) <= 16,
-                     qPrintable(QString::number(BrightestGreenOrBlue(browser->grab().toImage()))));
+        QTRY_VERIFY2(
+            testing::BrightestGreenOrBlue(browser->grab().toImage()) <= 16,
+            qPrintable(QString::number(testing::BrightestGreenOrBlue(browser->grab().toImage()))));
         window.ToggleNightVision();
         QVERIFY(!qt::NightVision());
     }

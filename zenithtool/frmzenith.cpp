@@ -8,6 +8,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/refraction.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
 
 namespace dscalc {
@@ -41,12 +42,8 @@ TfrmZenith::TfrmZenith()
 }
 
 void TfrmZenith::SetTips() {
-    edtYear.SetTip("year, a whole number (2025)");
-    edtMonth.SetTip("month, a whole number from 1 to 12");
-    edtDay.SetTip("day of the month, a whole number");
-    edtHour.SetTip("hours of the local clock, 0 to below 24");
-    edtMin.SetTip("minutes of the clock, 0 to below 60");
-    edtSec.SetTip("seconds of the clock, 0 to below 60; decimals allowed");
+    ui::SetDateTips(edtYear, edtMonth, edtDay);
+    ui::SetClockTips(edtHour, edtMin, edtSec);
     edtRAh.SetTip("hours of right ascension, 0 to below 24");
     edtRAm.SetTip("minutes of time, 0 to below 60");
     edtRAs.SetTip("seconds of time, 0 to below 60; decimals allowed");
