@@ -105,14 +105,25 @@ std::string EscapeRoff(const std::string& text) {
 }
 
 // What each data file a program may name in its about.ini (reads=, writes=,
-// space-separated) holds; the folder is the one every calculator shares.
-const std::map<std::string, std::string> kDataFiles = {
+// space-separated) holds, and its file name; the folder is the one every
+// calculator shares.
+struct DataFileInfo {
+    const char* file;
+    const char* holds;
+};
+const std::map<std::string, DataFileInfo> kDataFiles = {
     {"location",
-     "the observing site (latitude and longitude in degrees, time zone in hours, east "
-     "positive, and daylight saving, 1 or 0)"},
+     {"location.txt",
+      "the observing site (latitude and longitude in degrees, time zone in hours, east "
+      "positive, and daylight saving, 1 or 0)"}},
     {"micrometer",
-     "the filar micrometer calibration (orientation correction and its standard deviation in "
-     "degrees, image scale and its standard deviation in arcsec/mm)"},
+     {"micrometer.txt",
+      "the filar micrometer calibration (orientation correction and its standard deviation in "
+      "degrees, image scale and its standard deviation in arcsec/mm)"}},
+    {"measures",
+     {"measures.csv",
+      "the measures log, a CSV row per reduced night of a double star (designations, epoch, "
+      "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
 };
 
 // The FILES entries of a manual page for the data files the program reads
@@ -131,8 +142,8 @@ std::optional<std::string> ManFiles(const Values& about) {
                 std::fprintf(stderr, "describe: no data file called %s\n", name.c_str());
                 return std::nullopt;
             }
-            roff += ".TP\n.I $XDG_DATA_HOME/dscalc/" + name + ".txt\n" + verb + ": " +
-                    EscapeRoff(file->second) + ".\n";
+            roff += std::string(".TP\n.I $XDG_DATA_HOME/dscalc/") + file->second.file + "\n" +
+                    verb + ": " + EscapeRoff(file->second.holds) + ".\n";
         }
     }
     if (roff.empty()) return std::string(".\\\" no data file");

@@ -313,6 +313,13 @@ void RewriteLog(const std::vector<Row>& rows) {
     WriteLog(rows);
 }
 
+bool ReplaceLog(const std::vector<Row>& before, const std::vector<Row>& after) {
+    LogLock lock;
+    if (ReadLog() != before) return false;
+    WriteLog(after);
+    return true;
+}
+
 #ifndef _WIN32
 LogLock::LogLock() {
     const fs::path folder = DataDirectory();

@@ -88,6 +88,12 @@ void AppendToLog(const Row& row);
 // window after an edit, a deletion or an undo).
 void RewriteLog(const std::vector<Row>& rows);
 
+// Replaces the whole log with `after`, under the lock, only when it still
+// holds `before` (the rows a window read and shows); false, with the log
+// untouched, when another window has changed it since. A log that does not
+// read whole is refused as ReadLog refuses it.
+bool ReplaceLog(const std::vector<Row>& before, const std::vector<Row>& after);
+
 // The lock's file beside the log; held by one process at a time. Waits a few
 // seconds for another window to finish, then ends the click with a box.
 class LogLock {
