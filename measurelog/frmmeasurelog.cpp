@@ -61,7 +61,7 @@ void TfrmMeasureLog::SetTips() {
         "the measures log, a row per reduced night; click a heading to sort, "
         "double-click a cell to edit it");
     edtObserver.SetTip(
-        "your name as the catalogue should credit it; needed for the catalogue text");
+        "any text: your name as the catalogue should credit it; needed for the catalogue text");
 }
 
 void TfrmMeasureLog::LoadLog() {

@@ -275,6 +275,16 @@ private slots:
                 QVERIFY2(headings.contains(name), qPrintable("no column " + name));
                 continue;
             }
+            if (c->Kind() == ui::ControlKind::Table) {
+                for (const std::string& heading : static_cast<const ui::Table*>(c)->Headings()) {
+                    QVERIFY2(headings.contains(QString::fromStdString(heading)),
+                             qPrintable("no column " + QString::fromStdString(heading)));
+                }
+                QCOMPARE(QAccessible::queryAccessibleInterface(window.WidgetFor(*c))
+                             ->text(QAccessible::Name),
+                         name);
+                continue;
+            }
             const QString value = QString::fromStdString(c->Text()).trimmed();
             QVERIFY2(lines.contains(name + "\t" + value),
                      qPrintable("no line " + name + " with " + value));
