@@ -1,6 +1,8 @@
 #include "frmmeasurelog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "common/angles.h"
@@ -27,6 +29,18 @@ bool NeedsFigure(measures::Column column) {
     return column == Column::Epoch || column == Column::PositionAngle ||
            column == Column::Separation || column == Column::Latitude ||
            column == Column::Longitude;
+}
+
+// The path as the window shows it: under the home directory, from "~".
+std::string ShownPath(const std::filesystem::path& path) {
+#ifndef _WIN32
+    // A home at the root of the file system would make every path "~/...".
+    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
+        const std::filesystem::path inside = path.lexically_relative(home);
+        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
+    }
+#endif
+    return path.string();
 }
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
@@ -84,7 +98,7 @@ void TfrmMeasureLog::ReadRows() {
 }
 
 void TfrmMeasureLog::ShowWhere() {
-    const std::string path = measures::LogFilePath().string();
+    const std::string path = ShownPath(measures::LogFilePath());
     if (damaged_) {
         lblWhere.SetCaption("The measures log " + path + " does not read; it is left as it is.");
     } else if (rows_.empty()) {

@@ -54,6 +54,10 @@ std::vector<Row> FourRows() {
 
 class MeasureLog : public ::testing::Test {
 protected:
+    // The home is the temporary folder (put back by TemporaryDataHome), so
+    // that the window shows the log's path from "~".
+    MeasureLog() { setenv("HOME", home.Root().c_str(), 1); }
+
     testing::TemporaryDataHome home;
     testing::ScriptedDialogs dialogs;
 
@@ -90,8 +94,7 @@ TEST_F(MeasureLog, TheRowsOfOnePairCombineWithTheirPositionAnglesAsDirections) {
     ASSERT_EQ(form.tblLog.RowCount(), 4u);
     EXPECT_EQ(Column(form, Column::Calculator),
               (std::vector<std::string>{"filarobs", "hoopobs", "filarobs", "filarobs"}));
-    EXPECT_EQ(form.lblWhere.Caption(),
-              "Measures log: " + measures::LogFilePath().string() + " (4 rows)");
+    EXPECT_EQ(form.lblWhere.Caption(), "Measures log: ~/data/dscalc/measures.csv (4 rows)");
     form.tblLog.Select({3});
     EXPECT_EQ(form.lblPair.Caption(), "STF 60 AB");
     EXPECT_EQ(form.lblPASpread.Caption(), "");  // one row has no spread
@@ -213,7 +216,7 @@ TEST_F(MeasureLog, ALogThatDoesNotReadOrWriteGetsABoxAndIsLeftAsItIs) {
     dialogs.ExpectDone();
     EXPECT_EQ(form.tblLog.RowCount(), 0u);
     EXPECT_EQ(form.lblWhere.Caption(),
-              "The measures log " + log.string() + " does not read; it is left as it is.");
+              "The measures log ~/data/dscalc/measures.csv does not read; it is left as it is.");
     EXPECT_EQ(LogBytes(), damaged);
 
     // A folder in its place, a link to a file that never ends.

@@ -348,8 +348,10 @@ public:
         return true;
     }
 
-    // After any change of the form's table.
-    void Refresh() {
+    // After any change of the form's table; whether rows came into an empty
+    // table.
+    bool Refresh() {
+        const bool filled = shownRows_ == 0 && table_.RowCount() > 0;
         if (shownRows_ != table_.RowCount() || shownColumns_ != table_.Headings().size()) {
             beginResetModel();
             shownRows_ = table_.RowCount();
@@ -360,6 +362,7 @@ public:
                                                 static_cast<int>(shownColumns_) - 1));
             emit headerDataChanged(Qt::Vertical, 0, static_cast<int>(shownRows_) - 1);
         }
+        return filled;
     }
 
 private:
@@ -964,6 +967,10 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     view->horizontalHeader()->setSortIndicatorShown(true);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->horizontalHeader()->setHighlightSections(false);
+    // Columns as wide as their headings and their first rows need: a look
+    // at every row of a long log would hold up the window.
+    view->horizontalHeader()->setResizeContentsPrecision(200);
+    view->resizeColumnsToContents();
 
     // The view's selection and the form's follow each other; the flag keeps
     // one from echoing the other back.
@@ -1007,7 +1014,7 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     table.Observe([view, model, &table, showSelection, syncing] {
         // A model reset empties the view's selection: not the form's.
         *syncing = true;
-        model->Refresh();
+        if (model->Refresh()) view->resizeColumnsToContents();
         *syncing = false;
         view->horizontalHeader()->setSortIndicator(
             table.SortColumn(), table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
