@@ -86,8 +86,11 @@ void TfrmMeasureLog::ReadRows() {
     rows_.clear();
     undo_.clear();
     damaged_ = false;
+    text_.clear();
     try {
-        rows_ = measures::ReadLog();
+        std::string text = measures::ReadLogText();
+        rows_ = measures::ParseLog(text, measures::LogFilePath());
+        text_ = std::move(text);
     } catch (...) {
         // Shown empty and never rewritten until it reads whole again.
         damaged_ = true;
@@ -159,7 +162,8 @@ void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
     if (damaged_) {
         throw InputRefused("The measures log does not read; it is left as it is. ", kLogCaption);
     }
-    if (!measures::ReplaceLog(rows_, rows)) {
+    std::optional<std::string> written = measures::ReplaceLog(text_, rows);
+    if (!written) {
         // Another window added to the log since it was read: what it added
         // is kept, and the observer sees the log as it is now.
         ReadRows();
@@ -168,6 +172,7 @@ void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
             "now: make the change again. ",
             kLogCaption);
     }
+    text_ = std::move(*written);
 }
 
 std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,

@@ -92,6 +92,7 @@ private:
     std::vector<measures::Row> SelectedRows() const;
 
     std::vector<measures::Row> rows_;  // as in the file, in its order
+    std::string text_;                 // the file's bytes as last read or written
     std::vector<Change> undo_;
     bool damaged_ = false;  // the log does not read whole: never rewritten
 };
