@@ -1257,6 +1257,10 @@ int RunApplication(int argc, char** argv, const ui::ProgramHelp& help,
     if (const auto done = HandleCommandLine(argc, argv, help, std::cout, std::cerr)) return *done;
     QApplication app(argc, argv);
     InstallLook(app);
+    // A form may show a box while it is made (a data file it opens on that
+    // does not read), before its window exists.
+    QtDialogs dialogs;
+    ui::DialogsInstaller installed(dialogs);
     const std::unique_ptr<ui::Form> form = make();
     return RunForm(app, *form, &help);
 }

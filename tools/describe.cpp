@@ -11,6 +11,7 @@
 // reads= and writes= lines name, and @DSCALC_SEEALSO@, the other
 // calculators. A placeholder left unfilled is an error, so a missing key
 // fails the build rather than the package.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -129,7 +130,8 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
 // The FILES entries of a manual page for the data files the program reads
 // and writes, as roff (one .TP paragraph each; nothing for none).
 std::optional<std::string> ManFiles(const Values& about) {
-    std::string roff;
+    // Each file once, in the order named; one both read and written says so.
+    std::vector<std::pair<std::string, std::string>> files;
     for (const auto& [key, verb] :
          {std::pair{"DSCALC_READS", "Read"}, {"DSCALC_WRITES", "Written"}}) {
         const auto found = about.find(key);
@@ -137,14 +139,24 @@ std::optional<std::string> ManFiles(const Values& about) {
         std::istringstream names(found->second);
         std::string name;
         while (names >> name) {
-            const auto file = kDataFiles.find(name);
-            if (file == kDataFiles.end()) {
+            if (kDataFiles.find(name) == kDataFiles.end()) {
                 std::fprintf(stderr, "describe: no data file called %s\n", name.c_str());
                 return std::nullopt;
             }
-            roff += std::string(".TP\n.I $XDG_DATA_HOME/dscalc/") + file->second.file + "\n" +
-                    verb + ": " + EscapeRoff(file->second.holds) + ".\n";
+            const auto named = std::find_if(files.begin(), files.end(),
+                                            [&](const auto& file) { return file.first == name; });
+            if (named == files.end()) {
+                files.emplace_back(name, verb);
+            } else {
+                named->second = "Read and rewritten";
+            }
         }
+    }
+    std::string roff;
+    for (const auto& [name, verb] : files) {
+        const DataFileInfo& file = kDataFiles.at(name);
+        roff += std::string(".TP\n.I $XDG_DATA_HOME/dscalc/") + file.file + "\n" + verb + ": " +
+                EscapeRoff(file.holds) + ".\n";
     }
     if (roff.empty()) return std::string(".\\\" no data file");
     roff.pop_back();  // the template's line ends the last
