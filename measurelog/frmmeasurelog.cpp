@@ -60,6 +60,9 @@ TfrmMeasureLog::TfrmMeasureLog()
     : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
     tblLog.SetName("Measures");
     edtObserver.SetName("Observer");
+    // Enter after the name exports; it must never press Delete, the first
+    // button in Tab order.
+    edtObserver.PressOnEnter(btnExport);
     tblLog.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
         return EditCell(row, column, typed);
     });

@@ -325,8 +325,8 @@ public:
             if (static_cast<std::size_t>(section) >= table_.Headings().size()) return {};
             return QString::fromStdString(table_.Headings()[static_cast<std::size_t>(section)]);
         }
-        // The row's number in the given order (the line of the log it
-        // stands on), whatever the sort.
+        // The row's number in the given order (its place in the log),
+        // whatever the sort.
         if (static_cast<std::size_t>(section) >= table_.RowCount()) return {};
         return static_cast<qulonglong>(table_.Order()[static_cast<std::size_t>(section)] + 1);
     }

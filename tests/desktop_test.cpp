@@ -350,6 +350,10 @@ private slots:
         for (ui::Control* c : form->Controls()) {
             if (c->Kind() == ui::ControlKind::Button && c->Text() == "&Quit") quit = c;
         }
+        // The first field may name its own button.
+        if (typed && button.isEmpty()) {
+            if (ui::Button* own = static_cast<ui::Edit*>(typed)->EnterButton()) pressed = own;
+        }
         QVERIFY(typed && pressed && quit);
         QSignalSpy clicks(static_cast<QPushButton*>(window.WidgetFor(*pressed)),
                           &QPushButton::clicked);
