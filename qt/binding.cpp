@@ -1,13 +1,16 @@
 #include "binding.h"
 
+#include <QAbstractTableModel>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +30,7 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -290,6 +294,106 @@ void Column::SetPadding(int lines) {
         setTextCursor(back);
     }
 }
+
+// A table control on screen: a view of the form's table, which holds every
+// cell, so that a log of a hundred thousand rows costs no widget per cell.
+class TableModel : public QAbstractTableModel {
+public:
+    TableModel(ui::Table& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.RowCount());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.Headings().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= table_.RowCount())
+            return {};
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole &&
+            role != Qt::ToolTipRole)
+            return {};
+        const std::string& cell = table_.RowAt(
+            static_cast<std::size_t>(index.row()))[static_cast<std::size_t>(index.column())];
+        // A long note shows whole in its tooltip.
+        if (role == Qt::ToolTipRole && cell.size() < 40) return {};
+        return QString::fromStdString(cell);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+        if (orientation == Qt::Horizontal) {
+            if (static_cast<std::size_t>(section) >= table_.Headings().size()) return {};
+            return QString::fromStdString(table_.Headings()[static_cast<std::size_t>(section)]);
+        }
+        // The row's number in the given order (its place in the log),
+        // whatever the sort.
+        if (static_cast<std::size_t>(section) >= table_.RowCount()) return {};
+        return static_cast<qulonglong>(table_.Order()[static_cast<std::size_t>(section)] + 1);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (table_.GetStyle().editable) flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        const std::size_t row = table_.Order()[static_cast<std::size_t>(index.row())];
+        const std::size_t column = static_cast<std::size_t>(index.column());
+        const std::string typed = value.toString().toStdString();
+        // After the editor has closed: a refusal's box shown from within
+        // the delegate's commit would take the focus from an editor that is
+        // still committing.
+        QTimer::singleShot(0, this,
+                           [this, row, column, typed] { table_.TypeCell(row, column, typed); });
+        return true;
+    }
+
+    // After any change of the form's table; whether rows came into an empty
+    // table.
+    bool Refresh() {
+        const bool filled = shownRows_ == 0 && table_.RowCount() > 0;
+        if (shownRows_ != table_.RowCount() || shownColumns_ != table_.Headings().size()) {
+            beginResetModel();
+            shownRows_ = table_.RowCount();
+            shownColumns_ = table_.Headings().size();
+            endResetModel();
+        } else if (shownRows_ > 0) {
+            emit dataChanged(index(0, 0), index(static_cast<int>(shownRows_) - 1,
+                                                static_cast<int>(shownColumns_) - 1));
+            emit headerDataChanged(Qt::Vertical, 0, static_cast<int>(shownRows_) - 1);
+        }
+        return filled;
+    }
+
+private:
+    ui::Table& table_;
+    std::size_t shownRows_ = 0;
+    std::size_t shownColumns_ = 0;
+};
+
+// The view of a table: Delete and Ctrl+Z press the buttons the form names
+// for them. Keys typed into a cell's editor go to the editor instead.
+class TableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void()> onDelete;
+    std::function<void()> onUndo;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (state() != EditingState) {
+            if (event->matches(QKeySequence::Delete) && onDelete) {
+                onDelete();
+                return;
+            }
+            if (event->matches(QKeySequence::Undo) && onUndo) {
+                onUndo();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
 
 QPalette NightPalette() {
     QPalette p;
@@ -804,6 +908,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         widget = button;
         break;
     }
+    case ui::ControlKind::Table:
+        widget = CreateTable(static_cast<ui::Table&>(control), parent);
+        break;
     case ui::ControlKind::RadioButton: {
         auto* radio = new QRadioButton(text, parent);
         auto& model = static_cast<ui::RadioButton&>(control);
@@ -840,6 +947,88 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
     return widget;
+}
+
+QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
+    auto* view = new TableView(parent);
+    auto* model = new TableModel(table, view);
+    model->Refresh();
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(table.GetStyle().editable ? QAbstractItemView::DoubleClicked |
+                                                          QAbstractItemView::EditKeyPressed |
+                                                          QAbstractItemView::AnyKeyPressed
+                                                    : QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 4);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionsClickable(true);
+    view->horizontalHeader()->setSortIndicatorShown(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->horizontalHeader()->setHighlightSections(false);
+    // Columns as wide as their headings and their first rows need: a look
+    // at every row of a long log would hold up the window.
+    view->horizontalHeader()->setResizeContentsPrecision(200);
+    view->resizeColumnsToContents();
+
+    // The view's selection and the form's follow each other; the flag keeps
+    // one from echoing the other back.
+    auto syncing = std::make_shared<bool>(false);
+    const auto showSelection = [view, &table, syncing] {
+        if (*syncing) return;
+        *syncing = true;
+        QItemSelection selection;
+        std::vector<std::size_t> placeOf(table.RowCount());
+        for (std::size_t place = 0; place < table.RowCount(); ++place)
+            placeOf[table.Order()[place]] = place;
+        for (std::size_t row : table.Selection()) {
+            const int place = static_cast<int>(placeOf[row]);
+            selection.select(view->model()->index(place, 0),
+                             view->model()->index(place, view->model()->columnCount() - 1));
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        *syncing = false;
+    };
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [view, &table, syncing] {
+                         if (*syncing) return;
+                         *syncing = true;
+                         std::vector<std::size_t> rows;
+                         for (const QModelIndex& index : view->selectionModel()->selectedRows())
+                             rows.push_back(table.Order()[static_cast<std::size_t>(index.row())]);
+                         table.Select(std::move(rows));
+                         *syncing = false;
+                     });
+    // A heading clicked sorts by its column, again the other way round, a
+    // third time back to the log's own order.
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [&table](int column) {
+        if (table.SortColumn() != column) {
+            table.SortBy(column);
+        } else if (!table.SortDescending()) {
+            table.SortBy(column, true);
+        } else {
+            table.SortBy(-1);
+        }
+    });
+    table.Observe([view, model, &table, showSelection, syncing] {
+        // A model reset empties the view's selection: not the form's.
+        *syncing = true;
+        if (model->Refresh()) view->resizeColumnsToContents();
+        *syncing = false;
+        view->horizontalHeader()->setSortIndicator(
+            table.SortColumn(), table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+        showSelection();
+    });
+    showSelection();
+    // Through the button's widget, so that a disabled button stays unpressed.
+    const auto press = [this](ui::Button* button) {
+        if (!button) return;
+        if (auto* widget = qobject_cast<QPushButton*>(WidgetFor(*button))) widget->click();
+    };
+    view->onDelete = [press, &table] { press(table.DeleteButton()); };
+    view->onUndo = [press, &table] { press(table.UndoButton()); };
+    return view;
 }
 
 ui::Button* FormWindow::EnterButton(const ui::Edit& field) const {
@@ -940,6 +1129,21 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& caption) 
 
 void QtDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     ShowBox(QMessageBox::Critical, text, caption);
+}
+
+std::optional<std::string> QtDialogs::SaveFileBox(const std::string& caption,
+                                                  const std::string& suggested,
+                                                  const std::vector<std::string>& filters) {
+    QStringList kinds;
+    for (const std::string& filter : filters) kinds << ToQ(filter);
+    QString start = ToQ(suggested);
+    if (QFileInfo(start).isRelative())
+        start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                    .filePath(start);
+    const QString chosen =
+        QFileDialog::getSaveFileName(DialogOwner(), ToQ(caption), start, kinds.join(";;"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
 }
 
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
@@ -1053,6 +1257,10 @@ int RunApplication(int argc, char** argv, const ui::ProgramHelp& help,
     if (const auto done = HandleCommandLine(argc, argv, help, std::cout, std::cerr)) return *done;
     QApplication app(argc, argv);
     InstallLook(app);
+    // A form may show a box while it is made (a data file it opens on that
+    // does not read), before its window exists.
+    QtDialogs dialogs;
+    ui::DialogsInstaller installed(dialogs);
     const std::unique_ptr<ui::Form> form = make();
     return RunForm(app, *form, &help);
 }

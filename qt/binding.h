@@ -83,6 +83,7 @@ protected:
 
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
+    QWidget* CreateTable(ui::Table& table, QWidget* parent);
     void BuildWidgets();
     void BuildTables();
     void RebuildWidgets();
@@ -107,6 +108,8 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
+                                           const std::vector<std::string>& filters) override;
 };
 
 // Shows the form and runs the event loop until the window closes. A

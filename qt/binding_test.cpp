@@ -3,10 +3,12 @@
 #include "qt/binding.h"
 
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QClipboard>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTimer>
 #include <QWheelEvent>
@@ -107,6 +110,37 @@ private:
     }
 };
 
+// A log table with its buttons: a cell of the first column takes only
+// digits; Delete removes the selected rows, Undo counts its presses.
+class TfrmLogTable : public ui::Form {
+public:
+    TfrmLogTable() : ui::Form("logtable", "Log Table", 420, 300, 13) {
+        table.SetRows({{"2", "Stäf"}, {"10", "beta"}, {"1", "alpha"}});
+        table.SetCellCheck([](std::size_t, std::size_t column, const std::string& typed) {
+            if (column == 0 && typed.find_first_not_of("0123456789") != std::string::npos)
+                throw InputRefused("'" + typed + "' is not a count. ", "Input Error");
+            return typed;
+        });
+        table.PressOnDelete(btnDelete);
+        table.PressOnUndo(btnUndo);
+    }
+    ui::Table table{*this, {8, 8, 400, 200}, {"Count", "Name"}, {.editable = true}};
+    ui::Button btnDelete{*this, "&Delete", {8, 260, 90, 27}, [this] { Delete(); }};
+    ui::Button btnUndo{*this, "&Undo", {110, 260, 90, 27}, [this] { ++undos; }};
+    int undos = 0;
+
+private:
+    void Delete() {
+        std::vector<ui::Table::Cells> kept;
+        const auto& selected = table.Selection();
+        for (std::size_t i = 0; i < table.RowCount(); ++i) {
+            if (!std::binary_search(selected.begin(), selected.end(), i))
+                kept.push_back(table.Rows()[i]);
+        }
+        table.SetRows(std::move(kept));
+    }
+};
+
 }  // namespace
 
 class BindingTest : public QObject {
@@ -120,6 +154,83 @@ private slots:
 
     // Typed text reaches the form, a click runs its handler, the handler's
     // boxes and prompts are real ones, and what it writes shows at once.
+    // A table: headings sort, a cell is edited through the form's check,
+    // rows are selected, Delete and Ctrl+Z press their buttons, and a screen
+    // reader reads the cells.
+    void aTableSortsEditsSelectsAndDeletes() {
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        TfrmLogTable form;
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* view = qobject_cast<QTableView*>(window.WidgetFor(form.table));
+        QVERIFY(view);
+        const auto shown = [view](int row, int column) {
+            return view->model()->index(row, column).data().toString();
+        };
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(shown(0, 1), QString("Stäf"));
+
+        // Ascending by value, descending, then the log's own order again.
+        QHeaderView* header = view->horizontalHeader();
+        const int x = header->sectionViewportPosition(0) + 5;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QCOMPARE(shown(0, 0) + shown(1, 0) + shown(2, 0), QString("1210"));
+        QCOMPARE(header->sortIndicatorSection(), 0);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QCOMPARE(shown(0, 0) + shown(1, 0) + shown(2, 0), QString("1021"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QCOMPARE(form.table.SortColumn(), -1);
+        QCOMPARE(shown(0, 0) + shown(1, 0) + shown(2, 0), QString("2101"));
+        QCOMPARE(form.table.Rows()[0][0], std::string("2"));
+
+        // Typed through the cell's editor: refused with its box and the old
+        // text back, then taken.
+        const auto typeInto = [view](int row, int column, const QString& text) {
+            view->setCurrentIndex(view->model()->index(row, column));
+            view->edit(view->currentIndex());
+            auto* editor = view->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        {
+            DialogDriver driver;
+            driver.Expect(DialogDriver::Kind::Message, "Input Error", "'12,5' is not a count. ");
+            typeInto(1, 0, "12,5");
+            QTRY_VERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems().join("\n")));
+        }
+        QCOMPARE(form.table.Rows()[1][0], std::string("10"));
+        QCOMPARE(shown(1, 0), QString("10"));
+        typeInto(1, 1, "ß, \"q\"");
+        QTRY_COMPARE(form.table.Rows()[1][1], std::string("ß, \"q\""));
+
+        // A screen reader reads the cells and the headings.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(access && access->tableInterface());
+        QCOMPARE(access->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), QString("Stäf"));
+        QCOMPARE(access->tableInterface()->columnDescription(1), QString("Name"));
+
+        // Rows selected on screen are the form's selection; Delete presses
+        // Delete, Ctrl+Z Undo.
+        view->setFocus();
+        view->selectRow(0);
+        view->selectionModel()->select(view->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(form.table.Selection(), (std::vector<std::size_t>{0, 2}));
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(form.table.RowCount(), std::size_t{1});
+        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(shown(0, 1), QString("ß, \"q\""));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.undos, 1);
+        // A handler's selection shows on screen.
+        form.table.Select({0});
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    }
+
     void aClickThroughTheRealWindow() {
         qt::QtDialogs dialogs;
         ui::DialogsInstaller installed(dialogs);

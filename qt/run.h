@@ -1,5 +1,5 @@
 // What a program's main() needs of the binding, without any Qt header, so
-// that the twelve mains compile in a moment.
+// that the mains compile in a moment.
 #pragma once
 
 #include <functional>

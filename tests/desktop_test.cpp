@@ -264,6 +264,16 @@ private slots:
                 QVERIFY2(headings.contains(name), qPrintable("no column " + name));
                 continue;
             }
+            if (c->Kind() == ui::ControlKind::Table) {
+                for (const std::string& heading : static_cast<const ui::Table*>(c)->Headings()) {
+                    QVERIFY2(headings.contains(QString::fromStdString(heading)),
+                             qPrintable("no column " + QString::fromStdString(heading)));
+                }
+                QCOMPARE(QAccessible::queryAccessibleInterface(window.WidgetFor(*c))
+                             ->text(QAccessible::Name),
+                         name);
+                continue;
+            }
             const QString value = QString::fromStdString(c->Text()).trimmed();
             QVERIFY2(lines.contains(name + "\t" + value),
                      qPrintable("no line " + name + " with " + value));
@@ -328,6 +338,10 @@ private slots:
         // Quit may be out of the Tab order.
         for (ui::Control* c : form->Controls()) {
             if (c->Kind() == ui::ControlKind::Button && c->Text() == "&Quit") quit = c;
+        }
+        // The first field may name its own button.
+        if (typed && button.isEmpty()) {
+            if (ui::Button* own = static_cast<ui::Edit*>(typed)->EnterButton()) pressed = own;
         }
         QVERIFY(typed && pressed && quit);
         QSignalSpy clicks(static_cast<QPushButton*>(window.WidgetFor(*pressed)),

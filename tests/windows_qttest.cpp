@@ -4,6 +4,7 @@
 // reading back what the widgets show and the data files written. Then what
 // holds for every window: the widgets draw the form as it is designed, and
 // results can be selected but not typed over.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -83,6 +84,8 @@ Qt::Alignment AlignmentOf(QWidget* widget) {
 bool TakesTyping(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return !edit->isReadOnly();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return !memo->isReadOnly();
+    if (auto* table = qobject_cast<QAbstractItemView*>(widget))
+        return table->editTriggers() != QAbstractItemView::NoEditTriggers;
     return false;
 }
 
@@ -250,6 +253,10 @@ private slots:
                 QCOMPARE(edit->text(), before);
                 break;
             }
+            case ui::ControlKind::Table:
+                QVERIFY2(TakesTyping(widget) == control->GetStyle().editable,
+                         qPrintable("editing of " + name));
+                break;
             case ui::ControlKind::Memo:
                 QVERIFY2(TakesTyping(widget) == control->GetStyle().editable,
                          qPrintable("editing of " + name));

@@ -760,8 +760,12 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
     std::vector<Field> fields;
     std::vector<ui::RadioButton*> radios;
     std::vector<ui::Button*> buttons;
+    std::vector<ui::Table*> tables;
     for (ui::Control* c : form->Controls()) {
         switch (c->Kind()) {
+        case ui::ControlKind::Table:
+            tables.push_back(static_cast<ui::Table*>(c));
+            break;
         case ui::ControlKind::Edit:
             fields.push_back(FieldOf(*static_cast<ui::Edit*>(c)));
             break;
@@ -795,6 +799,14 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
             }
         }
         if (!radios.empty() && Chance(rng, 0.3)) Pick(rng, radios)->SetChecked(true);
+        // Rows selected as the observer selects them, any and none.
+        for (ui::Table* table : tables) {
+            if (table->RowCount() == 0 || !Chance(rng, 0.5)) continue;
+            std::vector<std::size_t> rows;
+            for (std::size_t n = Below(rng, 4); n > 0; --n)
+                rows.push_back(Below(rng, table->RowCount()));
+            table->Select(std::move(rows));
+        }
         ui::Button* button = buttons[Below(rng, buttons.size())];
 
         std::string fieldLog;

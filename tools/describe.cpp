@@ -11,6 +11,7 @@
 // reads= and writes= lines name, and @DSCALC_SEEALSO@, the other
 // calculators. A placeholder left unfilled is an error, so a missing key
 // fails the build rather than the package.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -105,20 +106,32 @@ std::string EscapeRoff(const std::string& text) {
 }
 
 // What each data file a program may name in its about.ini (reads=, writes=,
-// space-separated) holds; the folder is the one every calculator shares.
-const std::map<std::string, std::string> kDataFiles = {
+// space-separated) holds, and its file name; the folder is the one every
+// calculator shares.
+struct DataFileInfo {
+    const char* file;
+    const char* holds;
+};
+const std::map<std::string, DataFileInfo> kDataFiles = {
     {"location",
-     "the observing site (latitude and longitude in degrees, time zone in hours, east "
-     "positive, and daylight saving, 1 or 0)"},
+     {"location.txt",
+      "the observing site (latitude and longitude in degrees, time zone in hours, east "
+      "positive, and daylight saving, 1 or 0)"}},
     {"micrometer",
-     "the filar micrometer calibration (orientation correction and its standard deviation in "
-     "degrees, image scale and its standard deviation in arcsec/mm)"},
+     {"micrometer.txt",
+      "the filar micrometer calibration (orientation correction and its standard deviation in "
+      "degrees, image scale and its standard deviation in arcsec/mm)"}},
+    {"measures",
+     {"measures.csv",
+      "the measures log, a CSV row per reduced night of a double star (designations, epoch, "
+      "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
 };
 
 // The FILES entries of a manual page for the data files the program reads
 // and writes, as roff (one .TP paragraph each; nothing for none).
 std::optional<std::string> ManFiles(const Values& about) {
-    std::string roff;
+    // Each file once, in the order named; one both read and written says so.
+    std::vector<std::pair<std::string, std::string>> files;
     for (const auto& [key, verb] :
          {std::pair{"DSCALC_READS", "Read"}, {"DSCALC_WRITES", "Written"}}) {
         const auto found = about.find(key);
@@ -126,14 +139,24 @@ std::optional<std::string> ManFiles(const Values& about) {
         std::istringstream names(found->second);
         std::string name;
         while (names >> name) {
-            const auto file = kDataFiles.find(name);
-            if (file == kDataFiles.end()) {
+            if (kDataFiles.find(name) == kDataFiles.end()) {
                 std::fprintf(stderr, "describe: no data file called %s\n", name.c_str());
                 return std::nullopt;
             }
-            roff += ".TP\n.I $XDG_DATA_HOME/dscalc/" + name + ".txt\n" + verb + ": " +
-                    EscapeRoff(file->second) + ".\n";
+            const auto named = std::find_if(files.begin(), files.end(),
+                                            [&](const auto& file) { return file.first == name; });
+            if (named == files.end()) {
+                files.emplace_back(name, verb);
+            } else {
+                named->second = "Read and rewritten";
+            }
         }
+    }
+    std::string roff;
+    for (const auto& [name, verb] : files) {
+        const DataFileInfo& file = kDataFiles.at(name);
+        roff += std::string(".TP\n.I $XDG_DATA_HOME/dscalc/") + file.file + "\n" + verb + ": " +
+                EscapeRoff(file.holds) + ".\n";
     }
     if (roff.empty()) return std::string(".\\\" no data file");
     roff.pop_back();  // the template's line ends the last

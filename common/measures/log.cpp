@@ -268,7 +268,9 @@ std::vector<Row> ParseLog(std::string_view text, const fs::path& shownPath) {
     return rows;
 }
 
-std::vector<Row> ReadLog() {
+std::vector<Row> ReadLog() { return ParseLog(ReadLogText(), LogFilePath()); }
+
+std::string ReadLogText() {
     const fs::path path = LogFilePath();
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return {};
@@ -283,21 +285,23 @@ std::vector<Row> ReadLog() {
                                ". Nothing was changed. ",
                            kLogCaption);
     }
-    return ParseLog(text, path);
+    return text;
 }
 
 namespace {
 
-void WriteLog(const std::vector<Row>& rows) {
+void WriteText(std::string_view text) {
     const fs::path path = LogFilePath();
     try {
-        WriteWholeFile(path, LogText(rows));
+        WriteWholeFile(path, text);
     } catch (const Fault& fault) {
         throw InputRefused("The measures log " + path.string() + " could not be written: " +
                                fault.Message() + ". It is as it was before. ",
                            kLogCaption);
     }
 }
+
+void WriteLog(const std::vector<Row>& rows) { WriteText(LogText(rows)); }
 
 }  // namespace
 
@@ -311,6 +315,14 @@ void AppendToLog(const Row& row) {
 void RewriteLog(const std::vector<Row>& rows) {
     LogLock lock;
     WriteLog(rows);
+}
+
+std::optional<std::string> ReplaceLog(std::string_view before, const std::vector<Row>& after) {
+    LogLock lock;
+    if (ReadLogText() != before) return std::nullopt;
+    std::string text = LogText(after);
+    WriteText(text);
+    return text;
 }
 
 #ifndef _WIN32

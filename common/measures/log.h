@@ -88,6 +88,17 @@ void AppendToLog(const Row& row);
 // window after an edit, a deletion or an undo).
 void RewriteLog(const std::vector<Row>& rows);
 
+// The log's bytes as they stand (empty when there is no log), refused as
+// ReadLog refuses a log that cannot be read.
+std::string ReadLogText();
+
+// Replaces the whole log with `after`, under the lock, only when the file
+// still holds `before`, the bytes a window read (or last wrote) and shows;
+// returns the bytes written, or nothing, the log untouched, when another
+// window has changed it since. Comparing bytes rather than rows spares a
+// long log a second parse on every change.
+std::optional<std::string> ReplaceLog(std::string_view before, const std::vector<Row>& after);
+
 // The lock's file beside the log; held by one process at a time. Waits a few
 // seconds for another window to finish, then ends the click with a box.
 class LogLock {

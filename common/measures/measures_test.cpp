@@ -194,6 +194,23 @@ TEST(Log, AppendsKeepEveryRowAndEveryByteOfText) {
               std::string::npos);
 }
 
+// A window's change lands only on the log it read: a row another window
+// added since is never written over.
+TEST(Log, AReplacementOnlyReplacesTheLogItWasMadeFrom) {
+    testing::TemporaryDataHome home;
+    const Row first = MakeRow("", "A 1", "2026.1000", "1.000", "1.000");
+    const Row second = MakeRow("", "A 2", "2026.2000", "2.000", "2.000");
+    const std::optional<std::string> written = ReplaceLog(ReadLogText(), {first});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, FileBytes(LogFilePath()));
+    AppendToLog(second);
+    const std::string grown = FileBytes(LogFilePath());
+    EXPECT_FALSE(ReplaceLog(*written, {}));
+    EXPECT_EQ(FileBytes(LogFilePath()), grown);
+    EXPECT_TRUE(ReplaceLog(grown, {second}));
+    EXPECT_EQ(ReadLog(), std::vector<Row>{second});
+}
+
 TEST(Log, MissingLogIsEmpty) {
     testing::TemporaryDataHome home;
     EXPECT_TRUE(ReadLog().empty());

@@ -16,7 +16,7 @@ namespace dscalc::testing {
 namespace {
 
 const char* KindName(int kind) {
-    static const char* const names[] = {"message box", "prompt", "error box"};
+    static const char* const names[] = {"message box", "prompt", "error box", "save-file box"};
     return names[kind];
 }
 
@@ -44,6 +44,12 @@ ScriptedDialogs& ScriptedDialogs::Cancel(std::string caption, std::string prompt
 
 ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
     script_.push_back({Kind::Error, std::move(text), std::move(caption), std::nullopt});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::SaveFile(std::string caption, std::string suggested,
+                                           std::optional<std::string> path) {
+    script_.push_back({Kind::SaveFile, std::move(caption), std::move(suggested), std::move(path)});
     return *this;
 }
 
@@ -98,6 +104,14 @@ std::optional<std::string> ScriptedDialogs::InputBox(const std::string& caption,
 void ScriptedDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     Step step;
     Expect(Kind::Error, text, caption, step);
+}
+
+std::optional<std::string> ScriptedDialogs::SaveFileBox(const std::string& caption,
+                                                        const std::string& suggested,
+                                                        const std::vector<std::string>&) {
+    Step step;
+    Expect(Kind::SaveFile, caption, suggested, step);
+    return step.answer;
 }
 
 namespace {

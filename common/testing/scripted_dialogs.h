@@ -24,6 +24,10 @@ public:
     ScriptedDialogs& Prompt(std::string caption, std::string prompt, std::string answer);
     ScriptedDialogs& Cancel(std::string caption, std::string prompt);
     ScriptedDialogs& Error(std::string text, std::string caption);
+    // A save-file box with its caption and suggested name, answered with a
+    // path, or cancelled (nullopt).
+    ScriptedDialogs& SaveFile(std::string caption, std::string suggested,
+                              std::optional<std::string> path);
 
     // Checks that the script has been played to its end.
     void ExpectDone();
@@ -32,9 +36,11 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
+                                           const std::vector<std::string>& filters) override;
 
 private:
-    enum class Kind { Message, Prompt, Error };
+    enum class Kind { Message, Prompt, Error, SaveFile };
     struct Step {
         Kind kind;
         std::string first;   // message text, or prompt caption

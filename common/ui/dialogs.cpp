@@ -29,6 +29,10 @@ public:
     void ErrorBox(const std::string& text, const std::string&) override {
         NoBackend("error box", text);
     }
+    std::optional<std::string> SaveFileBox(const std::string& caption, const std::string&,
+                                           const std::vector<std::string>&) override {
+        NoBackend("save-file box", caption);
+    }
 };
 
 NoDialogs noDialogs;
@@ -47,6 +51,11 @@ void RecordAnswer(const std::string& caption, const std::string& prompt, const s
 }
 
 }  // namespace
+
+std::optional<std::string> Dialogs::SaveFileBox(const std::string&, const std::string&,
+                                                const std::vector<std::string>&) {
+    return std::nullopt;
+}
 
 DialogsInstaller::DialogsInstaller(Dialogs& dialogs) : previous_(current) { current = &dialogs; }
 

@@ -22,6 +22,15 @@ public:
                                                 const std::string& prompt) = 0;
     // The default error box for a fault no handler caught: stop icon, one OK.
     virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
+
+    // A modal box that asks where to save a file: the path chosen, nothing
+    // when the observer cancels it. It starts at `suggested` (a file name,
+    // or a path); `filters` name the kinds of file offered ("CSV (*.csv)").
+    // A backend without files (the random clicks, the worked examples)
+    // cancels.
+    virtual std::optional<std::string> SaveFileBox(const std::string& caption,
+                                                   const std::string& suggested,
+                                                   const std::vector<std::string>& filters);
 };
 
 // Installs a backend for as long as the object lives; the one before it

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <exception>
+#include <numeric>
 #include <optional>
 
 #include "../faults.h"
@@ -47,6 +49,7 @@ bool Control::TakesFocus() const {
     case ControlKind::Memo:
     case ControlKind::Button:
     case ControlKind::RadioButton:
+    case ControlKind::Table:
         return style_.tabStop;
     default:
         return false;
@@ -126,6 +129,105 @@ void RadioButton::SetChecked(bool checked) {
         }
     }
     Notify();
+}
+
+Table::Table(Container& parent, Rect rect, std::vector<std::string> headings, Style style)
+    : Control(parent, ControlKind::Table, "", rect, style), headings_(std::move(headings)) {}
+
+void Table::SetRows(std::vector<Cells> rows) {
+    rows_ = std::move(rows);
+    for (Cells& row : rows_) row.resize(headings_.size());
+    const bool hadSelection = !selection_.empty();
+    selection_.clear();
+    Resort();
+    Notify();
+    if (hadSelection && onSelection_) onSelection_();
+}
+
+void Table::SortBy(int column, bool descending) {
+    sortColumn_ = column >= 0 && static_cast<std::size_t>(column) < headings_.size() ? column : -1;
+    descending_ = sortColumn_ >= 0 && descending;
+    Resort();
+    Notify();
+}
+
+namespace {
+
+// How a cell sorts: empty first, then plain numbers by value, then any
+// other text by its bytes (UTF-8 sorts by code point that way).
+struct SortKey {
+    int rank = 0;  // 0 empty, 1 number, 2 text
+    double number = 0;
+    const std::string* text = nullptr;
+};
+
+SortKey KeyOf(const std::string& cell) {
+    SortKey key{2, 0, &cell};
+    if (cell.empty()) {
+        key.rank = 0;
+        return key;
+    }
+    const char* first = cell.data();
+    const char* last = first + cell.size();
+    while (first < last && *first == ' ') ++first;
+    if (first < last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, key.number);
+    if (ec == std::errc() && end == last && first < last) key.rank = 1;
+    return key;
+}
+
+bool KeyLess(const SortKey& a, const SortKey& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.rank == 1) return a.number < b.number;
+    return *a.text < *b.text;
+}
+
+}  // namespace
+
+void Table::Resort() {
+    order_.resize(rows_.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    if (sortColumn_ < 0) return;
+    std::vector<SortKey> keys;
+    keys.reserve(rows_.size());
+    for (const Cells& row : rows_)
+        keys.push_back(KeyOf(row[static_cast<std::size_t>(sortColumn_)]));
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return descending_ ? KeyLess(keys[b], keys[a]) : KeyLess(keys[a], keys[b]);
+    });
+}
+
+bool Table::TypeCell(std::size_t row, std::size_t column, const std::string& typed) {
+    bool kept = false;
+    if (row < rows_.size() && column < headings_.size()) {
+        ControlForm().RunClick([&] {
+            std::string text = check_ ? check_(row, column, typed) : typed;
+            // The check may have replaced the rows (a log read again).
+            if (row < rows_.size()) rows_[row][column] = std::move(text);
+            kept = true;
+        });
+    }
+    // Refused: the binding shows the old text again.
+    if (kept && static_cast<int>(column) == sortColumn_) Resort();
+    Notify();
+    return kept;
+}
+
+void Table::SetCell(std::size_t row, std::size_t column, std::string text) {
+    if (row >= rows_.size() || column >= headings_.size()) return;
+    rows_[row][column] = std::move(text);
+    if (static_cast<int>(column) == sortColumn_) Resort();
+    Notify();
+}
+
+void Table::Select(std::vector<std::size_t> rows) {
+    std::erase_if(rows, [this](std::size_t r) { return r >= rows_.size(); });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows == selection_) return;
+    selection_ = std::move(rows);
+    Notify();
+    if (onSelection_) onSelection_();
 }
 
 Form::Form(std::string programName, std::string caption, int width, int height, int baseFontPixels)

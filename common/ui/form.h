@@ -31,6 +31,7 @@ enum class ControlKind {
     Memo,
     Button,
     RadioButton,
+    Table,
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };
@@ -212,6 +213,74 @@ public:
 
 private:
     bool checked_;
+};
+
+// A table of rows of text cells under column headings (a log). The rows
+// keep the order they were given in (the order of the file they come from);
+// sorting by a column changes only the order they are shown in. Rows are
+// named by their index in that given order. The observer may edit a cell,
+// through the check the handler sets, and select rows.
+class Table : public Control {
+public:
+    using Cells = std::vector<std::string>;
+    // A typed cell: returns the text the cell keeps, or ends with a refusal
+    // (or a fault) whose box is shown, the cell keeping its old text.
+    using CellCheck =
+        std::function<std::string(std::size_t row, std::size_t column, const std::string& typed)>;
+
+    Table(Container& parent, Rect rect, std::vector<std::string> headings, Style style = {});
+
+    const std::vector<std::string>& Headings() const { return headings_; }
+    // Every row in the given order.
+    const std::vector<Cells>& Rows() const { return rows_; }
+    std::size_t RowCount() const { return rows_.size(); }
+    // Replaces every row; the sort column stays and the selection empties.
+    void SetRows(std::vector<Cells> rows);
+
+    // The rows as shown: Order()[place] is the index of the row shown at
+    // that place.
+    const std::vector<std::size_t>& Order() const { return order_; }
+    const Cells& RowAt(std::size_t place) const { return rows_[order_[place]]; }
+    // Sorts the shown rows by a column, stably: cells that read whole as
+    // plain numbers by their value and before the others, which sort by
+    // their bytes; an empty cell first. -1 shows the given order again.
+    void SortBy(int column, bool descending = false);
+    int SortColumn() const { return sortColumn_; }
+    bool SortDescending() const { return descending_; }
+
+    void SetCellCheck(CellCheck check) { check_ = std::move(check); }
+    // A cell as typed by the observer (the binding) or by a test: runs the
+    // check as a click runs its handler; whether the cell took the text.
+    bool TypeCell(std::size_t row, std::size_t column, const std::string& typed);
+    // A handler's change of one cell.
+    void SetCell(std::size_t row, std::size_t column, std::string text);
+
+    // The selected rows (indices in the given order), ascending.
+    const std::vector<std::size_t>& Selection() const { return selection_; }
+    void Select(std::vector<std::size_t> rows);
+    // Called when the selection changes, by the observer or a handler.
+    void OnSelectionChanged(std::function<void()> hook) { onSelection_ = std::move(hook); }
+
+    // The buttons the Delete key and Ctrl+Z press while the table has the
+    // focus (and no cell is being edited).
+    void PressOnDelete(Button& button) { deleteButton_ = &button; }
+    void PressOnUndo(Button& button) { undoButton_ = &button; }
+    Button* DeleteButton() const { return deleteButton_; }
+    Button* UndoButton() const { return undoButton_; }
+
+private:
+    void Resort();
+
+    std::vector<std::string> headings_;
+    std::vector<Cells> rows_;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> selection_;
+    int sortColumn_ = -1;
+    bool descending_ = false;
+    CellCheck check_;
+    std::function<void()> onSelection_;
+    Button* deleteButton_ = nullptr;
+    Button* undoButton_ = nullptr;
 };
 
 class Form : public Container {

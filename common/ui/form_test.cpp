@@ -248,5 +248,73 @@ TEST(DialogsDeathTest, ABoxWithNoBackendAbortsLoudly) {
     EXPECT_DEATH(PromptForValue("Caption", "Enter"), "prompt \"Enter\"");
 }
 
+// A log of three rows: figures, an empty cell and text in one column.
+class TfrmLog : public ui::Form {
+public:
+    TfrmLog() : ui::Form("LOG", "Log", 300, 200, 11) {
+        table.SetRows({{"b", "10.5", "x"}, {"a", "", "y"}, {"c", "9", "z"}, {"d", "STF 2", "w"}});
+    }
+    ui::Table table{*this, {8, 8, 280, 150}, {"Name", "Sep", "Note"}, {.editable = true}};
+};
+
+TEST(Table, SortingChangesTheOrderShownNotTheRows) {
+    TfrmLog form;
+    const auto rows = form.table.Rows();
+    struct Case {
+        int column;
+        bool descending;
+        std::vector<std::size_t> order;
+    };
+    // Empty first, numbers by value (9 before 10.5), then text.
+    for (const Case& c : std::vector<Case>{{1, false, {1, 2, 0, 3}},
+                                           {1, true, {3, 0, 2, 1}},
+                                           {0, false, {1, 0, 2, 3}},
+                                           {-1, false, {0, 1, 2, 3}}}) {
+        form.table.SortBy(c.column, c.descending);
+        EXPECT_EQ(form.table.Order(), c.order) << c.column << c.descending;
+        EXPECT_EQ(form.table.Rows(), rows);
+    }
+    form.table.SortBy(1);
+    EXPECT_EQ(form.table.RowAt(0)[0], "a");
+    // A sort column beyond the table shows the given order.
+    form.table.SortBy(7);
+    EXPECT_EQ(form.table.SortColumn(), -1);
+    EXPECT_EQ(form.table.Order(), (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
+TEST(Table, ATypedCellGoesThroughTheCheck) {
+    TfrmLog form;
+    testing::ScriptedDialogs dialogs;
+    dialogs.Message("'12,5' is not a valid number. ", "Input Error");
+    int changes = 0;
+    form.table.Observe([&changes] { ++changes; });
+    form.table.SetCellCheck([](std::size_t, std::size_t, const std::string& typed) {
+        return FormatFixed(ReadNumber(typed), 0, 2);
+    });
+    form.table.SortBy(1);
+    EXPECT_FALSE(form.table.TypeCell(0, 1, "12,5"));
+    EXPECT_EQ(form.table.Rows()[0][1], "10.5");
+    // The binding is told even of a refusal, to show the old text again.
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(form.table.TypeCell(0, 1, " 8 "));
+    EXPECT_EQ(form.table.Rows()[0][1], "8.00");
+    // The sorted column sorts again.
+    EXPECT_EQ(form.table.Order(), (std::vector<std::size_t>{1, 0, 2, 3}));
+    EXPECT_FALSE(form.table.TypeCell(9, 1, "1"));
+}
+
+TEST(Table, SelectionIsOfRowsInTheGivenOrder) {
+    TfrmLog form;
+    int told = 0;
+    form.table.OnSelectionChanged([&told] { ++told; });
+    form.table.Select({3, 0, 3, 12});
+    EXPECT_EQ(form.table.Selection(), (std::vector<std::size_t>{0, 3}));
+    form.table.Select({0, 3});  // no change, nothing told
+    EXPECT_EQ(told, 1);
+    form.table.SetRows({{"e", "1", ""}});
+    EXPECT_TRUE(form.table.Selection().empty());
+    EXPECT_EQ(told, 2);
+}
+
 }  // namespace
 }  // namespace dscalc

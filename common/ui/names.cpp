@@ -129,6 +129,31 @@ std::vector<const Control*> FieldsOf(const std::vector<Control*>& all) {
     return fields;
 }
 
+// A table's cell on one line of the copy: a tab or a line break in a note
+// would split the row.
+std::string CellText(const std::string& cell) {
+    std::string text = cell;
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+// A table as a blank line, a line of its headings and a line per row, in
+// the order shown, cells separated by tabs.
+std::string TableText(const Table& table) {
+    std::string text = "\n";
+    for (std::size_t i = 0; i < table.Headings().size(); ++i)
+        text += (i ? "\t" : "") + CellText(table.Headings()[i]);
+    text += "\n";
+    for (std::size_t place = 0; place < table.RowCount(); ++place) {
+        const Table::Cells& row = table.RowAt(place);
+        for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + CellText(row[i]);
+        text += "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool HoldsValue(const Control& control) {
@@ -137,6 +162,7 @@ bool HoldsValue(const Control& control) {
     case ControlKind::ReadOnlyEdit:
     case ControlKind::ResultLabel:
     case ControlKind::Memo:
+    case ControlKind::Table:
         return true;
     case ControlKind::Label:
         // A result drawn left-aligned is a bold label.
@@ -182,7 +208,8 @@ std::string ResultsText(const Form& form) {
         text += Join(Trimmed(answer.caption), Trimmed(answer.prompt)) + "\t" + answer.text + "\n";
     text += "\n";
     for (const Control* c : all) {
-        if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo)
+        if (HoldsValue(*c) && c->Kind() != ControlKind::Edit && c->Kind() != ControlKind::Memo &&
+            c->Kind() != ControlKind::Table)
             text += line(*c);
     }
     // Memo columns standing in one parent form one table.
@@ -219,6 +246,9 @@ std::string ResultsText(const Form& form) {
             }
             if (any) text += line + "\n";
         }
+    }
+    for (const Control* c : all) {
+        if (c->Kind() == ControlKind::Table) text += TableText(static_cast<const Table&>(*c));
     }
     return text;
 }

@@ -10,7 +10,7 @@
 namespace dscalc::ui {
 
 // Whether a control holds a value (an edit field, a read-only field, a
-// result label or a memo column) rather than a fixed caption.
+// result label, a memo column or a table) rather than a fixed caption.
 bool HoldsValue(const Control& control);
 
 // The control's name. A name set with SetName wins. A caption-bearing
@@ -40,6 +40,9 @@ std::string NameOf(const Control& control);
 //   a line per result: result label, bold label, read-only field
 //   per group of memo columns: a blank line, a line of column names and a
 //     line per row that holds anything, cells separated by tabs
+//   per table: a blank line, a line of its headings and a line per row in
+//     the order shown, cells separated by tabs (a tab or line break within a
+//     cell copied as a blank)
 //
 // Every line is there whether it holds a value or not, so that pastes of one
 // window line up.

@@ -114,5 +114,23 @@ TEST(ResultsText, InputsThenResultsThenTables) {
               "1.000\t\n");
 }
 
+// A table follows, in the order shown; a note's tab or line break would
+// break its row and is copied as a blank.
+TEST(ResultsText, ATableAsShown) {
+    ui::Form form("LOG", "Log", 300, 200, 11);
+    ui::GroupBox group{form, "Measures", {8, 8, 280, 180}};
+    ui::Table table{group, {8, 20, 260, 150}, {"Pair", "Note"}};
+    table.SetRows({{"STF 2", "a\tb\nc"}, {"STF 1", "ü"}});
+    table.SortBy(0);
+    EXPECT_EQ(ui::NameOf(table), "Measures");
+    EXPECT_EQ(ui::ResultsText(form),
+              "Log\n"
+              "\n"
+              "\n"
+              "Pair\tNote\n"
+              "STF 1\tü\n"
+              "STF 2\ta b c\n");
+}
+
 }  // namespace
 }  // namespace dscalc

@@ -1,0 +1,177 @@
+// The measures log at 100 000 rows, a long life of observing: read, shown in
+// the window, sorted, combined and exported, each through the code the
+// measures window runs.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/datafiles.h"
+#include "common/measures/combine.h"
+#include "common/measures/exports.h"
+#include "common/measures/log.h"
+#include "common/numbers.h"
+#include "common/ui/dialogs.h"
+#include "measurelog/frmmeasurelog.h"
+
+namespace {
+
+using namespace dscalc;
+using measures::Column;
+using measures::IndexOf;
+
+constexpr int kRows = 100000;
+
+// Any box fails the benchmark: it has not done what it measures.
+class NoBoxes final : public ui::Dialogs {
+public:
+    void MessageBox(const std::string& text, const std::string&) override { box = text; }
+    std::optional<std::string> InputBox(const std::string&, const std::string& p) override {
+        box = p;
+        return std::nullopt;
+    }
+    void ErrorBox(const std::string& text, const std::string&) override { box = text; }
+    std::optional<std::string> box;
+
+private:
+    ui::DialogsInstaller installed_{*this};
+};
+
+// A thousand pairs, a hundred nights each, the rows in the order nights are
+// added: every pair's nights spread through the log.
+std::vector<measures::Row> LongLog() {
+    std::vector<measures::Row> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const int pair = (i * 7919) % 1000;
+        measures::Row row;
+        row[IndexOf(Column::Wds)] = FormatFixed(10000 + pair, 5, 0) + (pair % 2 ? "+" : "-") +
+                                    FormatFixed(1000 + pair, 4, 0);
+        row[IndexOf(Column::Discoverer)] = "STF " + std::to_string(pair + 1) + " AB";
+        row[IndexOf(Column::Epoch)] = FormatFixed(2000.0 + i * 0.0003, 0, 4);
+        row[IndexOf(Column::PositionAngle)] = FormatFixed((i * 37) % 360 + 0.125, 0, 3);
+        row[IndexOf(Column::PositionAngleSd)] = "0.500";
+        row[IndexOf(Column::Separation)] = FormatFixed(1.0 + (i % 500) * 0.01, 0, 3);
+        row[IndexOf(Column::SeparationSd)] = "0.100";
+        row[IndexOf(Column::Count)] = "4";
+        row[IndexOf(Column::Method)] = "filar micrometer";
+        row[IndexOf(Column::Calculator)] = "filarobs";
+        const int day = 1 + i % 28;
+        row[IndexOf(Column::UtDate)] = (day < 10 ? "2026-01-0" : "2026-01-") + std::to_string(day);
+        row[IndexOf(Column::UtTime)] = "21:30:00";
+        row[IndexOf(Column::Latitude)] = "51.50000";
+        row[IndexOf(Column::Longitude)] = "-0.12000";
+        row[IndexOf(Column::Aperture)] = "203";
+        row[IndexOf(Column::Notes)] = i % 10 ? "" : "seeing 3/5, \"steady\"";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::vector<measures::Row>& Rows() {
+    static const std::vector<measures::Row> rows = LongLog();
+    return rows;
+}
+
+// A private data folder holding the long log, for as long as it lives.
+class LogFolder {
+public:
+    LogFolder() {
+        char folder[] = "/tmp/dscalc-log-bench-XXXXXX";
+        if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+        folder_ = folder;
+        SetDataDirectoryForTesting(folder_);
+        std::ofstream(measures::LogFilePath(), std::ios::binary) << measures::LogText(Rows());
+    }
+    ~LogFolder() {
+        SetDataDirectoryForTesting({});
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+void BM_ParseLog(benchmark::State& state) {
+    const std::string text = measures::LogText(Rows());
+    for (auto _ : state) benchmark::DoNotOptimize(measures::ParseLog(text, "measures.csv"));
+    state.SetLabel(std::to_string(text.size() / 1024) + " KiB");
+}
+BENCHMARK(BM_ParseLog)->Unit(benchmark::kMillisecond);
+
+// The window opened on the log: read, checked and put in its table.
+void BM_OpenWindow(benchmark::State& state) {
+    LogFolder folder;
+    NoBoxes boxes;
+    for (auto _ : state) {
+        TfrmMeasureLog form;
+        benchmark::DoNotOptimize(form.tblLog.RowCount());
+    }
+    if (boxes.box) state.SkipWithError(boxes.box->c_str());
+}
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+
+// A heading clicked: the figures of a column, then a text column.
+void BM_SortTable(benchmark::State& state) {
+    LogFolder folder;
+    NoBoxes boxes;
+    TfrmMeasureLog form;
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        form.tblLog.SortBy(column);
+        form.tblLog.SortBy(-1);
+    }
+    state.SetLabel(form.tblLog.Headings()[static_cast<std::size_t>(column)]);
+}
+BENCHMARK(BM_SortTable)
+    ->Arg(static_cast<int>(IndexOf(Column::Epoch)))
+    ->Arg(static_cast<int>(IndexOf(Column::Separation)))
+    ->Arg(static_cast<int>(IndexOf(Column::Discoverer)))
+    ->Unit(benchmark::kMillisecond);
+
+// One cell edited: checked, the log read again under its lock to see that
+// no other window changed it, and rewritten whole.
+void BM_EditCell(benchmark::State& state) {
+    LogFolder folder;
+    NoBoxes boxes;
+    TfrmMeasureLog form;
+    int n = 0;
+    for (auto _ : state) {
+        form.tblLog.TypeCell(0, IndexOf(Column::Notes), "note " + std::to_string(++n));
+    }
+    if (boxes.box) state.SkipWithError(boxes.box->c_str());
+}
+BENCHMARK(BM_EditCell)->Unit(benchmark::kMillisecond);
+
+// The exports of the whole log: its nights combined per pair (1000 lines),
+// or every row on its own (100 000 lines).
+void BM_Export(benchmark::State& state) {
+    const bool combined = state.range(0) == 1;
+    const int format = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        std::vector<measures::ExportLine> lines;
+        if (combined) {
+            lines = measures::CombineByPair(Rows());
+        } else {
+            lines.reserve(Rows().size());
+            for (const measures::Row& row : Rows()) lines.push_back(measures::CombineRows({row}));
+        }
+        std::string text = format == 0   ? measures::CatalogueText(lines, {"A. Observer"})
+                           : format == 1 ? measures::JournalCsv(lines)
+                                         : measures::JournalLatex(lines);
+        benchmark::DoNotOptimize(text);
+    }
+    static const char* const kFormats[] = {"catalogue text", "journal CSV", "journal LaTeX"};
+    state.SetLabel(std::string(kFormats[format]) + (combined ? ", combined" : ", each row"));
+}
+BENCHMARK(BM_Export)->Args({1, 0})->Args({0, 0})->Args({0, 1})->Args({0, 2})->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,299 @@
+#include "frmmeasurelog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "common/angles.h"
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/combine.h"
+#include "common/measures/exports.h"
+#include "common/numbers.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+constexpr const char* kLogCaption = "Measures Log";
+constexpr const char* kExportCaption = "Export";
+
+// The figures every measure has: the calculators read an all-blank field as
+// 0, but a cell emptied here would turn a measure into one of 0 without a
+// word, so it is refused. (The standard deviations and the aperture may be
+// empty: not known.)
+bool NeedsFigure(measures::Column column) {
+    using measures::Column;
+    return column == Column::Epoch || column == Column::PositionAngle ||
+           column == Column::Separation || column == Column::Latitude ||
+           column == Column::Longitude;
+}
+
+// The path as the window shows it: under the home directory, from "~".
+std::string ShownPath(const std::filesystem::path& path) {
+#ifndef _WIN32
+    // A home at the root of the file system would make every path "~/...".
+    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
+        const std::filesystem::path inside = path.lexically_relative(home);
+        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
+    }
+#endif
+    return path.string();
+}
+
+std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
+
+ui::Table::Cells CellsOf(const measures::Row& row) { return {row.begin(), row.end()}; }
+
+}  // namespace
+
+std::vector<std::string> TfrmMeasureLog::LogHeadings() {
+    std::vector<std::string> headings;
+    for (std::size_t i = 0; i < measures::kColumnCount; ++i)
+        headings.emplace_back(measures::InfoOf(measures::ColumnAt(i)).heading);
+    return headings;
+}
+
+TfrmMeasureLog::TfrmMeasureLog()
+    : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
+    tblLog.SetName("Measures");
+    edtObserver.SetName("Observer");
+    // Enter after the name exports; it must never press Delete, the first
+    // button in Tab order.
+    edtObserver.PressOnEnter(btnExport);
+    tblLog.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
+        return EditCell(row, column, typed);
+    });
+    tblLog.OnSelectionChanged([this] { ShowCombined(); });
+    tblLog.PressOnDelete(btnDelete);
+    tblLog.PressOnUndo(btnUndo);
+    SetTips();
+    LoadLog();
+}
+
+void TfrmMeasureLog::SetTips() {
+    tblLog.SetTip(
+        "the measures log, a row per reduced night; click a heading to sort, "
+        "double-click a cell to edit it");
+    edtObserver.SetTip(
+        "any text: your name as the catalogue should credit it; needed for the catalogue text");
+}
+
+void TfrmMeasureLog::LoadLog() {
+    RunClick([this] { ReadRows(); });
+}
+
+void TfrmMeasureLog::ReadRows() {
+    rows_.clear();
+    undo_.clear();
+    damaged_ = false;
+    text_.clear();
+    try {
+        std::string text = measures::ReadLogText();
+        rows_ = measures::ParseLog(text, measures::LogFilePath());
+        text_ = std::move(text);
+    } catch (...) {
+        // Shown empty and never rewritten until it reads whole again.
+        damaged_ = true;
+        ShowRows();
+        throw;
+    }
+    ShowRows();
+}
+
+void TfrmMeasureLog::ShowWhere() {
+    const std::string path = ShownPath(measures::LogFilePath());
+    if (damaged_) {
+        lblWhere.SetCaption("The measures log " + path + " does not read; it is left as it is.");
+    } else if (rows_.empty()) {
+        lblWhere.SetCaption(
+            "No measures yet: reduce a night in filarobs or hoopobs and choose Add to Log… "
+            "(Ctrl+L).");
+    } else {
+        lblWhere.SetCaption("Measures log: " + path + " (" + std::to_string(rows_.size()) +
+                            (rows_.size() == 1 ? " row)" : " rows)"));
+    }
+}
+
+void TfrmMeasureLog::ShowRows() {
+    std::vector<ui::Table::Cells> cells;
+    cells.reserve(rows_.size());
+    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row));
+    tblLog.SetRows(std::move(cells));
+    ShowWhere();
+    ShowCombined();
+}
+
+std::vector<measures::Row> TfrmMeasureLog::SelectedRows() const {
+    std::vector<measures::Row> rows;
+    const std::vector<std::size_t>& selected = tblLog.Selection();
+    // In the order shown.
+    for (std::size_t index : tblLog.Order()) {
+        if (std::binary_search(selected.begin(), selected.end(), index) && index < rows_.size())
+            rows.push_back(rows_[index]);
+    }
+    return rows;
+}
+
+void TfrmMeasureLog::ShowCombined() {
+    const std::vector<measures::Row> rows = SelectedRows();
+    std::set<std::string> pairs;
+    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
+    for (ui::ResultLabel* label :
+         {&lblEpoch, &lblPA, &lblPASpread, &lblSep, &lblSepSpread, &lblNights})
+        label->SetCaption("");
+    if (pairs.size() != 1) {
+        lblPair.SetCaption(pairs.empty() ? "" : "several pairs");
+        return;
+    }
+    const measures::PairMean mean = measures::CombineRows(rows);
+    lblPair.SetCaption(mean.discoverer.empty() ? mean.wds : mean.discoverer);
+    lblEpoch.SetCaption(Fixed(mean.epoch, 3));
+    lblPA.SetCaption(PositionAngleText(Real(mean.positionAngle), 0, 1));
+    lblSep.SetCaption(Fixed(mean.separation, 2));
+    // One row has no spread.
+    if (mean.rows > 1) {
+        lblPASpread.SetCaption(Fixed(mean.positionAngleSpread, 1));
+        lblSepSpread.SetCaption(Fixed(mean.separationSpread, 2));
+    }
+    lblNights.SetCaption(std::to_string(mean.nights));
+}
+
+void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
+    if (damaged_) {
+        throw InputRefused("The measures log does not read; it is left as it is. ", kLogCaption);
+    }
+    std::optional<std::string> written = measures::ReplaceLog(text_, rows);
+    if (!written) {
+        // Another window added to the log since it was read: what it added
+        // is kept, and the observer sees the log as it is now.
+        ReadRows();
+        throw InputRefused(
+            "The measures log has changed since this window read it. It is shown again as it is "
+            "now: make the change again. ",
+            kLogCaption);
+    }
+    text_ = std::move(*written);
+}
+
+std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
+                                     const std::string& typed) {
+    const measures::Column which = measures::ColumnAt(column);
+    if (NeedsFigure(which) && typed.find_first_not_of(" \t") == std::string::npos) {
+        throw InputRefused(
+            std::string(measures::InfoOf(which).heading) + " cannot be empty: type a number. ",
+            "Input Error");
+    }
+    const measures::CheckedCell checked = measures::CheckCell(which, typed);
+    if (!checked.value) throw InputRefused(checked.refusal, "Input Error");
+    if (row >= rows_.size() || *checked.value == rows_[row][column]) return *checked.value;
+    std::vector<measures::Row> after = rows_;
+    after[row][column] = *checked.value;
+    Save(after);
+    undo_.push_back({{}, row, column, rows_[row][column]});
+    rows_ = std::move(after);
+    ShowCombined();
+    return *checked.value;
+}
+
+void TfrmMeasureLog::DeleteRows() {
+    const std::vector<std::size_t> selected = tblLog.Selection();
+    if (selected.empty()) throw InputRefused("Select the rows to delete. ", kLogCaption);
+    Change change;
+    std::vector<measures::Row> after;
+    after.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (std::binary_search(selected.begin(), selected.end(), i)) {
+            change.deleted.emplace_back(i, rows_[i]);
+        } else {
+            after.push_back(rows_[i]);
+        }
+    }
+    Save(after);
+    undo_.push_back(std::move(change));
+    rows_ = std::move(after);
+    ShowRows();
+}
+
+void TfrmMeasureLog::Undo() {
+    if (undo_.empty()) throw InputRefused("Nothing to undo. ", kLogCaption);
+    const Change& change = undo_.back();
+    std::vector<measures::Row> after = rows_;
+    std::vector<std::size_t> restored;
+    if (!change.deleted.empty()) {
+        // Back at their places, the earliest first, so that each index is
+        // the one it had before the deletion.
+        for (const auto& [index, row] : change.deleted) {
+            const std::size_t at = std::min(index, after.size());
+            after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), row);
+            restored.push_back(at);
+        }
+    } else if (change.row < after.size()) {
+        after[change.row][change.column] = change.oldText;
+    }
+    Save(after);
+    undo_.pop_back();
+    rows_ = std::move(after);
+    ShowRows();
+    tblLog.Select(std::move(restored));
+}
+
+void TfrmMeasureLog::SelectPair() {
+    const std::vector<measures::Row> rows = SelectedRows();
+    if (rows.empty()) throw InputRefused("Select a row of the pair. ", kLogCaption);
+    std::set<std::string> pairs;
+    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (pairs.count(measures::PairKey(rows_[i]))) all.push_back(i);
+    }
+    tblLog.Select(std::move(all));
+}
+
+void TfrmMeasureLog::Export() {
+    std::vector<measures::Row> rows;
+    if (radSelected.Checked()) {
+        rows = SelectedRows();
+        if (rows.empty())
+            throw InputRefused("Select the rows to export, or choose All. ", kExportCaption);
+    } else {
+        for (std::size_t index : tblLog.Order()) rows.push_back(rows_[index]);
+        if (rows.empty()) throw InputRefused("The log holds no measures yet. ", kExportCaption);
+    }
+    std::vector<measures::ExportLine> lines;
+    if (radCombined.Checked()) {
+        lines = measures::CombineByPair(rows);
+    } else {
+        for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
+    }
+    std::string text, suggested, filter;
+    if (radCatalogue.Checked()) {
+        if (edtObserver.Text().find_first_not_of(" ") == std::string::npos)
+            throw InputRefused("Type the observer's name for the catalogue. ", kExportCaption);
+        text = measures::CatalogueText(lines, {edtObserver.Text()});
+        suggested = "measures.txt";
+        filter = "Text (*.txt)";
+    } else if (radCsv.Checked()) {
+        text = measures::JournalCsv(lines);
+        suggested = "measures.csv";
+        filter = "CSV (*.csv)";
+    } else {
+        text = measures::JournalLatex(lines);
+        suggested = "measures.tex";
+        filter = "LaTeX (*.tex)";
+    }
+    const std::optional<std::string> path =
+        ui::CurrentDialogs().SaveFileBox("Export Measures", suggested, {filter, "All files (*)"});
+    if (!path) return;
+    try {
+        WriteWholeFile(*path, text);
+    } catch (const Fault& fault) {
+        throw InputRefused(
+            *path + " could not be written: " + fault.Message() + ". Nothing was written. ",
+            kExportCaption);
+    }
+}
+
+}  // namespace dscalc

@@ -1,0 +1,332 @@
+#include "measurelog/frmmeasurelog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/datafiles.h"
+#include "common/measures/log.h"
+#include "common/testing/scripted_dialogs.h"
+#include "common/testing/write_faults.h"
+
+namespace dscalc {
+namespace {
+
+namespace fs = std::filesystem;
+using measures::Column;
+using measures::IndexOf;
+using measures::Row;
+using testing::ReadFileBytes;
+
+const char* const kEmptyLine =
+    "No measures yet: reduce a night in filarobs or hoopobs and choose Add to Log… (Ctrl+L).";
+
+Row MakeRow(std::string wds, std::string discoverer, std::string epoch, std::string pa,
+            std::string sep, std::string date, std::string notes = "") {
+    Row row;
+    row[IndexOf(Column::Wds)] = std::move(wds);
+    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
+    row[IndexOf(Column::Epoch)] = std::move(epoch);
+    row[IndexOf(Column::PositionAngle)] = std::move(pa);
+    row[IndexOf(Column::Separation)] = std::move(sep);
+    row[IndexOf(Column::Count)] = "4";
+    row[IndexOf(Column::Method)] = "filar micrometer";
+    row[IndexOf(Column::Calculator)] = "filarobs";
+    row[IndexOf(Column::UtDate)] = std::move(date);
+    row[IndexOf(Column::Latitude)] = "51.50000";
+    row[IndexOf(Column::Longitude)] = "-0.12000";
+    row[IndexOf(Column::Aperture)] = "203";
+    row[IndexOf(Column::Notes)] = std::move(notes);
+    return row;
+}
+
+// A filar and a ring reduction, then two nights of one pair on either side
+// of north.
+std::vector<Row> FourRows() {
+    Row ring = MakeRow("18443+3940", "STF 2382 AB", "2000.0010", "64.686", "23.389", "2000-01-01");
+    ring[IndexOf(Column::Method)] = "ring micrometer";
+    ring[IndexOf(Column::Calculator)] = "hoopobs";
+    return {MakeRow("07346+3153", "STF 1110 AB", "2025.4540", "0.767", "9.300", "2025-06-14"), ring,
+            MakeRow("00491+5749", "STF 60 AB", "2026.1000", "359.000", "10.000", "2026-02-06"),
+            MakeRow("00491+5749", "STF 60 AB", "2026.3000", "1.000", "10.200", "2026-04-20",
+                    "wind, \"B\"\nreddish")};
+}
+
+class MeasureLog : public ::testing::Test {
+protected:
+    // The home is the temporary folder (put back by TemporaryDataHome), so
+    // that the window shows the log's path from "~".
+    MeasureLog() { setenv("HOME", home.Root().c_str(), 1); }
+
+    testing::TemporaryDataHome home;
+    testing::ScriptedDialogs dialogs;
+
+    std::string LogBytes() const { return ReadFileBytes(measures::LogFilePath()); }
+    void WriteLog(const std::vector<Row>& rows) {
+        fs::create_directories(measures::LogFilePath().parent_path());
+        testing::WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
+    }
+    static std::vector<std::string> Column(const TfrmMeasureLog& form, measures::Column column) {
+        std::vector<std::string> cells;
+        for (const auto& row : form.tblLog.Rows()) cells.push_back(row[IndexOf(column)]);
+        return cells;
+    }
+};
+
+TEST_F(MeasureLog, AMissingLogIsAnEmptyTableThatSaysHowMeasuresGetThere) {
+    TfrmMeasureLog form;
+    EXPECT_EQ(form.tblLog.RowCount(), 0u);
+    EXPECT_EQ(form.lblWhere.Caption(), kEmptyLine);
+    EXPECT_EQ(form.tblLog.Headings().front(), "WDS");
+    EXPECT_EQ(form.tblLog.Headings().size(), measures::kColumnCount);
+    dialogs.Message("Select the rows to delete. ", "Measures Log")
+        .Message("Nothing to undo. ", "Measures Log")
+        .Message("The log holds no measures yet. ", "Export");
+    form.btnDelete.Click();
+    form.btnUndo.Click();
+    form.btnExport.Click();
+    EXPECT_FALSE(fs::exists(measures::LogFilePath()));
+}
+
+TEST_F(MeasureLog, TheRowsOfOnePairCombineWithTheirPositionAnglesAsDirections) {
+    WriteLog(FourRows());
+    TfrmMeasureLog form;
+    ASSERT_EQ(form.tblLog.RowCount(), 4u);
+    EXPECT_EQ(Column(form, Column::Calculator),
+              (std::vector<std::string>{"filarobs", "hoopobs", "filarobs", "filarobs"}));
+    EXPECT_EQ(form.lblWhere.Caption(), "Measures log: ~/data/dscalc/measures.csv (4 rows)");
+    form.tblLog.Select({3});
+    EXPECT_EQ(form.lblPair.Caption(), "STF 60 AB");
+    EXPECT_EQ(form.lblPASpread.Caption(), "");  // one row has no spread
+    form.btnPair.Click();
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(form.lblEpoch.Caption(), "2026.200");
+    EXPECT_EQ(form.lblPA.Caption(), "0.0");
+    EXPECT_EQ(form.lblPASpread.Caption(), "1.4");
+    EXPECT_EQ(form.lblSep.Caption(), "10.10");
+    EXPECT_EQ(form.lblSepSpread.Caption(), "0.14");
+    EXPECT_EQ(form.lblNights.Caption(), "2");
+    form.tblLog.Select({0, 3});
+    EXPECT_EQ(form.lblPair.Caption(), "several pairs");
+    EXPECT_EQ(form.lblEpoch.Caption(), "");
+}
+
+// Each cell as typed: refused with the calculators' box and the file as it
+// was, or kept as the log keeps it and the file rewritten whole.
+TEST_F(MeasureLog, ATypedCellIsCheckedAndTheLogRewritten) {
+    WriteLog(FourRows());
+    TfrmMeasureLog form;
+    const std::string longNote(10000, 'n');
+    struct Case {
+        measures::Column column;
+        std::string typed;
+        std::string kept;     // empty when refused
+        std::string refusal;  // the box's text when refused
+    };
+    const std::vector<Case> cases = {
+        {Column::PositionAngle, "12,5", "", "'12,5' is not a valid number. "},
+        {Column::PositionAngle, "", "", "PA cannot be empty: type a number. "},
+        {Column::Epoch, "   ", "", "Epoch cannot be empty: type a number. "},
+        {Column::Separation, "junk", "", "'junk' is not a valid number. "},
+        {Column::Separation, "-1", "", "A separation is not negative. "},
+        {Column::UtDate, "2026-02-30", "", "'2026-02-30' is not a date written as yyyy-mm-dd. "},
+        {Column::PositionAngle, " 370 ", "10.000", ""},
+        {Column::Separation, "9.8765", "9.877", ""},
+        {Column::Discoverer, "Σ 2272 AB", "Σ 2272 AB", ""},
+        {Column::Notes, "a, \"b\"\nc", "a, \"b\"\nc", ""},
+        {Column::Notes, longNote, longNote, ""},
+        {Column::Notes, "=1+1", "=1+1", ""},
+    };
+    std::vector<Row> expected = FourRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 20));
+        const std::string before = LogBytes();
+        const std::size_t column = IndexOf(c.column);
+        if (c.kept.empty()) {
+            dialogs.Message(c.refusal, "Input Error");
+            EXPECT_FALSE(form.tblLog.TypeCell(1, column, c.typed));
+            EXPECT_EQ(form.tblLog.Rows()[1][column], expected[1][column]);
+            EXPECT_EQ(LogBytes(), before);
+        } else {
+            EXPECT_TRUE(form.tblLog.TypeCell(1, column, c.typed));
+            expected[1][column] = c.kept;
+            EXPECT_EQ(form.tblLog.Rows()[1][column], c.kept);
+            EXPECT_EQ(LogBytes(), measures::LogText(expected));
+        }
+    }
+    // What was written reads back whole, note and name byte for byte.
+    TfrmMeasureLog again;
+    EXPECT_EQ(again.tblLog.Rows(), form.tblLog.Rows());
+}
+
+TEST_F(MeasureLog, DeletedRowsAndEditsAreUndoneOneAtATime) {
+    WriteLog(FourRows());
+    const std::string original = LogBytes();
+    TfrmMeasureLog form;
+    // Sorting alone leaves the file as it is; rows are deleted as selected
+    // on screen whatever the order shown.
+    form.tblLog.SortBy(IndexOf(Column::Epoch), true);
+    EXPECT_EQ(LogBytes(), original);
+    form.tblLog.Select({0, 2});
+    form.btnDelete.Click();
+    EXPECT_EQ(Column(form, Column::Discoverer),
+              (std::vector<std::string>{"STF 2382 AB", "STF 60 AB"}));
+    EXPECT_EQ(form.tblLog.Order(), (std::vector<std::size_t>{1, 0}));
+    std::vector<Row> rows = FourRows();
+    EXPECT_EQ(LogBytes(), measures::LogText({rows[1], rows[3]}));
+    EXPECT_TRUE(form.tblLog.TypeCell(0, IndexOf(Column::Notes), "cloud"));
+    form.btnUndo.Click();
+    EXPECT_EQ(LogBytes(), measures::LogText({rows[1], rows[3]}));
+    form.btnUndo.Click();
+    EXPECT_EQ(LogBytes(), original);
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{0, 2}));
+    dialogs.Message("Nothing to undo. ", "Measures Log");
+    form.btnUndo.Click();
+}
+
+// Rows another window added after this one read the log are never lost.
+TEST_F(MeasureLog, ALogChangedSinceItWasReadIsShownAgainNotOverwritten) {
+    WriteLog(FourRows());
+    TfrmMeasureLog form;
+    measures::AppendToLog(MakeRow("", "A 1", "2026.5000", "10.000", "1.000", "2026-06-01"));
+    const std::string grown = LogBytes();
+    dialogs.Message(
+        "The measures log has changed since this window read it. It is shown again as it is "
+        "now: make the change again. ",
+        "Measures Log");
+    form.tblLog.Select({0});
+    form.btnDelete.Click();
+    EXPECT_EQ(LogBytes(), grown);
+    EXPECT_EQ(form.tblLog.RowCount(), 5u);
+}
+
+// A log that does not read, or a write that fails: a box, nothing lost, and
+// the window goes on working.
+TEST_F(MeasureLog, ALogThatDoesNotReadOrWriteGetsABoxAndIsLeftAsItIs) {
+    const fs::path log = measures::LogFilePath();
+    fs::create_directories(log.parent_path());
+    testing::WriteFileBytes(log, measures::LogText(FourRows()) + "\"unclosed\n");
+    const std::string damaged = LogBytes();
+    dialogs.Message(
+        "The measures log " + log.string() +
+            " does not read at line 7, column 1 (wds): a quoted field that is "
+            "never closed\nIt is left as it is: mend it in a text editor, then try again. ",
+        "Measures Log");
+    TfrmMeasureLog form;
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.tblLog.RowCount(), 0u);
+    EXPECT_EQ(form.lblWhere.Caption(),
+              "The measures log ~/data/dscalc/measures.csv does not read; it is left as it is.");
+    EXPECT_EQ(LogBytes(), damaged);
+
+    // A folder in its place, a link to a file that never ends.
+    fs::remove(log);
+    fs::create_directory(log);
+    const auto notPlain = [&] {
+        dialogs.Message("The measures log " + log.string() +
+                            " cannot be read: it is not a plain file of at most 256 MB. Nothing "
+                            "was changed. ",
+                        "Measures Log");
+        form.LoadLog();
+        dialogs.ExpectDone();
+        fs::remove(log);
+    };
+    notPlain();
+    fs::create_symlink("/dev/zero", log);
+    notPlain();
+
+    // The disk full while the log is rewritten.
+    WriteLog(FourRows());
+    const std::string before = LogBytes();
+    TfrmMeasureLog working;
+    for (const testing::StepFailure& failure : testing::EveryStepFailure()) {
+        if (std::string(failure.step) != "write") continue;
+        const WriteStepsForTesting failing(testing::WithFailingStep(failure));
+        std::string why = failure.errorBox;
+        why.pop_back();
+        dialogs.Message("The measures log " + log.string() + " could not be written: " + why +
+                            ". It is as it was before. ",
+                        "Measures Log");
+        EXPECT_FALSE(working.tblLog.TypeCell(0, IndexOf(Column::Notes), "lost?"));
+        working.tblLog.Select({1});
+        dialogs.Message("The measures log " + log.string() + " could not be written: " + why +
+                            ". It is as it was before. ",
+                        "Measures Log");
+        working.btnDelete.Click();
+    }
+    EXPECT_EQ(LogBytes(), before);
+    EXPECT_EQ(working.tblLog.RowCount(), 4u);
+    EXPECT_EQ(working.tblLog.Rows()[0][IndexOf(Column::Notes)], "");
+    // And works again once the disk has room.
+    working.btnDelete.Click();
+    EXPECT_EQ(working.tblLog.RowCount(), 3u);
+}
+
+TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
+    WriteLog(FourRows());
+    TfrmMeasureLog form;
+    const fs::path out = home.Root() / "out.txt";
+
+    // The catalogue credits an observer.
+    dialogs.Message("Type the observer's name for the catalogue. ", "Export");
+    form.btnExport.Click();
+    form.edtObserver.Type("J. Smith");
+    dialogs.SaveFile("Export Measures", "measures.txt", std::nullopt);
+    form.btnExport.Click();
+    EXPECT_FALSE(fs::exists(out));
+
+    form.radSelected.SetChecked(true);
+    form.tblLog.Select({2, 3});
+    dialogs.SaveFile("Export Measures", "measures.txt", out.string());
+    form.btnExport.Click();
+    const std::string line = ReadFileBytes(out);
+    ASSERT_EQ(line.back(), '\n');
+    // The catalogue's columns, 1-based: 1-14, 16-28, 31-38, 41-46, 48-53, 56.
+    EXPECT_EQ(line.substr(0, 14), "00491+5749    ");
+    EXPECT_EQ(line.substr(15, 13), "STF 60 AB    ");
+    EXPECT_EQ(line.substr(30, 8), "2026.200");
+    EXPECT_EQ(line.substr(40, 6), "   0.0");
+    EXPECT_EQ(line.substr(47, 6), " 10.10");
+    EXPECT_EQ(line.substr(53, 3), "  2");
+    EXPECT_EQ(line.substr(56), "  8.0 M J. Smith\n");
+
+    // Every row on its own, as CSV: a note with a comma, a quote and a line
+    // break stays one quoted field.
+    form.radCsv.SetChecked(true);
+    form.radEach.SetChecked(true);
+    form.radAll.SetChecked(true);
+    const fs::path csv = home.Root() / "out.csv";
+    dialogs.SaveFile("Export Measures", "measures.csv", csv.string());
+    form.btnExport.Click();
+    EXPECT_EQ(ReadFileBytes(csv),
+              "WDS,Discoverer,Epoch,PA,Sep,Nights,Notes\r\n"
+              "07346+3153,STF 1110 AB,2025.454,0.8,9.30,1,\r\n"
+              "18443+3940,STF 2382 AB,2000.001,64.7,23.39,1,\r\n"
+              "00491+5749,STF 60 AB,2026.100,359.0,10.00,1,\r\n"
+              "00491+5749,STF 60 AB,2026.300,1.0,10.20,1,\"wind, \"\"B\"\"\nreddish\"\r\n");
+
+    // LaTeX: a tabular of seven columns, a row per pair.
+    form.radLatex.SetChecked(true);
+    form.radCombined.SetChecked(true);
+    const fs::path tex = home.Root() / "out.tex";
+    dialogs.SaveFile("Export Measures", "measures.tex", tex.string());
+    form.btnExport.Click();
+    const std::string latex = ReadFileBytes(tex);
+    EXPECT_EQ(latex.rfind("\\begin{tabular}{llrrrrl}\n", 0), 0u);
+    EXPECT_NE(latex.find("00491+5749 & STF 60 AB & 2026.200 & 0.0 & 10.10 & 2 & wind, \"B\" "
+                         "reddish \\\\\n"),
+              std::string::npos);
+    EXPECT_EQ(latex.substr(latex.size() - 21), "\\hline\n\\end{tabular}\n");
+
+    // A file that cannot be written: a box, the window goes on.
+    const fs::path folder = home.Root() / "folder.tex";
+    fs::create_directory(folder);
+    dialogs.SaveFile("Export Measures", "measures.tex", folder.string());
+    dialogs.Message(
+        folder.string() + " could not be written: File access denied. Nothing was written. ",
+        "Export");
+    form.btnExport.Click();
+}
+
+}  // namespace
+}  // namespace dscalc
