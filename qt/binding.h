@@ -97,6 +97,14 @@ private:
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QWidget* helpWindow_ = nullptr;
+
+public:
+    // The action of each of the form's commands, in the form's order.
+    const std::vector<QAction*>& CommandActions() const { return commandActions_; }
+
+private:
+    void BuildCommands();
+    std::vector<QAction*> commandActions_;
 };
 
 // Real modal boxes: no icon and one OK for messages, the stop icon for the
@@ -107,6 +115,10 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    // A form of labelled fields (one a line, or several lines of text for a
+    // multi-line one) with OK and Cancel.
+    std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
 };
 
 // Shows the form and runs the event loop until the window closes. A

@@ -16,8 +16,15 @@ namespace dscalc::testing {
 namespace {
 
 const char* KindName(int kind) {
-    static const char* const names[] = {"message box", "prompt", "error box"};
+    static const char* const names[] = {"message box", "prompt", "error box", "fields box"};
     return names[kind];
+}
+
+// The texts a fields box shows, as one line for comparing and for messages.
+std::string Shown(const std::vector<std::string>& texts) {
+    std::string line;
+    for (const std::string& text : texts) line += "[" + text + "]";
+    return line;
 }
 
 }  // namespace
@@ -44,6 +51,19 @@ ScriptedDialogs& ScriptedDialogs::Cancel(std::string caption, std::string prompt
 
 ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
     script_.push_back({Kind::Error, std::move(text), std::move(caption), std::nullopt});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Fields(std::string caption, std::vector<std::string> shown,
+                                         std::vector<std::string> typed) {
+    script_.push_back(
+        {Kind::Fields, std::move(caption), Shown(shown), std::nullopt, std::move(typed)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::CancelFields(std::string caption,
+                                               std::vector<std::string> shown) {
+    script_.push_back({Kind::Fields, std::move(caption), Shown(shown), std::nullopt});
     return *this;
 }
 
@@ -80,6 +100,7 @@ void ScriptedDialogs::Expect(Kind kind, const std::string& first, const std::str
                       << "\"";
         derailed_ = true;
         step.answer.reset();
+        step.typed.reset();
     }
 }
 
@@ -98,6 +119,15 @@ std::optional<std::string> ScriptedDialogs::InputBox(const std::string& caption,
 void ScriptedDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     Step step;
     Expect(Kind::Error, text, caption, step);
+}
+
+std::optional<std::vector<std::string>> ScriptedDialogs::FieldsBox(
+    const std::string& caption, const std::vector<ui::FieldRequest>& fields) {
+    std::vector<std::string> shown;
+    for (const ui::FieldRequest& field : fields) shown.push_back(field.text);
+    Step step;
+    Expect(Kind::Fields, caption, Shown(shown), step);
+    return step.typed;
 }
 
 namespace {
@@ -140,10 +170,14 @@ TemporaryDataHome::TemporaryDataHome()
     // The same folder the environment now names, set directly as well: on
     // Windows the data folder does not follow the environment.
     SetDataDirectoryForTesting(root_ / "data" / "dscalc");
+    // The settings folder too (the environment's is left to the Qt tests,
+    // which point it at a folder of their own).
+    SetConfigDirectoryForTesting(root_ / "config" / "dscalc");
 }
 
 TemporaryDataHome::~TemporaryDataHome() {
     SetDataDirectoryForTesting({});
+    SetConfigDirectoryForTesting({});
     RestoreEnv("XDG_DATA_HOME", oldXdg_);
     RestoreEnv("HOME", oldHome_);
     std::error_code ec;

@@ -29,6 +29,10 @@ public:
     void ErrorBox(const std::string& text, const std::string&) override {
         NoBackend("error box", text);
     }
+    std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<FieldRequest>&) override {
+        NoBackend("fields box", caption);
+    }
 };
 
 NoDialogs noDialogs;
@@ -47,6 +51,11 @@ void RecordAnswer(const std::string& caption, const std::string& prompt, const s
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> Dialogs::FieldsBox(const std::string&,
+                                                          const std::vector<FieldRequest>&) {
+    return std::nullopt;
+}
 
 DialogsInstaller::DialogsInstaller(Dialogs& dialogs) : previous_(current) { current = &dialogs; }
 
@@ -83,6 +92,25 @@ double PromptForNumber(const std::string& caption, const std::string& prompt) {
         } catch (const InputRefused& refused) {
             ShowMessageBox(refused.Text(), refused.Caption());
         }
+    }
+}
+
+std::vector<std::string> PromptForFields(
+    const std::string& caption, std::vector<ui::FieldRequest> fields,
+    const std::function<void(const std::vector<std::string>&)>& check) {
+    for (;;) {
+        auto answers = ui::CurrentDialogs().FieldsBox(caption, fields);
+        if (!answers) throw ClickCancelled();
+        // A backend answers every field; one that does not is taken as
+        // having left the missing ones empty.
+        answers->resize(fields.size());
+        try {
+            check(*answers);
+            return *answers;
+        } catch (const InputRefused& refused) {
+            ShowMessageBox(refused.Text(), refused.Caption());
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i].text = (*answers)[i];
     }
 }
 
