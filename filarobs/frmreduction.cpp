@@ -53,8 +53,9 @@ Calibration ReadCalibration() {
 
 TfrmReduction::TfrmReduction()
     : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13),
-      cmdAddToLog(*this, measures::kAddToLogCaption, measures::kAddToLogShortcut,
-                  [this] { AddToLog(); }, false) {
+      cmdAddToLog(
+          *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
+          false) {
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
     edtYear.SetName("Year");
@@ -209,7 +210,9 @@ void TfrmReduction::Reduce() {
     const auto universal = measures::UniversalDateTimeOf(year, month, time);
     measures::Row& row = reducedRow_;
     row = {};
-    row[IndexOf(Column::Epoch)] = lblEpoch.Caption();
+    // The log keeps the epoch to a ten-thousandth of a year, one figure
+    // more than the window shows, from the same value.
+    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
     row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
     row[IndexOf(Column::PositionAngleSd)] = lblStDvPA.Caption();
     row[IndexOf(Column::Separation)] = lblMeanSep.Caption();

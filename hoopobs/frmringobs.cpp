@@ -43,8 +43,9 @@ Sides AskSides(const std::string& caption) {
 
 TfrmRingReduction::TfrmRingReduction()
     : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11),
-      cmdAddToLog(*this, measures::kAddToLogCaption, measures::kAddToLogShortcut,
-                  [this] { AddToLog(); }, false) {
+      cmdAddToLog(
+          *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
+          false) {
     // The transit timings are asked in prompts and shown nowhere.
     KeepPromptAnswers();
     edtYear.SetName("Year");
@@ -173,7 +174,9 @@ void TfrmRingReduction::Reduce() {
     const auto universal = measures::UniversalDateTimeOf(year, month, time);
     measures::Row& row = reducedRow_;
     row = {};
-    row[IndexOf(Column::Epoch)] = lblEpoch.Caption();
+    // The log keeps the epoch to a ten-thousandth of a year, one figure
+    // more than the window shows, from the same value.
+    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
     row[IndexOf(Column::PositionAngle)] = lbltheta.Caption();
     row[IndexOf(Column::Separation)] = lblRho.Caption();
     row[IndexOf(Column::Count)] = std::to_string(count);
@@ -186,8 +189,6 @@ void TfrmRingReduction::Reduce() {
     cmdAddToLog.SetEnabled(true);
 }
 
-void TfrmRingReduction::AddToLog() {
-    lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
-}
+void TfrmRingReduction::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
 
 }  // namespace dscalc

@@ -97,10 +97,9 @@ LogFields LastLogFields() {
 void SaveLogFields(const LogFields& fields) {
     try {
         MakePrivateFolder(ConfigDirectory());
-        WriteWholeFile(LogFieldsFilePath(),
-                       csv::FormatRecord(kFieldsHeader) +
-                           csv::FormatRecord(
-                               {fields.wds, fields.discoverer, fields.aperture, fields.notes}));
+        WriteWholeFile(LogFieldsFilePath(), csv::FormatRecord(kFieldsHeader) +
+                                                csv::FormatRecord({fields.wds, fields.discoverer,
+                                                                   fields.aperture, fields.notes}));
     } catch (const Fault&) {
         // Only the prefill of the next row is lost.
     }
@@ -119,8 +118,8 @@ std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
     CivilFromDays(DaysFromCivil(year, month, 1) + (time.day - 1LL) + carry, y, m, d);
     // The log keeps years 0 to 9999 (yyyy); others are refused by its
     // check of the cell.
-    const std::string yearText = y >= 0 && y <= 9999 ? TwoDigits(y / 100) + TwoDigits(y % 100)
-                                                     : std::to_string(y);
+    const std::string yearText =
+        y >= 0 && y <= 9999 ? TwoDigits(y / 100) + TwoDigits(y % 100) : std::to_string(y);
     return UniversalDateTime{yearText + "-" + TwoDigits(m) + "-" + TwoDigits(d),
                              TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
                                  TwoDigits(seconds % 60)};
@@ -131,8 +130,8 @@ std::string AskAndAddToLog(Row row) {
     // not be added.
     for (std::size_t i = 0; i < kColumnCount; ++i) {
         const Column column = ColumnAt(i);
-        if (column == Column::Wds || column == Column::Discoverer ||
-            column == Column::Aperture || column == Column::Notes)
+        if (column == Column::Wds || column == Column::Discoverer || column == Column::Aperture ||
+            column == Column::Notes)
             continue;
         row[i] = Checked(column, row[i], kLogCaption);
     }
@@ -158,8 +157,7 @@ std::string AskAndAddToLog(Row row) {
                    row[IndexOf(Column::Aperture)], row[IndexOf(Column::Notes)]});
 
     AppendToLog(row);
-    return "Added to the measures log: " + MeasureName(row) + " at " +
-           row[IndexOf(Column::Epoch)];
+    return "Added to the measures log: " + MeasureName(row) + " at " + row[IndexOf(Column::Epoch)];
 }
 
 }  // namespace dscalc::measures

@@ -29,8 +29,8 @@ public:
     void ErrorBox(const std::string& text, const std::string&) override {
         NoBackend("error box", text);
     }
-    std::optional<std::vector<std::string>> FieldsBox(
-        const std::string& caption, const std::vector<FieldRequest>&) override {
+    std::optional<std::vector<std::string>> FieldsBox(const std::string& caption,
+                                                      const std::vector<FieldRequest>&) override {
         NoBackend("fields box", caption);
     }
 };
@@ -53,7 +53,7 @@ void RecordAnswer(const std::string& caption, const std::string& prompt, const s
 }  // namespace
 
 std::optional<std::vector<std::string>> Dialogs::FieldsBox(const std::string&,
-                                                          const std::vector<FieldRequest>&) {
+                                                           const std::vector<FieldRequest>&) {
     return std::nullopt;
 }
 

@@ -14,9 +14,9 @@ namespace dscalc::ui {
 
 // One field of a fields box.
 struct FieldRequest {
-    std::string label;    // marks its access key with & ("&Notes")
-    std::string text;     // shown in the field at first
-    std::string tip;      // its tooltip: what to type and in what unit
+    std::string label;       // marks its access key with & ("&Notes")
+    std::string text;        // shown in the field at first
+    std::string tip;         // its tooltip: what to type and in what unit
     bool multiline = false;  // several lines of free text (notes)
 };
 
@@ -37,7 +37,6 @@ public:
     virtual std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<FieldRequest>& fields);
 };
-
 
 // Installs a backend for as long as the object lives; the one before it
 // comes back afterwards.
