@@ -105,14 +105,25 @@ std::string EscapeRoff(const std::string& text) {
 }
 
 // What each data file a program may name in its about.ini (reads=, writes=,
-// space-separated) holds; the folder is the one every calculator shares.
-const std::map<std::string, std::string> kDataFiles = {
+// space-separated) is called and holds; the folder is the one every
+// calculator shares.
+struct DataFileInfo {
+    std::string file;
+    std::string holds;
+};
+const std::map<std::string, DataFileInfo> kDataFiles = {
     {"location",
-     "the observing site (latitude and longitude in degrees, time zone in hours, east "
-     "positive, and daylight saving, 1 or 0)"},
+     {"location.txt",
+      "the observing site (latitude and longitude in degrees, time zone in hours, east "
+      "positive, and daylight saving, 1 or 0)"}},
     {"micrometer",
-     "the filar micrometer calibration (orientation correction and its standard deviation in "
-     "degrees, image scale and its standard deviation in arcsec/mm)"},
+     {"micrometer.txt",
+      "the filar micrometer calibration (orientation correction and its standard deviation in "
+      "degrees, image scale and its standard deviation in arcsec/mm)"}},
+    {"measures",
+     {"measures.csv",
+      "the measures log (one reduced measure of a double star a row, as CSV); rows are added "
+      "at its end"}},
 };
 
 // The FILES entries of a manual page for the data files the program reads
@@ -131,8 +142,8 @@ std::optional<std::string> ManFiles(const Values& about) {
                 std::fprintf(stderr, "describe: no data file called %s\n", name.c_str());
                 return std::nullopt;
             }
-            roff += ".TP\n.I $XDG_DATA_HOME/dscalc/" + name + ".txt\n" + verb + ": " +
-                    EscapeRoff(file->second) + ".\n";
+            roff += ".TP\n.I $XDG_DATA_HOME/dscalc/" + file->second.file + "\n" + verb + ": " +
+                    EscapeRoff(file->second.holds) + ".\n";
         }
     }
     if (roff.empty()) return std::string(".\\\" no data file");
