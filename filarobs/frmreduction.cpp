@@ -59,6 +59,7 @@ TfrmReduction::TfrmReduction()
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
     edtYear.SetName("Year");
+    lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Local time: hours");

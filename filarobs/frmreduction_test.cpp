@@ -488,6 +488,34 @@ TEST_F(AddToLog, DisabledBeforeResultsAndAfterAReductionThatDidNotEndWithThem) {
     }
 }
 
+TEST_F(AddToLog, ResultsTheLogCannotKeepAreRefusedBeforeAnythingIsAsked) {
+    const struct {
+        const char* name;
+        const char* year;
+        const char* scale;
+        std::string why;
+    } cases[] = {
+        // A negative image scale gives a negative separation, which the
+        // window shows as worked out.
+        {"a negative separation", "2025", "-90", "A separation is not negative. "},
+        {"a year of five digits", "12025", "90",
+         "'12025-06-14' is not a date written as yyyy-mm-dd. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields(c.year, "6", "14", "23.5", "1", "0", c.scale);
+        ScriptReadings(dialogs, {"10"}, {{"12.2", "12.0"}});
+        form.btnReduce.Click();
+        dialogs.ExpectDone();
+        ASSERT_TRUE(form.cmdAddToLog.Enabled());
+        dialogs.Message("These results cannot be added to the measures log. " + c.why,
+                        "Measures Log");
+        form.cmdAddToLog.Run();
+        dialogs.ExpectDone();
+        EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+    }
+}
+
 TEST_F(AddToLog, ARefusedFieldIsAskedAgainWithWhatWasTyped) {
     ReduceWorkedExample();
     const Lines junk{"6451-1643", "STF 1110 AB", "12,5", "n"};
@@ -540,6 +568,9 @@ TEST_F(AddToLog, AnyTextTypedComesBackFromTheLogByteForByte) {
         const std::vector<measures::Row> log = measures::ReadLog();
         ASSERT_EQ(log.size(), ++rows);
         EXPECT_EQ(log.back()[measures::IndexOf(measures::Column::Notes)], text);
+        // The window's line names it on one line, cut to its room.
+        EXPECT_EQ(form.lblLogged.Caption().find_first_of("\r\n"), std::string::npos);
+        EXPECT_LE(form.lblLogged.Caption().size(), 120u);
         // A designation loses only its blanks and tabs at either end.
         EXPECT_EQ(log.back()[measures::IndexOf(measures::Column::Discoverer)],
                   text[0] == '\t' ? text.substr(1) : text);

@@ -49,6 +49,7 @@ TfrmRingReduction::TfrmRingReduction()
     // The transit timings are asked in prompts and shown nowhere.
     KeepPromptAnswers();
     edtYear.SetName("Year");
+    lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Local time: hours");

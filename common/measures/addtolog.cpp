@@ -60,19 +60,33 @@ std::string TwoDigits(long long n) {
     return text;
 }
 
-// The checked text of a cell, or its refusal as a box under `caption`.
-std::string Checked(Column column, const std::string& typed, const char* caption) {
+// The checked text of a cell, or its refusal as a box under `caption`,
+// after `lead`.
+std::string Checked(Column column, const std::string& typed, const char* caption,
+                    const std::string& lead = {}) {
     CheckedCell checked = CheckCell(column, typed);
-    if (!checked.value) throw InputRefused(checked.refusal, caption);
+    if (!checked.value) throw InputRefused(lead + checked.refusal, caption);
     return std::move(*checked.value);
 }
 
 // How the window names the measure added: its discoverer designation, else
-// its WDS designation.
+// its WDS designation, on one line and cut to what the line has room for
+// (the log keeps it whole).
 std::string MeasureName(const Row& row) {
-    if (!row[IndexOf(Column::Discoverer)].empty()) return row[IndexOf(Column::Discoverer)];
-    if (!row[IndexOf(Column::Wds)].empty()) return row[IndexOf(Column::Wds)];
-    return "a measure";
+    constexpr std::size_t kRoom = 40;  // characters
+    const std::string& given = !row[IndexOf(Column::Discoverer)].empty()
+                                   ? row[IndexOf(Column::Discoverer)]
+                                   : row[IndexOf(Column::Wds)];
+    if (given.empty()) return "a measure";
+    std::string name;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(given[i]);
+        const bool starts = (byte & 0xC0) != 0x80;  // not a UTF-8 continuation byte
+        if (starts && ++characters > kRoom) return name + "…";
+        name += byte < 0x20 ? ' ' : given[i];
+    }
+    return name;
 }
 
 }  // namespace
@@ -133,7 +147,8 @@ std::string AskAndAddToLog(Row row) {
         if (column == Column::Wds || column == Column::Discoverer || column == Column::Aperture ||
             column == Column::Notes)
             continue;
-        row[i] = Checked(column, row[i], kLogCaption);
+        row[i] = Checked(column, row[i], kLogCaption,
+                         "These results cannot be added to the measures log. ");
     }
 
     const LogFields last = LastLogFields();
