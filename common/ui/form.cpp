@@ -180,6 +180,8 @@ Command::Command(Form& form, std::string caption, std::string shortcut,
     form_.commands_.push_back(this);
 }
 
+Command::~Command() { std::erase(form_.commands_, this); }
+
 void Command::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

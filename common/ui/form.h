@@ -291,6 +291,8 @@ public:
     // written as a key sequence is ("Ctrl+L").
     Command(Form& form, std::string caption, std::string shortcut, std::function<void()> handler,
             bool enabled = true);
+    // Leaves the form's list of commands.
+    ~Command();
     Command(const Command&) = delete;
     Command& operator=(const Command&) = delete;
 

@@ -268,6 +268,12 @@ TEST(Command, RunsAsAClickOnlyWhileEnabledAndTellsOfChanges) {
     command.Run();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(changes, 1) << "only a change is told";
+
+    {
+        ui::Command passing(form, "&Other", "", [] {});
+        EXPECT_EQ(form.Commands().size(), 2u);
+    }
+    EXPECT_EQ(form.Commands(), std::vector<ui::Command*>{&command}) << "a command gone is no more";
 }
 
 TEST(PromptForFields, ARefusalShowsItsBoxThenTheFieldsAsTyped) {
