@@ -159,6 +159,32 @@ fs::path DataDirectory() {
 
 void SetDataDirectoryForTesting(const fs::path& folder) { DataDirectoryOverride() = folder; }
 
+namespace {
+
+fs::path& ConfigDirectoryOverride() {
+    static fs::path folder;
+    return folder;
+}
+
+}  // namespace
+
+fs::path ConfigDirectory() {
+    if (!ConfigDirectoryOverride().empty()) return ConfigDirectoryOverride();
+#ifdef _WIN32
+    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local)
+        return fs::path(local) / "dscalc";
+    return fs::path(".") / "dscalc";
+#else
+    // Only an absolute XDG_CONFIG_HOME counts, as with XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "dscalc";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".config" / "dscalc";
+#endif
+}
+
+void SetConfigDirectoryForTesting(const fs::path& folder) { ConfigDirectoryOverride() = folder; }
+
 fs::path LocationFilePath() { return DataDirectory() / "location.txt"; }
 fs::path MicrometerFilePath() { return DataDirectory() / "micrometer.txt"; }
 

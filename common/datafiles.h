@@ -32,6 +32,13 @@ std::filesystem::path MicrometerFilePath();
 // observer's own files, on Windows least of all.
 void SetDataDirectoryForTesting(const std::filesystem::path& folder);
 
+// The per-user settings folder the calculators share, beside the look's
+// dscalc.conf: $XDG_CONFIG_HOME/dscalc (~/.config/dscalc when that is unset;
+// %LOCALAPPDATA%\dscalc on Windows). Tests put it elsewhere as they do the
+// data folder.
+std::filesystem::path ConfigDirectory();
+void SetConfigDirectoryForTesting(const std::filesystem::path& folder);
+
 // The file fault for a system error number (errno). The named codes:
 //   2 "File not found"       ENOENT
 //   3 "Invalid filename"     ENOTDIR, ENAMETOOLONG

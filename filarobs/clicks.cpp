@@ -16,6 +16,7 @@ const std::string kMicrometerAdvice = "\nCreate it with Micrometer Calibration (
 template <>
 ProgramClicks ClicksOf<TfrmReduction>() {
     ProgramClicks p;
+    p.addsToMeasuresLog = true;
     p.anchors = {2000, 1582, -4712, 1900, 2024, 1,   2,    12,  13,
                  28,   29,   30,    31,   32,   0.5, 23.5, 359, 1};
     p.calendarBoxes = true;

@@ -8,6 +8,7 @@
 #include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/measures/addtolog.h"
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/statistics.h"
@@ -52,10 +53,14 @@ Calibration ReadCalibration() {
 }  // namespace
 
 TfrmReduction::TfrmReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13) {
+    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13),
+      cmdAddToLog(
+          *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
+          false) {
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
                  &btnReduce, &memPA, &memSep1, &memSep2});
     edtYear.SetName("Year");
+    lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Local time: hours");
@@ -79,6 +84,10 @@ void TfrmReduction::SetTips() {
 void TfrmReduction::Exit() { Terminate(); }
 
 void TfrmReduction::ReduceObservations() {
+    // Until this reduction ends with its results shown, there is nothing to
+    // add: a refused, cancelled or faulted one leaves the command disabled.
+    cmdAddToLog.SetEnabled(false);
+    lblLogged.SetCaption("");
     // Every file fault is taken as a missing file, and the box says which
     // file it was and what writes it; with no measurements the means divide
     // 0 by 0.
@@ -194,6 +203,28 @@ void TfrmReduction::Reduce() {
     lblMeanSep.SetCaption(FormatFixed(meanSeparation, 3, 3));
     lblStDvSep.SetCaption(separationDeviation);
     lblEpoch.SetCaption(epoch);
+
+    using measures::Column, measures::IndexOf;
+    const auto universal = measures::UniversalDateTimeOf(year, month, time);
+    measures::Row& row = reducedRow_;
+    row = {};
+    // The log keeps the epoch to a ten-thousandth of a year, one figure
+    // more than the window shows, from the same value.
+    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
+    row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
+    row[IndexOf(Column::PositionAngleSd)] = lblStDvPA.Caption();
+    row[IndexOf(Column::Separation)] = lblMeanSep.Caption();
+    row[IndexOf(Column::SeparationSd)] = lblStDvSep.Caption();
+    row[IndexOf(Column::Count)] = std::to_string(count);
+    row[IndexOf(Column::Method)] = "filar micrometer";
+    row[IndexOf(Column::Calculator)] = ProgramName();
+    row[IndexOf(Column::UtDate)] = universal ? universal->date : "?";
+    row[IndexOf(Column::UtTime)] = universal ? universal->time : "?";
+    row[IndexOf(Column::Latitude)] = FormatFixed(site.latitude, 0, 5);
+    row[IndexOf(Column::Longitude)] = FormatFixed(site.longitude, 0, 5);
+    cmdAddToLog.SetEnabled(true);
 }
+
+void TfrmReduction::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
 
 }  // namespace dscalc

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/measures/log.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -57,12 +58,22 @@ public:
     ui::Button btnReduce{*this, "&Reduce", {150, 376, 90, 27}, [this] { ReduceObservations(); }};
     ui::Button btnQuit{*this, "&Quit", {296, 376, 90, 27}, [this] { Exit(); }, {.tabStop = false}};
 
+    // Says which measure the last Add to Log added.
+    ui::Label lblLogged{*this, "", {8, 408, 513, 16}};
+    // Adds the results shown to the measures log; only while there are any.
+    ui::Command cmdAddToLog;
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
     void ReduceObservations();
     void Reduce();
     void Exit();
+    void AddToLog();
+
+    // The log's row of the results shown, all but the cells the observer
+    // types when adding it.
+    measures::Row reducedRow_;
 };
 
 }  // namespace dscalc

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/addtolog.h"
+#include "common/measures/log.h"
 #include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/write_faults.h"
 
 namespace dscalc {
 namespace {
@@ -389,6 +397,250 @@ TEST_F(Reduction, FilesFromAWindowsEditorReadAsTheNumbersTheyShow) {
     EXPECT_EQ(form.edtPAcorr.Text(), "-0.012");
     EXPECT_EQ(form.edtImageScale.Text(), "12.500");
     EXPECT_EQ(Results(), (Lines{"29.988", "", "12.500", "", "2005.163"}));
+}
+
+// Adding the results shown to the measures log.
+class AddToLog : public Reduction {
+protected:
+    static constexpr const char* kAdd = "Add to Log";
+    const Lines kEmpty{"", "", "", ""};
+    const Lines kTyped{"06451-1643", "STF 1110 AB", "200", "seeing 3/5"};
+    static constexpr const char* kHeader =
+        "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,ut_time,"
+        "latitude,longitude,aperture_mm,notes\r\n";
+    // The worked example's row: 23.5 h in zone 0 is 23:30:00 UT; the epoch
+    // to one figure more than the window shows.
+    static constexpr const char* kWorkedRow =
+        "06451-1643,STF 1110 AB,2025.4542,0.767,1.041,9.300,0.937,3,filar micrometer,filarobs,"
+        "2025-06-14,23:30:00,51.50000,-0.12000,200,seeing 3/5\r\n";
+
+    // The worked example: three measures with the stored calibration.
+    void ReduceWorkedExample() {
+        WriteFileBytes(LocationFilePath(), "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n");
+        WriteFileBytes(MicrometerFilePath(), "0.600\r\n0.141\r\n90.000\r\n14.142\r\n");
+        Fields("2025", "6", "14", "23.5", "3");
+        ScriptReadings(dialogs, {"359.0", "1.0", "0.5"},
+                       {{"12.20", "12.00"}, {"12.25", "12.02"}, {"12.18", "11.99"}});
+        form.btnReduce.Click();
+        dialogs.ExpectDone();
+    }
+    std::string Log() const { return testing::ReadFileBytes(measures::LogFilePath()); }
+    // What the fields show when they open: the last typed.
+    static Lines LastShown() {
+        const measures::LogFields last = measures::LastLogFields();
+        return {last.wds, last.discoverer, last.aperture, last.notes};
+    }
+};
+
+TEST_F(AddToLog, TheWorkedReductionIsAddedAsTheWindowShowsIt) {
+    EXPECT_EQ(form.Commands(), std::vector<ui::Command*>{&form.cmdAddToLog});
+    EXPECT_EQ(form.cmdAddToLog.Caption(), "Add to &Log…");
+    EXPECT_EQ(form.cmdAddToLog.Shortcut(), "Ctrl+L");
+    EXPECT_FALSE(form.cmdAddToLog.Enabled()) << "nothing to add before a reduction";
+
+    ReduceWorkedExample();
+    EXPECT_EQ(Results(), (Lines{"0.767", "1.041", "9.300", "0.937", "2025.454"}));
+    ASSERT_TRUE(form.cmdAddToLog.Enabled());
+    dialogs.Fields(kAdd, kEmpty, kTyped);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow);
+    EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: STF 1110 AB at 2025.4542");
+
+    // Added again, the fields hold what was typed last; OK as they stand
+    // adds a second row below the first.
+    dialogs.Fields(kAdd, kTyped, kTyped);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow + kWorkedRow);
+}
+
+TEST_F(AddToLog, DisabledBeforeResultsAndAfterAReductionThatDidNotEndWithThem) {
+    const struct {
+        const char* name;
+        const char* count;
+        std::function<void(ScriptedDialogs&)> script;
+    } cases[] = {
+        {"cancelled", "1",
+         [](ScriptedDialogs& d) { d.Cancel(kPA, "Enter position angle reading 1"); }},
+        {"refused", "-1",
+         [](ScriptedDialogs& d) {
+             d.Message("The number of measurements can not be negative. ", "Input Error");
+         }},
+        {"faulted", "0",
+         [](ScriptedDialogs& d) {
+             d.Message("Please enter a non-zero number of measurements ", "Division by zero error");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReduceWorkedExample();
+        ASSERT_TRUE(form.cmdAddToLog.Enabled());
+        Fields("2025", "6", "14", "23.5", c.count);
+        ScriptedDialogs script;
+        c.script(script);
+        form.btnReduce.Click();
+        script.ExpectDone();
+        EXPECT_FALSE(form.cmdAddToLog.Enabled());
+        // Run as Ctrl+L would: nothing is asked, nothing is added.
+        form.cmdAddToLog.Run();
+        EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+    }
+}
+
+TEST_F(AddToLog, ResultsTheLogCannotKeepAreRefusedBeforeAnythingIsAsked) {
+    const struct {
+        const char* name;
+        const char* year;
+        const char* scale;
+        std::string why;
+    } cases[] = {
+        // A negative image scale gives a negative separation, which the
+        // window shows as worked out.
+        {"a negative separation", "2025", "-90", "A separation is not negative. "},
+        {"a year of five digits", "12025", "90",
+         "'12025-06-14' is not a date written as yyyy-mm-dd. "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields(c.year, "6", "14", "23.5", "1", "0", c.scale);
+        ScriptReadings(dialogs, {"10"}, {{"12.2", "12.0"}});
+        form.btnReduce.Click();
+        dialogs.ExpectDone();
+        ASSERT_TRUE(form.cmdAddToLog.Enabled());
+        dialogs.Message("These results cannot be added to the measures log. " + c.why,
+                        "Measures Log");
+        form.cmdAddToLog.Run();
+        dialogs.ExpectDone();
+        EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+    }
+}
+
+TEST_F(AddToLog, ARefusedFieldIsAskedAgainWithWhatWasTyped) {
+    ReduceWorkedExample();
+    const Lines junk{"6451-1643", "STF 1110 AB", "12,5", "n"};
+    const Lines mended{"06451-1643", "STF 1110 AB", "12,5", "n"};
+    dialogs.Fields(kAdd, kEmpty, junk)
+        .Message(
+            "'6451-1643' is not a WDS designation: five digits, a sign and four digits, as "
+            "06451-1643. ",
+            "Input Error")
+        .Fields(kAdd, junk, mended)
+        .Message("'12,5' is not a valid number. ", "Input Error")
+        .CancelFields(kAdd, mended);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+    EXPECT_EQ(form.lblLogged.Caption(), "");
+    EXPECT_TRUE(form.cmdAddToLog.Enabled()) << "a cancelled add can be tried again";
+
+    // Blanks around a designation and an empty one are taken.
+    dialogs.Fields(kAdd, kEmpty, {"  ", " STF 1110 AB ", " 127 ", ""});
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(measures::ReadLog().at(0)[measures::IndexOf(measures::Column::Aperture)], "127");
+    EXPECT_EQ(measures::LastLogFields().discoverer, "STF 1110 AB");
+}
+
+TEST_F(AddToLog, AnyTextTypedComesBackFromTheLogByteForByte) {
+    ReduceWorkedExample();
+    const std::string texts[] = {
+        "a, b",
+        "said \"close\"",
+        "line one\nline two\r\nthree",
+        std::string(10000, 'x'),
+        "\xCE\xA3 Ori, caf\xC3\xA9",  // UTF-8
+        "=1+1",
+        "+3",
+        "-2",
+        "@home",
+        "\tindented",
+        "'quoted",
+    };
+    std::size_t rows = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const Lines typed{"", text, "", text};
+        ScriptedDialogs script;
+        script.Fields(kAdd, LastShown(), typed);
+        form.cmdAddToLog.Run();
+        script.ExpectDone();
+        const std::vector<measures::Row> log = measures::ReadLog();
+        ASSERT_EQ(log.size(), ++rows);
+        EXPECT_EQ(log.back()[measures::IndexOf(measures::Column::Notes)], text);
+        // The window's line names it on one line, cut to its room.
+        EXPECT_EQ(form.lblLogged.Caption().find_first_of("\r\n"), std::string::npos);
+        EXPECT_LE(form.lblLogged.Caption().size(), 120u);
+        // A designation loses only its blanks and tabs at either end.
+        EXPECT_EQ(log.back()[measures::IndexOf(measures::Column::Discoverer)],
+                  text[0] == '\t' ? text.substr(1) : text);
+        // A text a spreadsheet would run as a formula is never written bare.
+        if (std::string_view("=+-@\t'").find(text[0]) != std::string_view::npos) {
+            EXPECT_NE(Log().find(",'" + text + "\r\n"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(AddToLog, ALogThatCannotBeAddedToIsLeftAsItWas) {
+    ReduceWorkedExample();
+    const std::string path = measures::LogFilePath().string();
+    const std::string kept = std::string(kHeader) + kWorkedRow;
+    const std::string notPlain =
+        "The measures log " + path +
+        " cannot be read: it is not a plain file of at most 256 MB. Nothing was changed. ";
+    const testing::StepFailure diskFull{"write", ENOSPC, ""};
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::string box;
+        bool failWrites;
+    } cases[] = {
+        {"a row that does not read",
+         [&] { WriteFileBytes(measures::LogFilePath(), kept + "junk\r\n"); },
+         "The measures log " + path +
+             " does not read at line 3, column 2 (discoverer): 1 columns where the log has 16\n"
+             "It is left as it is: mend it in a text editor, then try again. ",
+         false},
+        {"a folder in its place",
+         [] { std::filesystem::create_directories(measures::LogFilePath()); }, notPlain, false},
+        {"a link to a device",
+         [] { std::filesystem::create_symlink("/dev/zero", measures::LogFilePath()); }, notPlain,
+         false},
+        {"a full disk", [&] { WriteFileBytes(measures::LogFilePath(), kept); },
+         "The measures log " + path + " could not be written: " +
+             FaultMessage(FaultKind::File, FileFaultCode(ENOSPC)) + ". It is as it was before. ",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(measures::LogFilePath());
+        c.prepare();
+        const bool plain = std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(measures::LogFilePath()));
+        const std::string before = plain ? Log() : std::string();
+        {
+            std::optional<WriteStepsForTesting> failing;
+            if (c.failWrites) failing.emplace(testing::WithFailingStep(diskFull));
+            ScriptedDialogs script;
+            script.Fields(kAdd, LastShown(), kTyped).Message(c.box, "Measures Log");
+            form.cmdAddToLog.Run();
+            script.ExpectDone();
+        }
+        if (plain) {
+            EXPECT_EQ(Log(), before);
+        }
+        EXPECT_EQ(testing::FolderEntries(DataDirectory()),
+                  (Lines{".measures.csv.lock", "location.txt", "measures.csv", "micrometer.txt"}))
+            << "no temporary file left behind";
+        EXPECT_EQ(form.lblLogged.Caption(), "");
+        EXPECT_TRUE(form.cmdAddToLog.Enabled()) << "the window keeps working";
+    }
+    // Mended, the same results are added.
+    std::filesystem::remove_all(measures::LogFilePath());
+    dialogs.Fields(kAdd, kTyped, kTyped);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Log(), kept);
 }
 
 }  // namespace

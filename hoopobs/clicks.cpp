@@ -16,6 +16,7 @@ const std::string kLocationAdvice = "\nCreate it with Geographical Location File
 template <>
 ProgramClicks ClicksOf<TfrmRingReduction>() {
     ProgramClicks p;
+    p.addsToMeasuresLog = true;
     p.anchors = {0, 1e-300, 90, 89.9999, 45, 30, 60, 120, 2000, 2, 29, 0.5, 1, 5, 10};
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;

@@ -7,6 +7,7 @@
 #include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/measures/addtolog.h"
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/sexagesimal.h"
@@ -42,10 +43,14 @@ Sides AskSides(const std::string& caption) {
 }  // namespace
 
 TfrmRingReduction::TfrmRingReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11) {
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11),
+      cmdAddToLog(
+          *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
+          false) {
     // The transit timings are asked in prompts and shown nowhere.
     KeepPromptAnswers();
     edtYear.SetName("Year");
+    lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Local time: hours");
@@ -78,6 +83,10 @@ void TfrmRingReduction::SetTips() {
 void TfrmRingReduction::exit() { Terminate(); }
 
 void TfrmRingReduction::ReduceObservns() {
+    // Until this reduction ends with its results shown, there is nothing to
+    // add: a refused, cancelled or faulted one leaves the command disabled.
+    cmdAddToLog.SetEnabled(false);
+    lblLogged.SetCaption("");
     // Every file fault is taken as a missing file; the box says where the
     // file should be and what writes it.
     WithFaultBoxes(
@@ -157,6 +166,27 @@ void TfrmRingReduction::Reduce() {
     lbltheta.SetCaption(PositionAngleText(polar.positionAngle, 4, 3));
     lblRho.SetCaption(FormatFixed(polar.separation * 3600.0, 4, 3));
     lblEpoch.SetCaption(epoch);
+
+    // The ring gives no spread of its measures: the deviations stay empty.
+    using measures::Column, measures::IndexOf;
+    const auto universal = measures::UniversalDateTimeOf(year, month, time);
+    measures::Row& row = reducedRow_;
+    row = {};
+    // The log keeps the epoch to a ten-thousandth of a year, one figure
+    // more than the window shows, from the same value.
+    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
+    row[IndexOf(Column::PositionAngle)] = lbltheta.Caption();
+    row[IndexOf(Column::Separation)] = lblRho.Caption();
+    row[IndexOf(Column::Count)] = std::to_string(count);
+    row[IndexOf(Column::Method)] = "ring micrometer";
+    row[IndexOf(Column::Calculator)] = ProgramName();
+    row[IndexOf(Column::UtDate)] = universal ? universal->date : "?";
+    row[IndexOf(Column::UtTime)] = universal ? universal->time : "?";
+    row[IndexOf(Column::Latitude)] = FormatFixed(site.latitude, 0, 5);
+    row[IndexOf(Column::Longitude)] = FormatFixed(site.longitude, 0, 5);
+    cmdAddToLog.SetEnabled(true);
 }
+
+void TfrmRingReduction::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
 
 }  // namespace dscalc

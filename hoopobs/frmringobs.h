@@ -6,6 +6,7 @@
 // centre the stars crossed on.
 #pragma once
 
+#include "common/measures/log.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -54,12 +55,22 @@ public:
     ui::Button btnCalc{*this, "&Reduce", {60, 428, 90, 27}, [this] { ReduceObservns(); }};
     ui::Button btnExit{*this, "&Quit", {188, 428, 90, 27}, [this] { exit(); }};
 
+    // Says which measure the last Add to Log added.
+    ui::Label lblLogged{*this, "", {8, 458, 329, 15}, {.fontPixels = 11}};
+    // Adds the results shown to the measures log; only while there are any.
+    ui::Command cmdAddToLog;
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
     void ReduceObservns();
     void Reduce();
     void exit();
+    void AddToLog();
+
+    // The log's row of the results shown, all but the cells the observer
+    // types when adding it.
+    measures::Row reducedRow_;
 };
 
 }  // namespace dscalc

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/angles.h"
 #include "common/datafiles.h"
+#include "common/measures/log.h"
 #include "common/numbers.h"
 #include "common/sky/ring.h"
 #include "common/testing/scripted_dialogs.h"
@@ -422,6 +424,65 @@ TEST_F(RingReduction, CancelInAnyPromptEndsTheClickSilently) {
         form.btnCalc.Click();
         dialogs.ExpectDone();
         EXPECT_EQ(Results(), Unchanged());
+    }
+}
+
+// The worked example's results added to the measures log.
+TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
+    constexpr const char* kAdd = "Add to Log";
+    EXPECT_FALSE(form.cmdAddToLog.Enabled()) << "nothing to add before a reduction";
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n0\r\n");
+    Fields({"+20", "00", "10"}, "60", "2");
+    ScriptedDialogs dialogs;
+    ScriptSets(dialogs, {{"0", "10", "2", "12", "n"}, {"100", "110", "101", "111", "n"}});
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), (Lines{"1.500", "10.000", "64.686", "23.389", "2000.001"}));
+    ASSERT_TRUE(form.cmdAddToLog.Enabled());
+
+    dialogs.Fields(kAdd, {"", "", "", ""}, {"12345+6789", "TST 1 AB", "", "ring 60\""});
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    // The ring gives no standard deviations: those cells stay empty. Noon UT
+    // of 2000 January 1 is B2000.0013.
+    EXPECT_EQ(testing::ReadFileBytes(measures::LogFilePath()),
+              "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,ut_time,"
+              "latitude,longitude,aperture_mm,notes\r\n"
+              "12345+6789,TST 1 AB,2000.0013,64.686,,23.389,,2,ring micrometer,hoopobs,2000-01-01,"
+              "12:00:00,51.50000,0.00000,,\"ring 60\"\"\"\r\n");
+    EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: TST 1 AB at 2000.0013");
+}
+
+TEST_F(RingReduction, NothingToAddAfterARefusedOrCancelledReduction) {
+    const struct {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> script;
+    } cases[] = {
+        {"a half chord longer than the ring",
+         [](ScriptedDialogs& d) {
+             ScriptSets(d, {{"0", "8", "1", "7", "o"}});
+             d.Message("The half chord of set 1 is longer than the ring radius. ", "Data Error");
+         }},
+        {"cancelled",
+         [](ScriptedDialogs& d) { d.Cancel("Enter timing set 1", "Primary ingress"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields({"+20", "00", "10"}, "60", "1");
+        {
+            ScriptedDialogs dialogs;
+            ScriptSets(dialogs, {{"0", "10", "2", "12", "n"}});
+            form.btnCalc.Click();
+        }
+        ASSERT_TRUE(form.cmdAddToLog.Enabled());
+        Fields({"x", "", ""}, "", "1");
+        ScriptedDialogs dialogs;
+        c.script(dialogs);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_FALSE(form.cmdAddToLog.Enabled());
+        form.cmdAddToLog.Run();  // as Ctrl+L would: nothing asked
+        EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -618,6 +619,19 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     connect(nightVision_, &QAction::triggered, this, [this] { ToggleNightVision(); });
     addAction(copyResults_);
     addAction(nightVision_);
+    BuildCommands();
+}
+
+void FormWindow::BuildCommands() {
+    for (ui::Command* command : form_.Commands()) {
+        auto* action = new QAction(ToQ(command->Caption()), this);
+        action->setShortcut(QKeySequence(ToQ(command->Shortcut()), QKeySequence::PortableText));
+        action->setEnabled(command->Enabled());
+        connect(action, &QAction::triggered, this, [command] { command->Run(); });
+        command->Observe([action, command] { action->setEnabled(command->Enabled()); });
+        addAction(action);
+        commandActions_.push_back(action);
+    }
 }
 
 void FormWindow::BuildWidgets() {
@@ -683,6 +697,10 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(copyResults_);
     menu.addAction(nightVision_);
+    if (!commandActions_.empty()) {
+        menu.addSeparator();
+        for (QAction* action : commandActions_) menu.addAction(action);
+    }
     if (helpAction_) {
         menu.addSeparator();
         menu.addAction(helpAction_);
@@ -801,6 +819,7 @@ void FormWindow::ShowAbout() {
 
 FormWindow::~FormWindow() {
     form_.OnTerminate(nullptr);
+    for (ui::Command* command : form_.Commands()) command->Observe(nullptr);
     for (ui::Control* control : form_.Controls()) control->Observe(nullptr);
 }
 
@@ -1151,6 +1170,104 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
     PromptDialog dialog(ToQ(caption), ToQ(prompt), DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Answer().toStdString();
+}
+
+namespace {
+
+// Several lines of free text in a fields box; Tab goes on to the next field
+// rather than into the text.
+class NotesField : public QPlainTextEdit {
+public:
+    explicit NotesField(QWidget* parent) : QPlainTextEdit(parent) {
+        setTabChangesFocus(true);
+        setCursorWidth(nightVision ? 0 : 1);  // at night the field draws its own
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        NightCaret(viewport(), cursorRect());
+    }
+};
+
+// The label of a field as a screen reader says it: without its access key.
+QString WithoutAccessKey(QString label) {
+    label.replace("&&", QChar(0xE000));
+    label.remove('&');
+    label.replace(QChar(0xE000), "&");
+    return label;
+}
+
+class FieldsDialog : public QDialog {
+public:
+    FieldsDialog(const QString& caption, const std::vector<ui::FieldRequest>& fields,
+                 QWidget* owner)
+        : QDialog(owner) {
+        setWindowTitle(caption);
+        auto* form = new QFormLayout;
+        for (const ui::FieldRequest& request : fields) {
+            auto* label = new QLabel(ToQ(request.label), this);
+            label->setTextFormat(Qt::PlainText);
+            QWidget* field;
+            if (request.multiline) {
+                auto* notes = new NotesField(this);
+                notes->setPlainText(ToQ(request.text));
+                notes->setMinimumHeight(QFontMetrics(font()).height() * 5);
+                field = notes;
+            } else {
+                auto* line = new Field(ToQ(request.text), this);
+                line->setMinimumWidth(260);
+                field = line;
+            }
+            field->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
+            if (!request.tip.empty()) field->setToolTip(ToQ(request.tip));
+            label->setBuddy(field);
+            form->addRow(label, field);
+            fields_.push_back(field);
+        }
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+        buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+        ok->setDefault(true);
+        buttons->setCenterButtons(true);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+    }
+
+    std::vector<std::string> Answers() const {
+        std::vector<std::string> answers;
+        for (const QWidget* field : fields_) {
+            if (const auto* line = qobject_cast<const QLineEdit*>(field))
+                answers.push_back(line->text().toStdString());
+            else
+                answers.push_back(
+                    static_cast<const QPlainTextEdit*>(field)->toPlainText().toStdString());
+        }
+        return answers;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (QScreen* where = screen()) {
+            move(where->availableGeometry().center() - rect().center());
+        }
+    }
+
+private:
+    std::vector<QWidget*> fields_;
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> QtDialogs::FieldsBox(
+    const std::string& caption, const std::vector<ui::FieldRequest>& fields) {
+    FieldsDialog dialog(ToQ(caption), fields, DialogOwner());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answers();
 }
 
 namespace {

@@ -98,6 +98,14 @@ private:
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QWidget* helpWindow_ = nullptr;
+
+public:
+    // The action of each of the form's commands, in the form's order.
+    const std::vector<QAction*>& CommandActions() const { return commandActions_; }
+
+private:
+    void BuildCommands();
+    std::vector<QAction*> commandActions_;
 };
 
 // Real modal boxes: no icon and one OK for messages, the stop icon for the
@@ -110,6 +118,10 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
                                            const std::vector<std::string>& filters) override;
+    // A form of labelled fields (one a line, or several lines of text for a
+    // multi-line one) with OK and Cancel.
+    std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
 };
 
 // Shows the form and runs the event loop until the window closes. A

@@ -5,12 +5,14 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -692,6 +694,95 @@ private slots:
         // An undo takes back the typing, padding or not.
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(form.memName.Lines() != std::vector<std::string>{"AB"});
+    }
+
+    // A command is an action of the window: its shortcut, an item of the
+    // context menu, and enabled only while the form says so. Its fields box
+    // is a real dialog whose fields are named by their labels.
+    void aCommandAndItsFieldsBox() {
+        class TfrmCommand : public ui::Form {
+        public:
+            TfrmCommand() : ui::Form("probe", "Command", 300, 120, 13) {}
+            ui::Label lblSaid{*this, "", {8, 8, 280, 16}};
+            ui::Command cmdAsk{
+                *this, "Ask &Fields…", "Ctrl+L",
+                [this] {
+                    const auto typed = PromptForFields(
+                        "Two Fields",
+                        {{"&Name", "old", "a name", false}, {"N&otes", "", "free text", true}},
+                        [](const std::vector<std::string>&) {});
+                    lblSaid.SetCaption(typed[0] + "|" + typed[1]);
+                },
+                false};
+        };
+        qt::QtDialogs dialogs;
+        ui::DialogsInstaller installed(dialogs);
+        TfrmCommand form;
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QCOMPARE(window.CommandActions().size(), std::size_t(1));
+        QAction* action = window.CommandActions().front();
+        QCOMPARE(action->text(), QString("Ask &Fields…"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(window.actions().contains(action));
+        QVERIFY(!action->isEnabled());
+        form.cmdAsk.SetEnabled(true);
+        QVERIFY(action->isEnabled());
+
+        // In the context menu, beside the window's other commands.
+        QStringList items;
+        QTimer::singleShot(50, [&items] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* item : menu->actions()) items << item->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                    window.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&window, &menuEvent);
+        QVERIFY2(items.contains("Ask &Fields…"), qPrintable(items.join(", ")));
+        QVERIFY(items.contains("Copy &results"));
+
+        QStringList problems;
+        QTimer::singleShot(50, [&problems] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                problems << "no fields box";
+                return;
+            }
+            if (dialog->windowTitle() != "Two Fields") problems << dialog->windowTitle();
+            const auto labels = dialog->findChildren<QLabel*>();
+            auto* name = dialog->findChild<QLineEdit*>();
+            auto* notes = dialog->findChild<QPlainTextEdit*>();
+            if (labels.size() != 2 || !name || !notes) {
+                problems << "not a name field and a notes field";
+                dialog->reject();
+                return;
+            }
+            if (labels[0]->buddy() != name || labels[1]->buddy() != notes) problems << "buddies";
+            if (name->accessibleName() != "Name" || notes->accessibleName() != "Notes")
+                problems << "names " + name->accessibleName() + ", " + notes->accessibleName();
+            if (name->text() != "old" || name->toolTip() != "a name") problems << "prefill/tip";
+            name->setText("Σ, \"new\"");
+            notes->setPlainText("one\ntwo");
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == "OK") button->click();
+            }
+        });
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QTRY_COMPARE(form.lblSaid.Caption(), std::string("Σ, \"new\"|one\ntwo"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+
+        // Disabled, the shortcut does nothing.
+        form.cmdAsk.SetEnabled(false);
+        QVERIFY(!action->isEnabled());
+        form.lblSaid.SetCaption("");
+        QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(form.lblSaid.Caption(), std::string());
     }
 };
 

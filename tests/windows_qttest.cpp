@@ -55,6 +55,8 @@ DialogDriver::Kind KindOf(tools::DialogKind kind) {
         return DialogDriver::Kind::Error;
     case tools::DialogKind::Prompt:
         return DialogDriver::Kind::Prompt;
+    case tools::DialogKind::Fields:
+        return DialogDriver::Kind::Fields;
     case tools::DialogKind::Cancel:
         break;
     }
@@ -167,10 +169,26 @@ private slots:
             }
             DialogDriver driver;
             for (const tools::ExpectedDialog& d : step.dialogs) {
-                driver.Expect(KindOf(d.kind), ToQ(d.caption), ToQ(d.text), ToQ(d.answer));
+                if (d.kind == tools::DialogKind::Fields) {
+                    QStringList before, typed;
+                    for (const std::string& text : d.shown) before << ToQ(text);
+                    for (const std::string& text : d.typed) typed << ToQ(text);
+                    driver.ExpectFields(ToQ(d.caption), before, typed);
+                } else {
+                    driver.Expect(KindOf(d.kind), ToQ(d.caption), ToQ(d.text), ToQ(d.answer));
+                }
             }
-            QVERIFY(step.click);
-            QTest::mouseClick(shown.WidgetFor(*step.click), Qt::LeftButton);
+            QVERIFY(step.click || step.command);
+            if (step.command) {
+                // Its shortcut, as the observer presses it in the window,
+                // active again once the last box has closed.
+                shown.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&shown));
+                const QKeySequence keys(ToQ(step.command->Shortcut()), QKeySequence::PortableText);
+                QTest::keySequence(&shown, keys);
+            } else {
+                QTest::mouseClick(shown.WidgetFor(*step.click), Qt::LeftButton);
+            }
             QVERIFY2(driver.Problems().isEmpty(), qPrintable(where + driver.Problems().join("\n")));
             for (const tools::ShownText& expected : step.shown) {
                 QWidget* widget = shown.WidgetFor(*expected.control);

@@ -16,6 +16,7 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/measures/log.h"
 #include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/dialogs.h"
@@ -241,6 +242,35 @@ public:
         return answer;
     }
 
+    std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<ui::FieldRequest>& fields) override {
+        ++prompts_;
+        ++totalPrompts_;
+        if (prompts_ >= kMaxPromptsPerClick) {
+            runaway_ = true;
+            return std::nullopt;
+        }
+        if (Chance(rng_, cancelRate_)) {
+            cancelled_ = true;
+            log_ += "    fields box [" + caption + "] -> Cancel\n";
+            return std::nullopt;
+        }
+        // Mostly what the fields ask for, now and then anything at all.
+        static const std::vector<std::string> kFieldTexts = {"",     "06451-1643",  "STF 1110 AB",
+                                                             "200",  "12,5",        "6451-1643",
+                                                             "=1+1", "a, \"b\"\nc", "\xce\xa3 Ori"};
+        std::vector<std::string> answers;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            answers.push_back(Chance(rng_, 0.8) ? Pick(rng_, kFieldTexts) : Pick(rng_, kOddTexts));
+        }
+        if (log_.size() < 20000) {
+            log_ += "    fields box [" + caption + "] ->";
+            for (const std::string& answer : answers) log_ += " \"" + answer + "\"";
+            log_ += "\n";
+        }
+        return answers;
+    }
+
     const std::vector<Box>& Boxes() const { return boxes_; }
     bool Cancelled() const { return cancelled_; }
     bool Runaway() const { return runaway_; }
@@ -349,6 +379,17 @@ std::optional<std::string> JudgeBox(const Box& box, const std::string& program,
         return "an error box no fault words so";
     }
     if (known.contains({box.text, box.caption})) return std::nullopt;
+    if (data.addsToMeasuresLog &&
+        ((box.caption == "Measures Log" &&
+          (box.text.starts_with("The measures log ") ||
+           box.text.starts_with("These results cannot be added to the measures log. "))) ||
+         (box.caption == "Input Error" &&
+          (Between(box.text, "'",
+                   "' is not a WDS designation: five digits, a sign and four digits, as "
+                   "06451-1643. ") ||
+           box.text == "An aperture is between 0 and 100000 mm. ")))) {
+        return std::nullopt;
+    }
     if (box.caption == "Input Error" && box.text.starts_with("'") &&
         (box.text.ends_with("' is not a valid number. ") ||
          box.text.ends_with("' is not a valid whole number. "))) {
@@ -573,6 +614,11 @@ private:
 
     std::optional<std::string> CheckText(const std::string& name, const std::string& text,
                                          bool result) const {
+        // The line names the measure added as the observer typed it.
+        if (program_.addsToMeasuresLog && name == "Measures log") {
+            if (text.starts_with("Added to the measures log: ")) return std::nullopt;
+            return "not what the measures log line says";
+        }
         const std::string lower = Lower(text);
         if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos) {
             return "not a number";
@@ -808,6 +854,11 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
             table->Select(std::move(rows));
         }
         ui::Button* button = buttons[Below(rng, buttons.size())];
+        // Now and then one of the window's commands instead (a disabled one
+        // does nothing).
+        ui::Command* command = nullptr;
+        if (!form->Commands().empty() && Chance(rng, 0.1))
+            command = form->Commands()[Below(rng, form->Commands().size())];
 
         std::string fieldLog;
         for (const Field& f : fields) {
@@ -821,7 +872,11 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
         const auto locationBefore = ReadBytes(location);
         const auto micrometerBefore = ReadBytes(micrometer);
         dialogs.StartClick();
-        button->Click();
+        if (command) {
+            command->Run();
+        } else {
+            button->Click();
+        }
         ++run.clicks;
 
         std::optional<std::string> failure;
@@ -850,10 +905,21 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
                     path.filename().string() + " was written and is not four lines of numbers";
             }
         }
+        if (!failure && program.addsToMeasuresLog) {
+            // Whatever was typed, the log reads whole after every click.
+            try {
+                measures::ReadLog();
+            } catch (const InputRefused& refused) {
+                failure = "the measures log does not read whole: " + refused.Text();
+            }
+        }
         if (!failure) {
             for (const auto& entry : fs::directory_iterator(folder)) {
                 const fs::path name = entry.path().filename();
-                if (name != location.filename() && name != micrometer.filename()) {
+                const bool logFile =
+                    program.addsToMeasuresLog &&
+                    (name == measures::LogFilePath().filename() || name == ".measures.csv.lock");
+                if (name != location.filename() && name != micrometer.filename() && !logFile) {
                     failure = "a stray file " + name.string() + " in the data folder";
                     break;
                 }
@@ -861,8 +927,10 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
         }
         if (failure) {
             std::ostringstream out;
-            out << *failure << "\n  button " << button->Text() << ", location file "
-                << locationState << ", micrometer file " << micrometerState << "\n  fields:\n"
+            out << *failure << "\n  "
+                << (command ? "command " + command->Caption() : "button " + button->Text())
+                << ", location file " << locationState << ", micrometer file " << micrometerState
+                << "\n  fields:\n"
                 << fieldLog << "  dialogs:\n"
                 << dialogs.Log();
             run.failure = out.str();

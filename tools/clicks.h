@@ -58,6 +58,10 @@ struct ProgramClicks {
     bool sexagesimalBoxes = false;
     bool calendarBoxes = false;
     bool negativeCountBox = false;
+    // The window adds to the measures log (a command, a fields box): the
+    // log's boxes, the refusals of its typed cells, and the line that says
+    // what was added, named "Measures log".
+    bool addsToMeasuresLog = false;
     std::vector<BoxText> boxes;
     std::vector<BoxPattern> boxPatterns;
     // Words a result or a column line may show in place of a figure.

@@ -15,13 +15,17 @@
 
 namespace dscalc::tools {
 
-enum class DialogKind { Message, Error, Prompt, Cancel };
+enum class DialogKind { Message, Error, Prompt, Cancel, Fields };
 
 struct ExpectedDialog {
     DialogKind kind;
     std::string caption;
     std::string text;
     std::string answer = {};  // typed into a prompt
+    // A fields box: the texts its fields show when it opens, and those typed
+    // over them before OK.
+    std::vector<std::string> shown = {};
+    std::vector<std::string> typed = {};
 };
 
 // A field's text replaced by typing (an empty text clears it).
@@ -54,6 +58,8 @@ struct WindowStep {
     std::vector<ui::RadioButton*> check = {};
     // Data files as they stand after the step.
     std::vector<WrittenFile> written = {};
+    // A window command run by its shortcut instead of a click.
+    ui::Command* command = nullptr;
 };
 
 // How a control is drawn in the real window.

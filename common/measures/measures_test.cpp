@@ -8,11 +8,13 @@
 #include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/measures/addtolog.h"
 #include "common/measures/combine.h"
 #include "common/measures/csv.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
 #include "common/numbers.h"
+#include "common/observation.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc::measures {
@@ -369,6 +371,64 @@ TEST(Exports, JournalTables) {
         EXPECT_EQ(separators, 6) << line;
     }
     EXPECT_EQ(rows, 3);
+}
+
+TEST(AddToLog, TheUniversalDateAndTimeOfAnObservation) {
+    const struct {
+        const char* name;
+        int year, month, day;
+        double clock, zone, saving;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"the same day", 2025, 6, 14, 23.5, 0, 0, "2025-06-14", "23:30:00"},
+        {"back past midnight into February", 2024, 3, 1, 1.0, 2, 0, "2024-02-29", "23:00:00"},
+        {"back past New Year", 2025, 1, 1, 0.5, 1, 0, "2024-12-31", "23:30:00"},
+        {"on past midnight west of Greenwich", 2025, 12, 31, 23.0, -5, 0, "2026-01-01", "04:00:00"},
+        {"daylight saving", 2025, 7, 1, 22.25, 1, 1, "2025-07-01", "20:15:00"},
+        {"rounded to a second up to midnight", 2025, 6, 14, 23.99999, 0, 0, "2025-06-15",
+         "00:00:00"},
+        {"day 0 of a month", 2025, 3, 0, 12, 0, 0, "2025-02-28", "12:00:00"},
+        {"a year the log cannot write", 12345, 1, 1, 12, 0, 0, "12345-01-01", "12:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObservationTime time =
+            DateObservation(c.year, c.month, c.day, c.clock, c.zone, c.saving);
+        const auto universal = UniversalDateTimeOf(c.year, c.month, time);
+        ASSERT_TRUE(universal);
+        EXPECT_EQ(universal->date, c.date);
+        EXPECT_EQ(universal->time, c.time);
+    }
+    EXPECT_FALSE(CheckCell(Column::UtDate, "12345-01-01").value) << "so refused, not cut";
+    EXPECT_FALSE(UniversalDateTimeOf(2025, 1, DateObservation(2025, 1, 1, 1e12, 0, 0)));
+}
+
+TEST(AddToLog, TheLastFieldsTypedAreKeptAndADamagedFileGivesNone) {
+    testing::TemporaryDataHome home;
+    EXPECT_TRUE(LogFieldsFilePath().string().starts_with(home.Root().string()));
+    EXPECT_EQ(LastLogFields().wds, "") << "none yet";
+    const LogFields typed{"06451-1643", "STF 1110 AB", "200",
+                          "seeing 3/5, \"good\"\nline two \xC3\xA9"};
+    SaveLogFields(typed);
+    const LogFields kept = LastLogFields();
+    EXPECT_EQ(kept.wds, typed.wds);
+    EXPECT_EQ(kept.discoverer, typed.discoverer);
+    EXPECT_EQ(kept.aperture, typed.aperture);
+    EXPECT_EQ(kept.notes, typed.notes);
+
+    for (const std::string& damaged :
+         {std::string("wds,discoverer\r\n"),
+          std::string("wds,discoverer,aperture_mm,notes\r\n\"open"),
+          std::string("a,b,c,d\r\n1,2,3,4\r\n"), std::string(2 * 1024 * 1024, 'x')}) {
+        WriteBytes(LogFieldsFilePath(), damaged);
+        EXPECT_EQ(LastLogFields().discoverer, "");
+    }
+    fs::remove(LogFieldsFilePath());
+    fs::create_directories(LogFieldsFilePath());
+    EXPECT_EQ(LastLogFields().discoverer, "");
+    SaveLogFields(typed);  // cannot be written: passed over quietly
+    EXPECT_TRUE(fs::is_directory(LogFieldsFilePath()));
 }
 
 }  // namespace

@@ -16,8 +16,16 @@ namespace dscalc::testing {
 namespace {
 
 const char* KindName(int kind) {
-    static const char* const names[] = {"message box", "prompt", "error box", "save-file box"};
+    static const char* const names[] = {"message box", "prompt", "error box", "save-file box",
+                                        "fields box"};
     return names[kind];
+}
+
+// The texts a fields box shows, as one line for comparing and for messages.
+std::string Shown(const std::vector<std::string>& texts) {
+    std::string line;
+    for (const std::string& text : texts) line += "[" + text + "]";
+    return line;
 }
 
 }  // namespace
@@ -50,6 +58,19 @@ ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
 ScriptedDialogs& ScriptedDialogs::SaveFile(std::string caption, std::string suggested,
                                            std::optional<std::string> path) {
     script_.push_back({Kind::SaveFile, std::move(caption), std::move(suggested), std::move(path)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Fields(std::string caption, std::vector<std::string> shown,
+                                         std::vector<std::string> typed) {
+    script_.push_back(
+        {Kind::Fields, std::move(caption), Shown(shown), std::nullopt, std::move(typed)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::CancelFields(std::string caption,
+                                               std::vector<std::string> shown) {
+    script_.push_back({Kind::Fields, std::move(caption), Shown(shown), std::nullopt});
     return *this;
 }
 
@@ -86,6 +107,7 @@ void ScriptedDialogs::Expect(Kind kind, const std::string& first, const std::str
                       << "\"";
         derailed_ = true;
         step.answer.reset();
+        step.typed.reset();
     }
 }
 
@@ -112,6 +134,15 @@ std::optional<std::string> ScriptedDialogs::SaveFileBox(const std::string& capti
     Step step;
     Expect(Kind::SaveFile, caption, suggested, step);
     return step.answer;
+}
+
+std::optional<std::vector<std::string>> ScriptedDialogs::FieldsBox(
+    const std::string& caption, const std::vector<ui::FieldRequest>& fields) {
+    std::vector<std::string> shown;
+    for (const ui::FieldRequest& field : fields) shown.push_back(field.text);
+    Step step;
+    Expect(Kind::Fields, caption, Shown(shown), step);
+    return step.typed;
 }
 
 namespace {
@@ -154,10 +185,14 @@ TemporaryDataHome::TemporaryDataHome()
     // The same folder the environment now names, set directly as well: on
     // Windows the data folder does not follow the environment.
     SetDataDirectoryForTesting(root_ / "data" / "dscalc");
+    // The settings folder too (the environment's is left to the Qt tests,
+    // which point it at a folder of their own).
+    SetConfigDirectoryForTesting(root_ / "config" / "dscalc");
 }
 
 TemporaryDataHome::~TemporaryDataHome() {
     SetDataDirectoryForTesting({});
+    SetConfigDirectoryForTesting({});
     RestoreEnv("XDG_DATA_HOME", oldXdg_);
     RestoreEnv("HOME", oldHome_);
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/ui/dialogs.h"
 
@@ -29,6 +30,12 @@ public:
     ScriptedDialogs& SaveFile(std::string caption, std::string suggested,
                               std::optional<std::string> path);
 
+    // A fields box under this caption whose fields hold `shown` when it
+    // opens; the texts typed into them, or Cancel.
+    ScriptedDialogs& Fields(std::string caption, std::vector<std::string> shown,
+                            std::vector<std::string> typed);
+    ScriptedDialogs& CancelFields(std::string caption, std::vector<std::string> shown);
+
     // Checks that the script has been played to its end.
     void ExpectDone();
 
@@ -38,14 +45,17 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
                                            const std::vector<std::string>& filters) override;
+    std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
 
 private:
-    enum class Kind { Message, Prompt, Error, SaveFile };
+    enum class Kind { Message, Prompt, Error, SaveFile, Fields };
     struct Step {
         Kind kind;
-        std::string first;   // message text, or prompt caption
-        std::string second;  // message caption, or prompt text
+        std::string first;   // message text, prompt or fields box caption
+        std::string second;  // message caption, prompt text, or the fields' texts shown
         std::optional<std::string> answer;
+        std::optional<std::vector<std::string>> typed = std::nullopt;  // into a fields box
     };
     void Expect(Kind kind, const std::string& first, const std::string& second, Step& step);
 
@@ -54,8 +64,9 @@ private:
     ui::DialogsInstaller installed_{*this};
 };
 
-// Points XDG_DATA_HOME, HOME and the data folder (Root()/data/dscalc, on
-// every system) at a fresh folder for as long as it lives, so that a test
+// Points XDG_DATA_HOME, HOME, the data folder (Root()/data/dscalc, on
+// every system) and the settings folder (Root()/config/dscalc) at a fresh
+// folder for as long as it lives, so that a test
 // never touches the observer's own data files.
 class TemporaryDataHome {
 public:

@@ -33,6 +33,11 @@ public:
                                            const std::vector<std::string>&) override {
         NoBackend("save-file box", caption);
     }
+
+    std::optional<std::vector<std::string>> FieldsBox(const std::string& caption,
+                                                      const std::vector<FieldRequest>&) override {
+        NoBackend("fields box", caption);
+    }
 };
 
 NoDialogs noDialogs;
@@ -54,6 +59,11 @@ void RecordAnswer(const std::string& caption, const std::string& prompt, const s
 
 std::optional<std::string> Dialogs::SaveFileBox(const std::string&, const std::string&,
                                                 const std::vector<std::string>&) {
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> Dialogs::FieldsBox(const std::string&,
+                                                           const std::vector<FieldRequest>&) {
     return std::nullopt;
 }
 
@@ -92,6 +102,25 @@ double PromptForNumber(const std::string& caption, const std::string& prompt) {
         } catch (const InputRefused& refused) {
             ShowMessageBox(refused.Text(), refused.Caption());
         }
+    }
+}
+
+std::vector<std::string> PromptForFields(
+    const std::string& caption, std::vector<ui::FieldRequest> fields,
+    const std::function<void(const std::vector<std::string>&)>& check) {
+    for (;;) {
+        auto answers = ui::CurrentDialogs().FieldsBox(caption, fields);
+        if (!answers) throw ClickCancelled();
+        // A backend answers every field; one that does not is taken as
+        // having left the missing ones empty.
+        answers->resize(fields.size());
+        try {
+            check(*answers);
+            return *answers;
+        } catch (const InputRefused& refused) {
+            ShowMessageBox(refused.Text(), refused.Caption());
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i].text = (*answers)[i];
     }
 }
 

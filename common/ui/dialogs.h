@@ -12,6 +12,14 @@
 
 namespace dscalc::ui {
 
+// One field of a fields box.
+struct FieldRequest {
+    std::string label;       // marks its access key with & ("&Notes")
+    std::string text;        // shown in the field at first
+    std::string tip;         // its tooltip: what to type and in what unit
+    bool multiline = false;  // several lines of free text (notes)
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -31,6 +39,12 @@ public:
     virtual std::optional<std::string> SaveFileBox(const std::string& caption,
                                                    const std::string& suggested,
                                                    const std::vector<std::string>& filters);
+
+    // A modal box of several fields with OK and Cancel: the texts as typed,
+    // one a field in order, or nothing when the observer cancels it. A
+    // backend that has no such box cancels it.
+    virtual std::optional<std::vector<std::string>> FieldsBox(
+        const std::string& caption, const std::vector<FieldRequest>& fields);
 };
 
 // Installs a backend for as long as the object lives; the one before it
@@ -83,6 +97,14 @@ std::string PromptForValue(const std::string& caption, const std::string& prompt
 // PromptForValue read with ReadNumber. An answer that is not a number gets
 // the refusal box and the same prompt again, so nothing typed is lost.
 double PromptForNumber(const std::string& caption, const std::string& prompt);
+
+// Asks for several fields at once. `check` looks at the texts typed and
+// ends with an InputRefused when one will not do: its box comes first, then
+// the same fields again holding what was typed, so nothing is lost. Cancel
+// ends the click silently.
+std::vector<std::string> PromptForFields(
+    const std::string& caption, std::vector<ui::FieldRequest> fields,
+    const std::function<void(const std::vector<std::string>&)>& check);
 
 }  // namespace dscalc
 

@@ -272,6 +272,28 @@ void Form::RunClick(const std::function<void()>& handler) {
     }
 }
 
+Command::Command(Form& form, std::string caption, std::string shortcut,
+                 std::function<void()> handler, bool enabled)
+    : form_(form),
+      caption_(std::move(caption)),
+      shortcut_(std::move(shortcut)),
+      handler_(std::move(handler)),
+      enabled_(enabled) {
+    form_.commands_.push_back(this);
+}
+
+Command::~Command() { std::erase(form_.commands_, this); }
+
+void Command::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (onChange_) onChange_();
+}
+
+void Command::Run() {
+    if (enabled_) form_.RunClick(handler_);
+}
+
 std::string ProgramTitleOf(const std::string& programName) {
     std::string title = programName;
     for (std::size_t i = 1; i < title.size(); ++i) {

@@ -51,6 +51,7 @@ struct Style {
 };
 
 class Button;
+class Command;
 class Form;
 class GroupBox;
 class Control;
@@ -325,8 +326,14 @@ public:
     void KeepPromptAnswers() { keepsAnswers_ = true; }
     const std::vector<PromptAnswer>& KeptAnswers() const { return answers_; }
 
+    // The program's file name as it stands now (see SetProgramName).
+    const std::string& ProgramName() const { return programName_; }
+    // The window's commands beyond its buttons, in declaration order.
+    const std::vector<Command*>& Commands() const { return commands_; }
+
 private:
     friend class Control;
+    friend class Command;
     void Add(Control& control) { controls_.push_back(&control); }
 
     std::string programName_;
@@ -340,6 +347,41 @@ private:
     std::function<void()> onTerminate_;
     bool keepsAnswers_ = false;
     std::vector<PromptAnswer> answers_;
+    std::vector<Command*> commands_;
+};
+
+// A window command beyond its buttons: a context-menu item with a keyboard
+// shortcut, which the binding makes an action of the window. It may be
+// disabled until the window has something for it to work on (a reduction
+// with its results shown, say).
+class Command {
+public:
+    // `caption` marks its access key with & ("Add to &Log…"); `shortcut` is
+    // written as a key sequence is ("Ctrl+L").
+    Command(Form& form, std::string caption, std::string shortcut, std::function<void()> handler,
+            bool enabled = true);
+    // Leaves the form's list of commands.
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    const std::string& Caption() const { return caption_; }
+    const std::string& Shortcut() const { return shortcut_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Runs the handler as a click does, when the command is enabled.
+    void Run();
+
+    // The binding's hook: called after every change of the enabled state.
+    void Observe(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+private:
+    Form& form_;
+    std::string caption_;
+    std::string shortcut_;
+    std::function<void()> handler_;
+    bool enabled_;
+    std::function<void()> onChange_;
 };
 
 // The program's file name as the title of its error boxes: every letter

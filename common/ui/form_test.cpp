@@ -316,5 +316,49 @@ TEST(Table, SelectionIsOfRowsInTheGivenOrder) {
     EXPECT_EQ(told, 2);
 }
 
+TEST(Command, RunsAsAClickOnlyWhileEnabledAndTellsOfChanges) {
+    TfrmSample form;
+    int runs = 0;
+    ui::Command command(form, "Do &It…", "Ctrl+I", [&] {
+        ++runs;
+        throw InputRefused("Not now. ", "Input Error");
+    });
+    EXPECT_EQ(form.Commands(), std::vector<ui::Command*>{&command});
+    int changes = 0;
+    command.Observe([&] { ++changes; });
+
+    testing::ScriptedDialogs dialogs;
+    dialogs.Message("Not now. ", "Input Error");
+    command.Run();  // a refusal ends it with its box, as a click
+    dialogs.ExpectDone();
+    command.SetEnabled(false);
+    command.SetEnabled(false);
+    command.Run();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(changes, 1) << "only a change is told";
+
+    {
+        ui::Command passing(form, "&Other", "", [] {});
+        EXPECT_EQ(form.Commands().size(), 2u);
+    }
+    EXPECT_EQ(form.Commands(), std::vector<ui::Command*>{&command}) << "a command gone is no more";
+}
+
+TEST(PromptForFields, ARefusalShowsItsBoxThenTheFieldsAsTyped) {
+    testing::ScriptedDialogs dialogs;
+    const std::vector<ui::FieldRequest> fields = {{"&A", "a0", "", false}, {"&B", "b0", "", true}};
+    const auto check = [](const std::vector<std::string>& typed) {
+        if (typed[0] != "ok") throw InputRefused("'" + typed[0] + "' will not do. ", "Input Error");
+    };
+    dialogs.Fields("Ask", {"a0", "b0"}, {"bad", "b\nc"})
+        .Message("'bad' will not do. ", "Input Error")
+        .Fields("Ask", {"bad", "b\nc"}, {"ok", "b\nc"});
+    EXPECT_EQ(PromptForFields("Ask", fields, check), (std::vector<std::string>{"ok", "b\nc"}));
+    dialogs.ExpectDone();
+
+    dialogs.CancelFields("Ask", {"a0", "b0"});
+    EXPECT_THROW(PromptForFields("Ask", fields, check), ClickCancelled);
+}
+
 }  // namespace
 }  // namespace dscalc

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -18,12 +19,14 @@ namespace dscalc::testing {
 // a box nobody expected is rejected so that a test never hangs.
 class DialogDriver : public QObject {
 public:
-    enum class Kind { Message, Error, Prompt, Cancel };
+    enum class Kind { Message, Error, Prompt, Cancel, Fields };
     struct Step {
         Kind kind;
         QString caption;
         QString text;
         QString answer;
+        QStringList shown = {};  // a fields box's texts when it opens
+        QStringList typed = {};  // and those typed over them before OK
     };
 
     DialogDriver() {
@@ -32,6 +35,12 @@ public:
     }
     DialogDriver& Expect(Kind kind, QString caption, QString text, QString answer = {}) {
         steps_.append({kind, std::move(caption), std::move(text), std::move(answer)});
+        return *this;
+    }
+    // A fields box (one-line fields and multi-line notes in a form layout).
+    DialogDriver& ExpectFields(QString caption, QStringList shown, QStringList typed) {
+        steps_.append(
+            {Kind::Fields, std::move(caption), {}, {}, std::move(shown), std::move(typed)});
         return *this;
     }
     QStringList Problems() const {
@@ -67,6 +76,10 @@ private:
             box->button(QMessageBox::Ok)->click();
             return;
         }
+        if (step.kind == Kind::Fields) {
+            AnswerFields(static_cast<QDialog*>(modal), step);
+            return;
+        }
         auto* edit = modal->findChild<QLineEdit*>();
         auto* label = modal->findChild<QLabel*>();
         if (!edit || !label || (step.kind != Kind::Prompt && step.kind != Kind::Cancel)) {
@@ -82,6 +95,39 @@ private:
             QTest::keyClicks(edit, step.answer);
             QTest::keyClick(edit, Qt::Key_Return);  // OK is the default button
         }
+    }
+
+    // Each label's buddy is its field, in the order of the labels.
+    void AnswerFields(QDialog* dialog, const Step& step) {
+        QList<QWidget*> fields;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->buddy()) fields << label->buddy();
+        }
+        if (fields.size() != step.shown.size() || fields.size() != step.typed.size()) {
+            problems_ << "not the fields box expected: " + step.caption;
+            dialog->reject();
+            return;
+        }
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QWidget* field = fields[i];
+            const auto* line = qobject_cast<QLineEdit*>(field);
+            const auto* notes = qobject_cast<QPlainTextEdit*>(field);
+            const QString text = line ? line->text() : notes ? notes->toPlainText() : QString();
+            if (text != step.shown[i])
+                problems_ << "field " + QString::number(i + 1) + " '" + text + "'";
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, step.typed[i]);
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "OK") {
+                button->click();
+                return;
+            }
+        }
+        problems_ << "no OK in " + step.caption;
+        dialog->reject();
     }
 
     QTimer timer_;

@@ -1,0 +1,178 @@
+#include "addtolog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/ui/dialogs.h"
+#include "csv.h"
+
+namespace dscalc::measures {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFieldsCaption = "Add to Log";
+constexpr const char* kInputError = "Input Error";
+constexpr const char* kLogCaption = "Measures Log";
+
+// Four fields of at most a few pages of notes each; a larger file is not
+// one this program wrote.
+constexpr std::size_t kMaxFieldsFileBytes = 1024 * 1024;
+
+const csv::Record kFieldsHeader{"wds", "discoverer", "aperture_mm", "notes"};
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and
+// back (H. Hinnant's civil-day algorithms: eras of 400 years, years counted
+// from March so that the leap day comes last).
+long long DaysFromCivil(long long y, long long m, long long d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, long long& y, long long& m, long long& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
+long long FloorDiv(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::string TwoDigits(long long n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02lld", n);
+    return text;
+}
+
+// The checked text of a cell, or its refusal as a box under `caption`,
+// after `lead`.
+std::string Checked(Column column, const std::string& typed, const char* caption,
+                    const std::string& lead = {}) {
+    CheckedCell checked = CheckCell(column, typed);
+    if (!checked.value) throw InputRefused(lead + checked.refusal, caption);
+    return std::move(*checked.value);
+}
+
+// How the window names the measure added: its discoverer designation, else
+// its WDS designation, on one line and cut to what the line has room for
+// (the log keeps it whole).
+std::string MeasureName(const Row& row) {
+    constexpr std::size_t kRoom = 40;  // characters
+    const std::string& given = !row[IndexOf(Column::Discoverer)].empty()
+                                   ? row[IndexOf(Column::Discoverer)]
+                                   : row[IndexOf(Column::Wds)];
+    if (given.empty()) return "a measure";
+    std::string name;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(given[i]);
+        const bool starts = (byte & 0xC0) != 0x80;  // not a UTF-8 continuation byte
+        if (starts && ++characters > kRoom) return name + "…";
+        name += byte < 0x20 ? ' ' : given[i];
+    }
+    return name;
+}
+
+}  // namespace
+
+fs::path LogFieldsFilePath() { return ConfigDirectory() / "log-fields.csv"; }
+
+LogFields LastLogFields() {
+    try {
+        const std::vector<csv::ReadRecord> records =
+            csv::ParseRecords(ReadWholeFile(LogFieldsFilePath(), kMaxFieldsFileBytes));
+        if (records.size() != 2 || records[0].fields != kFieldsHeader ||
+            records[1].fields.size() != kFieldsHeader.size())
+            return {};
+        const csv::Record& f = records[1].fields;
+        return {f[0], f[1], f[2], f[3]};
+    } catch (const Fault&) {
+    } catch (const csv::SyntaxError&) {
+    }
+    return {};
+}
+
+void SaveLogFields(const LogFields& fields) {
+    try {
+        MakePrivateFolder(ConfigDirectory());
+        WriteWholeFile(LogFieldsFilePath(), csv::FormatRecord(kFieldsHeader) +
+                                                csv::FormatRecord({fields.wds, fields.discoverer,
+                                                                   fields.aperture, fields.notes}));
+    } catch (const Fault&) {
+        // Only the prefill of the next row is lost.
+    }
+}
+
+std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
+                                                     const ObservationTime& time) {
+    // A UT of more than a thousand years from the typed day is no
+    // observation's; the bound keeps the seconds well within range.
+    const double hours = time.universalTime.Value();
+    if (!(std::abs(hours) < 24.0 * 366 * 1000)) return std::nullopt;
+    long long seconds = std::llround(hours * 3600);
+    const long long carry = FloorDiv(seconds, 86400);
+    seconds -= carry * 86400;
+    long long y, m, d;
+    CivilFromDays(DaysFromCivil(year, month, 1) + (time.day - 1LL) + carry, y, m, d);
+    // The log keeps years 0 to 9999 (yyyy); others are refused by its
+    // check of the cell.
+    const std::string yearText =
+        y >= 0 && y <= 9999 ? TwoDigits(y / 100) + TwoDigits(y % 100) : std::to_string(y);
+    return UniversalDateTime{yearText + "-" + TwoDigits(m) + "-" + TwoDigits(d),
+                             TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+                                 TwoDigits(seconds % 60)};
+}
+
+std::string AskAndAddToLog(Row row) {
+    // The window's own cells first: nothing is asked for a row that could
+    // not be added.
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        const Column column = ColumnAt(i);
+        if (column == Column::Wds || column == Column::Discoverer || column == Column::Aperture ||
+            column == Column::Notes)
+            continue;
+        row[i] = Checked(column, row[i], kLogCaption,
+                         "These results cannot be added to the measures log. ");
+    }
+
+    const LogFields last = LastLogFields();
+    const std::vector<std::string> typed = PromptForFields(
+        kFieldsCaption,
+        {{"&WDS designation", last.wds,
+          "five digits, a sign and four digits, as 06451-1643; may be left empty", false},
+         {"&Discoverer and components", last.discoverer, "as STF 1110 AB", false},
+         {"&Aperture: mm", last.aperture, "of the telescope, in millimetres; may be left empty",
+          false},
+         {"&Notes", last.notes, "free text, kept in the log as typed", true}},
+        [](const std::vector<std::string>& answers) {
+            Checked(Column::Wds, answers[0], kInputError);
+            Checked(Column::Aperture, answers[2], kInputError);
+        });
+    row[IndexOf(Column::Wds)] = Checked(Column::Wds, typed[0], kInputError);
+    row[IndexOf(Column::Discoverer)] = Checked(Column::Discoverer, typed[1], kInputError);
+    row[IndexOf(Column::Aperture)] = Checked(Column::Aperture, typed[2], kInputError);
+    row[IndexOf(Column::Notes)] = Checked(Column::Notes, typed[3], kInputError);
+    SaveLogFields({row[IndexOf(Column::Wds)], row[IndexOf(Column::Discoverer)],
+                   row[IndexOf(Column::Aperture)], row[IndexOf(Column::Notes)]});
+
+    AppendToLog(row);
+    return "Added to the measures log: " + MeasureName(row) + " at " + row[IndexOf(Column::Epoch)];
+}
+
+}  // namespace dscalc::measures

@@ -1,0 +1,60 @@
+// Adding a reduced measure to the measures log from a reduction's window:
+// the row the window's results make, the few fields the observer types for
+// it (designations, aperture, notes), and the line the window shows once it
+// is added.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/observation.h"
+#include "log.h"
+
+namespace dscalc::measures {
+
+// The caption and shortcut of the command in both reductions.
+inline constexpr const char* kAddToLogCaption = "Add to &Log…";
+inline constexpr const char* kAddToLogShortcut = "Ctrl+L";
+
+// The fields the observer types for a row, each as typed.
+struct LogFields {
+    std::string wds;
+    std::string discoverer;
+    std::string aperture;  // mm
+    std::string notes;
+};
+
+// The last fields typed, shared by every window that adds to the log, so
+// that a night's second measure of the same pair or with the same telescope
+// needs no typing: ConfigDirectory() / "log-fields.csv", one CSV record
+// under its header.
+std::filesystem::path LogFieldsFilePath();
+// A missing, damaged or foreign file gives empty fields.
+LogFields LastLogFields();
+// Replaces the file whole; a file that cannot be written is passed over
+// (the prefill is a convenience, and the row itself must not wait on it).
+void SaveLogFields(const LogFields& fields);
+
+// The Universal date (yyyy-mm-dd) and time (hh:mm:ss, to the nearest
+// second) of an observation, from the year and month typed and the day and
+// UT the observation's time worked out (which may run past either end of
+// the day). Nothing for a time beyond any calendar the log keeps.
+struct UniversalDateTime {
+    std::string date;
+    std::string time;
+};
+std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
+                                                     const ObservationTime& time);
+
+// Asks for the typed fields (prefilled with the last ones), checks them
+// with CheckCell (a refused one: its box, then the same fields again as
+// typed), keeps them for the next time, and appends the row. `row` holds
+// every other cell as the window shows it; a cell its column refuses ends
+// the click with a box before anything is asked. Returns the line the
+// window shows: "Added to the measures log: STF 1110 AB at 2026.1234".
+// Cancel ends the click silently; a log that cannot be read whole or
+// written ends it with the log's box, and nothing is added.
+std::string AskAndAddToLog(Row row);
+
+}  // namespace dscalc::measures
