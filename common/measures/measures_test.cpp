@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -429,6 +430,33 @@ TEST(AddToLog, TheLastFieldsTypedAreKeptAndADamagedFileGivesNone) {
     EXPECT_EQ(LastLogFields().discoverer, "");
     SaveLogFields(typed);  // cannot be written: passed over quietly
     EXPECT_TRUE(fs::is_directory(LogFieldsFilePath()));
+}
+
+}  // namespace
+}  // namespace dscalc::measures
+
+namespace dscalc::measures {
+namespace {
+
+// The journal table set in a document by LaTeX itself, where it is installed
+// (./dev test installs it): every character the escaping covers, in a note.
+TEST(Exports, TheLatexTableCompiles) {
+#ifndef DSCALC_PDFLATEX
+    GTEST_SKIP() << "pdflatex is not installed";
+#else
+    testing::TemporaryDataHome home;
+    const std::filesystem::path folder = home.Root() / "latex";
+    std::filesystem::create_directories(folder);
+    std::vector<ExportLine> lines = ExampleLines();
+    lines[1].notes = "\\ { } $ & # ^ _ % ~ \"quoted\", a comma\nand a second line";
+    std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\begin{document}\n"
+                                        << JournalLatex(lines) << "\\end{document}\n";
+    const std::string command = "cd '" + folder.string() + "' && " + DSCALC_PDFLATEX +
+                                " -interaction=nonstopmode -halt-on-error -no-shell-escape "
+                                "table.tex > latex.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << FileBytes(folder / "latex.log");
+    EXPECT_TRUE(std::filesystem::exists(folder / "table.pdf"));
+#endif
 }
 
 }  // namespace
