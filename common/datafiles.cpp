@@ -185,6 +185,17 @@ fs::path ConfigDirectory() {
 
 void SetConfigDirectoryForTesting(const fs::path& folder) { ConfigDirectoryOverride() = folder; }
 
+std::string ShownPath(const fs::path& path) {
+#ifndef _WIN32
+    // A home at the root of the file system would make every path "~/...".
+    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
+        const fs::path inside = path.lexically_relative(home);
+        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
+    }
+#endif
+    return path.string();
+}
+
 fs::path LocationFilePath() { return DataDirectory() / "location.txt"; }
 fs::path MicrometerFilePath() { return DataDirectory() / "micrometer.txt"; }
 

@@ -25,6 +25,8 @@ namespace dscalc {
 // $XDG_DATA_HOME/dscalc (~/.local/share/dscalc when that is unset).
 std::filesystem::path DataDirectory();
 std::filesystem::path LocationFilePath();
+// A path as a window shows it: under the home directory, from "~".
+std::string ShownPath(const std::filesystem::path& path);
 std::filesystem::path MicrometerFilePath();
 
 // Puts the data folder somewhere else for as long as the tests want it there

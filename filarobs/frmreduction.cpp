@@ -204,24 +204,18 @@ void TfrmReduction::Reduce() {
     lblStDvSep.SetCaption(separationDeviation);
     lblEpoch.SetCaption(epoch);
 
-    using measures::Column, measures::IndexOf;
-    const auto universal = measures::UniversalDateTimeOf(year, month, time);
-    measures::Row& row = reducedRow_;
-    row = {};
-    // The log keeps the epoch to a ten-thousandth of a year, one figure
-    // more than the window shows, from the same value.
-    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
-    row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
-    row[IndexOf(Column::PositionAngleSd)] = lblStDvPA.Caption();
-    row[IndexOf(Column::Separation)] = lblMeanSep.Caption();
-    row[IndexOf(Column::SeparationSd)] = lblStDvSep.Caption();
-    row[IndexOf(Column::Count)] = std::to_string(count);
-    row[IndexOf(Column::Method)] = "filar micrometer";
-    row[IndexOf(Column::Calculator)] = ProgramName();
-    row[IndexOf(Column::UtDate)] = universal ? universal->date : "?";
-    row[IndexOf(Column::UtTime)] = universal ? universal->time : "?";
-    row[IndexOf(Column::Latitude)] = FormatFixed(site.latitude, 0, 5);
-    row[IndexOf(Column::Longitude)] = FormatFixed(site.longitude, 0, 5);
+    reducedRow_ = measures::ReducedRow({.year = year,
+                                        .month = month,
+                                        .time = time,
+                                        .positionAngle = lblMeanPA.Caption(),
+                                        .positionAngleSd = lblStDvPA.Caption(),
+                                        .separation = lblMeanSep.Caption(),
+                                        .separationSd = lblStDvSep.Caption(),
+                                        .count = count,
+                                        .method = "filar micrometer",
+                                        .calculator = ProgramName(),
+                                        .latitude = site.latitude,
+                                        .longitude = site.longitude});
     cmdAddToLog.SetEnabled(true);
 }
 

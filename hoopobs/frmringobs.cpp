@@ -168,22 +168,18 @@ void TfrmRingReduction::Reduce() {
     lblEpoch.SetCaption(epoch);
 
     // The ring gives no spread of its measures: the deviations stay empty.
-    using measures::Column, measures::IndexOf;
-    const auto universal = measures::UniversalDateTimeOf(year, month, time);
-    measures::Row& row = reducedRow_;
-    row = {};
-    // The log keeps the epoch to a ten-thousandth of a year, one figure
-    // more than the window shows, from the same value.
-    row[IndexOf(Column::Epoch)] = FormatFixed(time.besselianEpoch, 0, 4);
-    row[IndexOf(Column::PositionAngle)] = lbltheta.Caption();
-    row[IndexOf(Column::Separation)] = lblRho.Caption();
-    row[IndexOf(Column::Count)] = std::to_string(count);
-    row[IndexOf(Column::Method)] = "ring micrometer";
-    row[IndexOf(Column::Calculator)] = ProgramName();
-    row[IndexOf(Column::UtDate)] = universal ? universal->date : "?";
-    row[IndexOf(Column::UtTime)] = universal ? universal->time : "?";
-    row[IndexOf(Column::Latitude)] = FormatFixed(site.latitude, 0, 5);
-    row[IndexOf(Column::Longitude)] = FormatFixed(site.longitude, 0, 5);
+    reducedRow_ = measures::ReducedRow({.year = year,
+                                        .month = month,
+                                        .time = time,
+                                        .positionAngle = lbltheta.Caption(),
+                                        .positionAngleSd = "",
+                                        .separation = lblRho.Caption(),
+                                        .separationSd = "",
+                                        .count = count,
+                                        .method = "ring micrometer",
+                                        .calculator = ProgramName(),
+                                        .latitude = site.latitude,
+                                        .longitude = site.longitude});
     cmdAddToLog.SetEnabled(true);
 }
 

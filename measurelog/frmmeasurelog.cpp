@@ -31,18 +31,6 @@ bool NeedsFigure(measures::Column column) {
            column == Column::Longitude;
 }
 
-// The path as the window shows it: under the home directory, from "~".
-std::string ShownPath(const std::filesystem::path& path) {
-#ifndef _WIN32
-    // A home at the root of the file system would make every path "~/...".
-    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
-        const std::filesystem::path inside = path.lexically_relative(home);
-        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
-    }
-#endif
-    return path.string();
-}
-
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
 ui::Table::Cells CellsOf(const measures::Row& row) { return {row.begin(), row.end()}; }

@@ -27,18 +27,6 @@ constexpr const char* kSexagesimalCaption = "Input Error";
 // unit of the next larger kind.
 bool InSexagesimalRange(Real value) { return value >= 0.0 && value < 60.0; }
 
-// The path as the window shows it: under the home directory, from "~".
-std::string ShownPath(const std::filesystem::path& path) {
-#ifndef _WIN32
-    // A home at the root of the file system would make every path "~/...".
-    if (const char* home = std::getenv("HOME"); home && *home == '/' && home[1] != '\0') {
-        const std::filesystem::path inside = path.lexically_relative(home);
-        if (!inside.empty() && *inside.begin() != "..") return "~/" + inside.generic_string();
-    }
-#endif
-    return path.string();
-}
-
 }  // namespace
 
 // A co-ordinate's sign is that of its degrees field as typed, not of the

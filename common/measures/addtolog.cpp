@@ -6,6 +6,7 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/numbers.h"
 #include "common/ui/dialogs.h"
 #include "csv.h"
 
@@ -137,6 +138,24 @@ std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
     return UniversalDateTime{yearText + "-" + TwoDigits(m) + "-" + TwoDigits(d),
                              TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
                                  TwoDigits(seconds % 60)};
+}
+
+Row ReducedRow(const ReducedMeasure& measure) {
+    const auto universal = UniversalDateTimeOf(measure.year, measure.month, measure.time);
+    Row row{};
+    row[IndexOf(Column::Epoch)] = FormatFixed(measure.time.besselianEpoch, 0, 4);
+    row[IndexOf(Column::PositionAngle)] = measure.positionAngle;
+    row[IndexOf(Column::PositionAngleSd)] = measure.positionAngleSd;
+    row[IndexOf(Column::Separation)] = measure.separation;
+    row[IndexOf(Column::SeparationSd)] = measure.separationSd;
+    row[IndexOf(Column::Count)] = std::to_string(measure.count);
+    row[IndexOf(Column::Method)] = measure.method;
+    row[IndexOf(Column::Calculator)] = measure.calculator;
+    row[IndexOf(Column::UtDate)] = universal ? universal->date : "?";
+    row[IndexOf(Column::UtTime)] = universal ? universal->time : "?";
+    row[IndexOf(Column::Latitude)] = FormatFixed(measure.latitude, 0, 5);
+    row[IndexOf(Column::Longitude)] = FormatFixed(measure.longitude, 0, 5);
+    return row;
 }
 
 std::string AskAndAddToLog(Row row) {

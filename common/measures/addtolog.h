@@ -47,6 +47,27 @@ struct UniversalDateTime {
 std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
                                                      const ObservationTime& time);
 
+// A reduction's results as its window shows them.
+struct ReducedMeasure {
+    int year = 0;  // as typed
+    int month = 0;
+    ObservationTime time;         // the observation's day, UT and Besselian epoch
+    std::string positionAngle;    // the shown texts
+    std::string positionAngleSd;  // empty where the reduction gives none
+    std::string separation;
+    std::string separationSd;
+    int count = 0;
+    std::string method;      // "filar micrometer" or "ring micrometer"
+    std::string calculator;  // the program's name
+    double latitude = 0;     // of the site, degrees
+    double longitude = 0;
+};
+
+// The row of the log for a reduction, every cell but the typed ones. The
+// log keeps the epoch to a ten-thousandth of a year, one figure more than
+// the windows show, from the same value.
+Row ReducedRow(const ReducedMeasure& measure);
+
 // Asks for the typed fields (prefilled with the last ones), checks them
 // with CheckCell (a refused one: its box, then the same fields again as
 // typed), keeps them for the next time, and appends the row. `row` holds
