@@ -127,8 +127,18 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
       "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
 };
 
+// The files of its own a program keeps beside the shared settings file
+// (about.ini: settings=, space-separated), in $XDG_CONFIG_HOME/dscalc.
+const std::map<std::string, DataFileInfo> kSettingsFiles = {
+    {"log-fields",
+     {"log-fields.csv",
+      "the designations, aperture and notes last typed for Add to Log, offered again the "
+      "next time"}},
+};
+
 // The FILES entries of a manual page for the data files the program reads
-// and writes, as roff (one .TP paragraph each; nothing for none).
+// and writes and the settings it keeps, as roff (one .TP paragraph each;
+// nothing for none).
 std::optional<std::string> ManFiles(const Values& about) {
     // Each file once, in the order named; one both read and written says so.
     std::vector<std::pair<std::string, std::string>> files;
@@ -157,6 +167,18 @@ std::optional<std::string> ManFiles(const Values& about) {
         const DataFileInfo& file = kDataFiles.at(name);
         roff += std::string(".TP\n.I $XDG_DATA_HOME/dscalc/") + file.file + "\n" + verb + ": " +
                 EscapeRoff(file.holds) + ".\n";
+    }
+    if (const auto found = about.find("DSCALC_SETTINGS"); found != about.end()) {
+        std::istringstream names(found->second);
+        for (std::string name; names >> name;) {
+            const auto file = kSettingsFiles.find(name);
+            if (file == kSettingsFiles.end()) {
+                std::fprintf(stderr, "describe: no settings file called %s\n", name.c_str());
+                return std::nullopt;
+            }
+            roff += std::string(".TP\n.I $XDG_CONFIG_HOME/dscalc/") + file->second.file +
+                    "\nRead and rewritten: " + EscapeRoff(file->second.holds) + ".\n";
+        }
     }
     if (roff.empty()) return std::string(".\\\" no data file");
     roff.pop_back();  // the template's line ends the last
