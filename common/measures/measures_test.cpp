@@ -359,7 +359,7 @@ TEST(Exports, JournalTables) {
     EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 10.10 & 2 & "
                          "=A1 \\& 50\\% \\{test\\} \\\\\n"),
               std::string::npos);
-    // Every row has the seven cells of the column specification: six
+    // Every row has the seven cells the tabular's "llrrrrl" declares: six
     // separators that are not escaped ampersands.
     std::istringstream lines(latex);
     int rows = 0;
