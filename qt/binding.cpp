@@ -1096,16 +1096,14 @@ QWidget* DialogOwner() {
     return QApplication::activeWindow();
 }
 
-class PromptDialog : public QDialog {
+// A dialog of the calculators: centred on its screen when shown, with OK
+// (the default) and Cancel centred below what it asks.
+class CentredDialog : public QDialog {
 public:
-    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner) : QDialog(owner) {
-        setWindowTitle(caption);
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(prompt, this);
-        label->setTextFormat(Qt::PlainText);
-        edit_ = new Field(this);
-        edit_->setMaxLength(255);
-        label->setBuddy(edit_);
+    explicit CentredDialog(QWidget* owner) : QDialog(owner) {}
+
+protected:
+    QDialogButtonBox* OkCancelButtons() {
         auto* buttons = new QDialogButtonBox(this);
         QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
         buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
@@ -1113,20 +1111,35 @@ public:
         buttons->setCenterButtons(true);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        layout->addWidget(label);
-        layout->addWidget(edit_);
-        layout->addWidget(buttons);
-        setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
+        return buttons;
     }
-    QString Answer() const { return edit_->text(); }
 
-protected:
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         if (QScreen* where = screen()) {
             move(where->availableGeometry().center() - rect().center());
         }
     }
+};
+
+class PromptDialog : public CentredDialog {
+public:
+    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner)
+        : CentredDialog(owner) {
+        setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(prompt, this);
+        label->setTextFormat(Qt::PlainText);
+        edit_ = new Field(this);
+        edit_->setMaxLength(255);
+        label->setBuddy(edit_);
+        QDialogButtonBox* buttons = OkCancelButtons();
+        layout->addWidget(label);
+        layout->addWidget(edit_);
+        layout->addWidget(buttons);
+        setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
+    }
+    QString Answer() const { return edit_->text(); }
 
 private:
     QLineEdit* edit_;
@@ -1198,11 +1211,11 @@ QString WithoutAccessKey(QString label) {
     return label;
 }
 
-class FieldsDialog : public QDialog {
+class FieldsDialog : public CentredDialog {
 public:
     FieldsDialog(const QString& caption, const std::vector<ui::FieldRequest>& fields,
                  QWidget* owner)
-        : QDialog(owner) {
+        : CentredDialog(owner) {
         setWindowTitle(caption);
         auto* form = new QFormLayout;
         for (const ui::FieldRequest& request : fields) {
@@ -1225,13 +1238,7 @@ public:
             form->addRow(label, field);
             fields_.push_back(field);
         }
-        auto* buttons = new QDialogButtonBox(this);
-        QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-        buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-        ok->setDefault(true);
-        buttons->setCenterButtons(true);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        QDialogButtonBox* buttons = OkCancelButtons();
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(form);
         layout->addWidget(buttons);
@@ -1247,14 +1254,6 @@ public:
                     static_cast<const QPlainTextEdit*>(field)->toPlainText().toStdString());
         }
         return answers;
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        if (QScreen* where = screen()) {
-            move(where->availableGeometry().center() - rect().center());
-        }
     }
 
 private:

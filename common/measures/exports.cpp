@@ -15,35 +15,28 @@ std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, dec
 
 std::string PaText(double degrees) { return PositionAngleText(Real(degrees), 0, 1); }
 
-// Text in a field of `width` columns, left-justified, or a box when it does
-// not fit.
+// The box for a value too wide for its columns: nothing is cut to fit.
+[[noreturn]] void RefuseWidth(const std::string& what, const ExportLine& line,
+                              const std::string& shown, const char* tooWhat, std::size_t width) {
+    throw InputRefused("The " + what + " of " +
+                           (line.discoverer.empty() ? line.wds : line.discoverer) + ", " + shown +
+                           ", is " + tooWhat + " than the " + std::to_string(width) +
+                           " columns the catalogue's layout gives it. ",
+                       "Export");
+}
+
+// Text in a field of `width` columns, left-justified.
 std::string Field(const std::string& text, std::size_t width, const std::string& what,
                   const ExportLine& line) {
-    if (text.size() > width) {
-        throw InputRefused("The " + what + " of " +
-                               (line.discoverer.empty() ? line.wds : line.discoverer) + ", '" +
-                               text + "', is longer than the " + std::to_string(width) +
-                               " columns the catalogue's layout gives it. ",
-                           "Export");
-    }
+    if (text.size() > width) RefuseWidth(what, line, "'" + text + "'", "longer", width);
     return text + std::string(width - text.size(), ' ');
 }
 
-std::string RightJustified(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// A figure right-justified in its columns, or a box when it does not fit.
+// A figure right-justified in its columns.
 std::string FigureField(const std::string& figure, std::size_t width, const std::string& what,
                         const ExportLine& line) {
-    if (figure.size() > width) {
-        throw InputRefused("The " + what + " of " +
-                               (line.discoverer.empty() ? line.wds : line.discoverer) + ", " +
-                               figure + ", is wider than the " + std::to_string(width) +
-                               " columns the catalogue's layout gives it. ",
-                           "Export");
-    }
-    return RightJustified(figure, width);
+    if (figure.size() > width) RefuseWidth(what, line, figure, "wider", width);
+    return std::string(width - figure.size(), ' ') + figure;
 }
 
 std::string OneLine(std::string text) {
@@ -66,7 +59,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
         out += FigureField(Fixed(line.separation, 2), 6, "separation", line);
         // The count's one column is the last of three, the two before it
         // blank when it has one digit.
-        out += RightJustified(std::to_string(line.nights), 3) + "  ";
+        out += FigureField(std::to_string(line.nights), 3, "number of nights", line) + "  ";
         std::string aperture;
         if (const auto mm = ParseNumber(line.aperture); mm && !line.aperture.empty()) {
             aperture = Fixed(*mm / 25.4, 1);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/angles.h"
+#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
@@ -90,8 +91,7 @@ bool AllDigits(std::string_view text) {
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 CheckedCell DateCell(std::string_view typed) {
