@@ -1,13 +1,9 @@
 #include "frmephemeris.h"
 
-#include <optional>
 #include <string>
 
-#include "common/angles.h"
-#include "common/faults.h"
 #include "common/numbers.h"
-#include "common/sky/orbit.h"
-#include "common/ui/dialogs.h"
+#include "ephemeris.h"
 
 namespace dscalc {
 
@@ -42,45 +38,18 @@ void TfrmEphemeris::SetTips() {
 void TfrmEphemeris::Exit() { Terminate(); }
 
 void TfrmEphemeris::Calculate() {
-    const Real period = ReadNumber(edtPeriod.Text());  // years
-    if (period == 0.0) {
-        ShowMessageBox("The period can not be zero", "Divide by zero error");
-        return;
-    }
-    const Real semiMajorAxis = ReadNumber(edtSMaxis.Text());   // seconds of arc
-    const Real inclination = ReadNumber(edtInclin.Text());     // degrees
-    const Real ascendingNode = ReadNumber(edtAscNode.Text());  // degrees, position angle
-    const Real periastron = ReadNumber(edtEpPeri.Text());      // decimal year
-    const Real e = ReadNumber(edtEccen.Text());
-    if (Floor(e) != 0.0) {
-        ShowMessageBox("The eccentricity must lie in the range [0,1) ", "Erroneous input value");
-        return;
-    }
-    const Real argumentOfPeriastron = ReadNumber(edtArgPeri.Text());  // degrees
-    const Real date = ReadNumber(edtDateObs.Text());                  // decimal year
+    const OrbitElements elements =
+        ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
+                     edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+    const Real date = ReadNumber(edtDateObs.Text());  // decimal year
 
     // The whole row is worked out before any column is written, so that a
     // fault or a refusal leaves the four columns in step.
-    const std::string dateText = FormatFixed(date, 4, 4);
-    const OrbitElements elements{
-        period, semiMajorAxis, inclination, ascendingNode, periastron, e, argumentOfPeriastron};
-    const std::optional<ApparentPosition> position = OrbitPosition(elements, date);
-    if (!position) {
-        ShowMessageBox("Kepler's equation did not converge for these elements. ",
-                       "Erroneous input value");
-        return;
-    }
-    std::string paText = "Stars in";
-    std::string sepText = "eclipse";
-    if (!position->eclipse) {
-        paText = PositionAngleText(position->positionAngle, 3, 3);
-        sepText = FormatFixed(position->separation, 3, 3);
-    }
-
+    const EphemerisRow row = EphemerisRowAt(elements, date);
     memName.Append(edtName.Text());
-    memDate.Append(dateText);
-    memPA.Append(paText);
-    memSep.Append(sepText);
+    memDate.Append(row.date);
+    memPA.Append(row.positionAngle);
+    memSep.Append(row.separation);
 }
 
 }  // namespace dscalc
