@@ -1,0 +1,136 @@
+#include "attached_orbits.h"
+
+#include <system_error>
+
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "orbit_residuals.h"
+
+namespace dscalc::measures {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCaption = "Attached Orbits";
+
+// The line without the CR a Windows editor or a paste leaves at its end.
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    return line;
+}
+
+bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+std::string FileText(const std::vector<AttachedOrbit>& orbits) {
+    std::string text;
+    for (const AttachedOrbit& attached : orbits) text += attached.line + "\n";
+    return text;
+}
+
+void WriteOrbits(const std::vector<AttachedOrbit>& orbits) {
+    const fs::path path = AttachedOrbitsFilePath();
+    try {
+        WriteWholeFile(path, FileText(orbits));
+    } catch (const Fault& fault) {
+        throw InputRefused(
+            "The attached orbits " + path.string() + " could not be written: " + fault.Message() +
+                ". Nothing was changed. ",
+            kCaption);
+    }
+}
+
+}  // namespace
+
+fs::path AttachedOrbitsFilePath() { return DataDirectory() / "orbits.txt"; }
+
+std::vector<AttachedOrbit> ParseAttachedOrbits(std::string_view text, const fs::path& shownPath) {
+    std::vector<AttachedOrbit> orbits;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line =
+            WithoutLineEnd(text.substr(0, end == std::string_view::npos ? text.size() : end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (Blank(line)) continue;
+        ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+        if (!parsed.orbit) {
+            throw InputRefused("Line " + std::to_string(number) + " of " + ShownPath(shownPath) +
+                                   " is not an orbit of the catalogue: " + parsed.fault.message +
+                                   "It is left as it is. ",
+                               kCaption);
+        }
+        orbits.push_back({std::string(line), std::move(*parsed.orbit)});
+    }
+    return orbits;
+}
+
+std::vector<AttachedOrbit> ReadAttachedOrbits() {
+    const fs::path path = AttachedOrbitsFilePath();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return {};
+    std::string text;
+    try {
+        text = ReadWholeFile(path, kMaxAttachedOrbitsBytes);
+    } catch (const Fault& fault) {
+        const std::string why = fault.FileCode() == kDamagedFileFault
+                                    ? "it is not a plain file of at most 4 MB"
+                                    : fault.Message();
+        throw InputRefused("The attached orbits " + ShownPath(path) + " cannot be read: " + why +
+                               ". Nothing was changed. ",
+                           kCaption);
+    }
+    return ParseAttachedOrbits(text, path);
+}
+
+bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b) {
+    const std::string discovererA = NormalisedDesignation(a.discoverer);
+    const std::string discovererB = NormalisedDesignation(b.discoverer);
+    if (!discovererA.empty() && !discovererB.empty()) return discovererA == discovererB;
+    const std::string wds = NormalisedDesignation(a.wds);
+    return !wds.empty() && wds == NormalisedDesignation(b.wds);
+}
+
+const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Row& row) {
+    for (const AttachedOrbit& attached : orbits) {
+        if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
+    }
+    return nullptr;
+}
+
+CatalogueOrbit AttachOrbit(std::string_view line) {
+    line = WithoutLineEnd(line);
+    if (line.find_first_of("\r\n") != std::string_view::npos) {
+        throw InputRefused("Paste one line of the orbit catalogue, not several. ", kCaption);
+    }
+    if (Blank(line)) throw InputRefused("Paste a line of the orbit catalogue. ", kCaption);
+    ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+    if (!parsed.orbit) throw InputRefused(parsed.fault.message, kCaption);
+    if (NormalisedDesignation(parsed.orbit->wds).empty() &&
+        NormalisedDesignation(parsed.orbit->discoverer).empty()) {
+        throw InputRefused("The line names no pair: its WDS and discoverer columns are blank. ",
+                           kCaption);
+    }
+    LogLock lock;
+    std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
+    std::erase_if(orbits,
+                  [&](const AttachedOrbit& other) { return SamePair(other.orbit, *parsed.orbit); });
+    orbits.push_back({std::string(line), *parsed.orbit});
+    WriteOrbits(orbits);
+    return *parsed.orbit;
+}
+
+bool DetachOrbit(const Row& row) {
+    LogLock lock;
+    std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
+    const std::size_t before = orbits.size();
+    std::erase_if(orbits, [&](const AttachedOrbit& attached) {
+        return IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer);
+    });
+    if (orbits.size() == before) return false;
+    WriteOrbits(orbits);
+    return true;
+}
+
+}  // namespace dscalc::measures
