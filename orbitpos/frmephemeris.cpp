@@ -2,16 +2,22 @@
 
 #include <string>
 
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/log.h"
+#include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "ephemeris.h"
 
 namespace dscalc {
 
 TfrmEphemeris::TfrmEphemeris()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 393, 537, 11) {
-    SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
-                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
-                 &memSep});
+    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
+    std::vector<ui::Control*> order{&edtName,   &edtPeriod, &edtSMaxis,  &edtInclin,  &edtAscNode,
+                                    &edtEpPeri, &edtEccen,  &edtArgPeri, &edtDateObs, &btnCalc,
+                                    &btnExit,   &memName,   &memDate,    &memPA,      &memSep};
+    order.insert(order.end(), {&tblOC});
+    SetTabOrder(std::move(order));
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -20,7 +26,11 @@ TfrmEphemeris::TfrmEphemeris()
     edtEpPeri.SetName("Epoch of Periastron: year");
     edtArgPeri.SetName("Argument of Periastron: degrees");
     edtDateObs.SetName("Date of Observation: year");
+    tblOC.SetName("Measures against the Orbit");
     SetTips();
+    SetMeasuresTips();
+    ClearMeasures(
+        "Calculate compares the measures log's measures of the pair named above with the orbit.");
 }
 
 void TfrmEphemeris::SetTips() {
@@ -38,9 +48,16 @@ void TfrmEphemeris::SetTips() {
 void TfrmEphemeris::Exit() { Terminate(); }
 
 void TfrmEphemeris::Calculate() {
-    const OrbitElements elements =
-        ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
-                     edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+    OrbitElements elements{};
+    try {
+        elements =
+            ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
+                         edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+    } catch (...) {
+        ClearMeasures("The elements are not valid: no measures are compared with them.");
+        throw;
+    }
+    ShowMeasures(elements);
     const Real date = ReadNumber(edtDateObs.Text());  // decimal year
 
     // The whole row is worked out before any column is written, so that a
@@ -50,6 +67,66 @@ void TfrmEphemeris::Calculate() {
     memDate.Append(row.date);
     memPA.Append(row.positionAngle);
     memSep.Append(row.separation);
+}
+
+// Measures against the orbit.
+
+std::vector<std::string> TfrmEphemeris::MeasuresHeadings() {
+    return {"Epoch", "PA", "Sep", "PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "Note"};
+}
+
+void TfrmEphemeris::SetMeasuresTips() {
+    tblOC.SetTip(
+        "the measures log's measures of the pair, each against the orbit at its epoch: the "
+        "predicted PA and Sep as a row above shows them, and observed minus computed (O-C)");
+}
+
+std::string TfrmEphemeris::MeasuredPair() const { return edtName.Text(); }
+
+void TfrmEphemeris::ClearMeasures(const std::string& why) {
+    tblOC.SetRows({});
+    lblOCSource.SetCaption(why);
+}
+
+void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
+    const std::string pair = MeasuredPair();
+    const std::string log = ShownPath(measures::LogFilePath());
+    if (measures::NormalisedDesignation(pair).empty()) {
+        ClearMeasures(
+            "Type the pair's discoverer or WDS designation as the Name of the Star to compare its "
+            "measures with the orbit.");
+        return;
+    }
+    std::vector<measures::Row> rows;
+    try {
+        rows = measures::ReadLog();
+    } catch (const InputRefused&) {
+        ClearMeasures("The measures log " + log + " does not read: no measures are compared.");
+        return;
+    } catch (const Fault&) {
+        ClearMeasures("The measures log " + log + " does not read: no measures are compared.");
+        return;
+    }
+    if (rows.empty()) {
+        ClearMeasures("No measures log yet (" + log + "): no measures to compare.");
+        return;
+    }
+    std::vector<ui::Table::Cells> cells;
+    for (const measures::Row& row : rows) {
+        if (!measures::IsNamed(row, pair)) continue;
+        const measures::Residual r = measures::ResidualOf(row, elements);
+        using measures::Column;
+        using measures::IndexOf;
+        cells.push_back({row[IndexOf(Column::Epoch)], row[IndexOf(Column::PositionAngle)],
+                         row[IndexOf(Column::Separation)], r.positionAngle, r.separation,
+                         r.positionAngleOC, r.separationOC, r.note});
+    }
+    const std::string count = std::to_string(cells.size());
+    lblOCSource.SetCaption(cells.empty()
+                               ? "No measures of " + pair + " in the measures log " + log + "."
+                               : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
+                                     pair + " from the measures log " + log + ".");
+    tblOC.SetRows(std::move(cells));
 }
 
 }  // namespace dscalc

@@ -3,6 +3,10 @@
 // one row per click, so that a table is built up date by date.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "common/sky/orbit.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -60,11 +64,27 @@ public:
     ui::Button btnCalc{*this, "&Calculate", {80, 462, 90, 27}, [this] { Calculate(); }};
     ui::Button btnExit{*this, "&Quit", {206, 462, 90, 27}, [this] { Exit(); }};
 
+    // The log's measures of the pair against the orbit: a row per measure,
+    // worked out afresh from the log each time the elements are used.
+    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 864, 155}};
+    ui::Label lblOCSource{grpOC, "", {8, 18, 848, 17}};
+    ui::Table tblOC{grpOC, {8, 38, 848, 109}, MeasuresHeadings()};
+    static std::vector<std::string> MeasuresHeadings();
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
     void Calculate();
     void Exit();
+
+    // Measures against the orbit.
+    void SetMeasuresTips();
+    // The pair whose measures are compared: the star's name as typed.
+    std::string MeasuredPair() const;
+    // Fills the table from the log for these elements, or says why it is
+    // empty; never a box, so that the click it runs in goes on.
+    void ShowMeasures(const OrbitElements& elements);
+    void ClearMeasures(const std::string& why);
 };
 
 }  // namespace dscalc

@@ -33,10 +33,9 @@ void WriteOrbits(const std::vector<AttachedOrbit>& orbits) {
     try {
         WriteWholeFile(path, FileText(orbits));
     } catch (const Fault& fault) {
-        throw InputRefused(
-            "The attached orbits " + path.string() + " could not be written: " + fault.Message() +
-                ". Nothing was changed. ",
-            kCaption);
+        throw InputRefused("The attached orbits " + path.string() + " could not be written: " +
+                               fault.Message() + ". Nothing was changed. ",
+                           kCaption);
     }
 }
 
