@@ -4,6 +4,7 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/numbers.h"
 #include "orbit_residuals.h"
 
 namespace dscalc::measures {
@@ -18,6 +19,23 @@ constexpr const char* kCaption = "Attached Orbits";
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     return line;
+}
+
+OrbitElements AsTheFieldsTakeThem(const CatalogueOrbit& orbit) {
+    const CatalogueElementTexts texts = ElementTexts(orbit);
+    const auto read = [](const std::string& text) { return ParseNumber(text).value_or(0.0); };
+    return {read(texts.period),
+            read(texts.semiMajorAxis),
+            read(texts.inclination),
+            read(texts.ascendingNode),
+            read(texts.periastron),
+            read(texts.eccentricity),
+            read(texts.argumentOfPeriastron)};
+}
+
+AttachedOrbit Attached(std::string_view line, CatalogueOrbit orbit) {
+    const OrbitElements elements = AsTheFieldsTakeThem(orbit);
+    return {std::string(line), std::move(orbit), elements};
 }
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string::npos; }
@@ -60,7 +78,7 @@ std::vector<AttachedOrbit> ParseAttachedOrbits(std::string_view text, const fs::
                                    "It is left as it is. ",
                                kCaption);
         }
-        orbits.push_back({std::string(line), std::move(*parsed.orbit)});
+        orbits.push_back(Attached(line, std::move(*parsed.orbit)));
     }
     return orbits;
 }
@@ -115,7 +133,7 @@ CatalogueOrbit AttachOrbit(std::string_view line) {
     std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
     std::erase_if(orbits,
                   [&](const AttachedOrbit& other) { return SamePair(other.orbit, *parsed.orbit); });
-    orbits.push_back({std::string(line), *parsed.orbit});
+    orbits.push_back(Attached(line, *parsed.orbit));
     WriteOrbits(orbits);
     return *parsed.orbit;
 }

@@ -19,6 +19,10 @@ namespace dscalc::measures {
 struct AttachedOrbit {
     std::string line;  // as pasted, without its line end
     CatalogueOrbit orbit;
+    // The elements as the ephemeris window's fields take them from the line
+    // (ElementTexts, read back), so that the O-C worked out here is the one
+    // that window shows for the same line, digit for digit.
+    OrbitElements elements;
 };
 
 std::filesystem::path AttachedOrbitsFilePath();  // DataDirectory() / "orbits.txt"
