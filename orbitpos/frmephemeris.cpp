@@ -81,7 +81,9 @@ void TfrmEphemeris::SetMeasuresTips() {
         "predicted PA and Sep as a row above shows them, and observed minus computed (O-C)");
 }
 
-std::string TfrmEphemeris::MeasuredPair() const { return edtName.Text(); }
+TfrmEphemeris::PairOfMeasures TfrmEphemeris::MeasuredPair() const {
+    return {edtName.Text(), "", ""};
+}
 
 void TfrmEphemeris::ClearMeasures(const std::string& why) {
     tblOC.SetRows({});
@@ -89,9 +91,10 @@ void TfrmEphemeris::ClearMeasures(const std::string& why) {
 }
 
 void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
-    const std::string pair = MeasuredPair();
+    const PairOfMeasures pair = MeasuredPair();
+    const bool byDesignations = !pair.wds.empty() || !pair.discoverer.empty();
     const std::string log = ShownPath(measures::LogFilePath());
-    if (measures::NormalisedDesignation(pair).empty()) {
+    if (!byDesignations && measures::NormalisedDesignation(pair.name).empty()) {
         ClearMeasures(
             "Type the pair's discoverer or WDS designation as the Name of the Star to compare its "
             "measures with the orbit.");
@@ -113,7 +116,9 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     std::vector<ui::Table::Cells> cells;
     for (const measures::Row& row : rows) {
-        if (!measures::IsNamed(row, pair)) continue;
+        if (byDesignations ? !measures::IsOfPair(row, pair.wds, pair.discoverer)
+                           : !measures::IsNamed(row, pair.name))
+            continue;
         const measures::Residual r = measures::ResidualOf(row, elements);
         using measures::Column;
         using measures::IndexOf;
@@ -123,9 +128,9 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     const std::string count = std::to_string(cells.size());
     lblOCSource.SetCaption(cells.empty()
-                               ? "No measures of " + pair + " in the measures log " + log + "."
+                               ? "No measures of " + pair.name + " in the measures log " + log + "."
                                : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
-                                     pair + " from the measures log " + log + ".");
+                                     pair.name + " from the measures log " + log + ".");
     tblOC.SetRows(std::move(cells));
 }
 

@@ -79,8 +79,15 @@ private:
 
     // Measures against the orbit.
     void SetMeasuresTips();
-    // The pair whose measures are compared: the star's name as typed.
-    std::string MeasuredPair() const;
+    // The pair whose measures are compared: its designations when the
+    // elements come from a catalogue orbit, else the star's name as typed,
+    // matched against either designation of a logged measure.
+    struct PairOfMeasures {
+        std::string name;  // as the line above the table names it
+        std::string wds;
+        std::string discoverer;
+    };
+    PairOfMeasures MeasuredPair() const;
     // Fills the table from the log for these elements, or says why it is
     // empty; never a box, so that the click it runs in goes on.
     void ShowMeasures(const OrbitElements& elements);

@@ -47,7 +47,10 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "\n"
               "Name\tDate\tPA\tSep\n"
               "\t2025.0000\t275.052\t1.204\n"
-              "AB\t2030.0000\t279.918\t1.321\n"},
+              "AB\t2030.0000\t279.918\t1.321\n"
+              // The measures against the orbit: none, with no log.
+              "\n"
+              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"},
              // The period box leaves the columns as they were.
              {{{&form.edtPeriod, ""}},
               &form.btnCalc,
