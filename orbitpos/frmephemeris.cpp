@@ -13,11 +13,9 @@ namespace dscalc {
 
 TfrmEphemeris::TfrmEphemeris()
     : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
-    std::vector<ui::Control*> order{&edtName,   &edtPeriod, &edtSMaxis,  &edtInclin,  &edtAscNode,
-                                    &edtEpPeri, &edtEccen,  &edtArgPeri, &edtDateObs, &btnCalc,
-                                    &btnExit,   &memName,   &memDate,    &memPA,      &memSep};
-    order.insert(order.end(), {&tblOC});
-    SetTabOrder(std::move(order));
+    SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
+                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
+                 &memSep});
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -26,8 +24,14 @@ TfrmEphemeris::TfrmEphemeris()
     edtEpPeri.SetName("Epoch of Periastron: year");
     edtArgPeri.SetName("Argument of Periastron: degrees");
     edtDateObs.SetName("Date of Observation: year");
-    tblOC.SetName("Measures against the Orbit");
     SetTips();
+    // Measures against the orbit.
+    SetTabOrder([this] {
+        std::vector<ui::Control*> order = TabOrder();
+        order.insert(order.end(), {&tblOC});
+        return order;
+    }());
+    tblOC.SetName("Measures against the Orbit");
     SetMeasuresTips();
     ClearMeasures(
         "Calculate compares the measures log's measures of the pair named above with the orbit.");

@@ -66,9 +66,9 @@ public:
 
     // The log's measures of the pair against the orbit: a row per measure,
     // worked out afresh from the log each time the elements are used.
-    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 864, 155}};
-    ui::Label lblOCSource{grpOC, "", {8, 18, 848, 17}};
-    ui::Table tblOC{grpOC, {8, 38, 848, 109}, MeasuresHeadings()};
+    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
+    ui::Label lblOCSource{grpOC, "", {8, 16, 840, 17}};
+    ui::Table tblOC{grpOC, {8, 36, 840, 82}, MeasuresHeadings()};
     static std::vector<std::string> MeasuresHeadings();
 
 private:
