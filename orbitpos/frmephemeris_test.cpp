@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "common/datafiles.h"
+#include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
 #include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
 #include "orbitpos/ephemeris.h"
 
@@ -391,6 +393,56 @@ TEST(EphemerisMeasures, PredictedFiguresAreTheEphemerisRows) {
             EXPECT_EQ(r.positionAngle, row.positionAngle);
             EXPECT_EQ(r.separation, row.separation);
         }
+    }
+}
+
+// A catalogue orbit's pair is found by its designations, whatever the name
+// field says, and its O-C is the one the measures window shows for the same
+// line attached there, whatever units the line gives.
+TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
+    WriteLog({Measure("15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.810"),
+              Measure("15232+3017", "", "1990.5000", "200.000", "0.500"),
+              Measure("15232+3017", "TST 41 BC", "2026.3000", "100.000", "10.000")});
+    const std::vector<testing::CatalogueFields> units = {
+        {},
+        {.period = "15202.47604", .periodUnit = 'd'},
+        {.axis = "907.00000", .axisUnit = 'm'},
+        {.periastron = "27440.970216", .periastronUnit = 'm'}};
+    for (const testing::CatalogueFields& fields : units) {
+        const std::string line = testing::CatalogueLine(fields);
+        SCOPED_TRACE(line);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.Fields("Catalogue Line", {""}, {line});
+            form.btnCatalogueLine.Click();
+            dialogs.ExpectDone();
+        }
+        ASSERT_TRUE(form.LoadedOrbit());
+        form.edtDateObs.Type("2026.3");
+        {
+            ScriptedDialogs none;
+            form.btnCalc.Click();
+            none.ExpectDone();
+        }
+        ASSERT_EQ(form.tblOC.RowCount(), 2u);
+        EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of TST  41AB from the measures log " +
+                                                  ShownPath(measures::LogFilePath()) + ".");
+
+        measures::AttachOrbit(line);
+        const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();
+        const std::vector<measures::Row> rows = measures::ReadLog();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const measures::AttachedOrbit* orbit = measures::AttachedOrbitOf(attached, rows[i]);
+            ASSERT_NE(orbit, nullptr);
+            const measures::Residual r = measures::ResidualOf(rows[i], orbit->elements);
+            EXPECT_EQ(form.tblOC.Rows()[i],
+                      (std::vector<std::string>{
+                          rows[i][measures::IndexOf(measures::Column::Epoch)],
+                          rows[i][measures::IndexOf(measures::Column::PositionAngle)],
+                          rows[i][measures::IndexOf(measures::Column::Separation)], r.positionAngle,
+                          r.separation, r.positionAngleOC, r.separationOC, r.note}));
+        }
+        EXPECT_EQ(form.tblOC.Rows()[0][5], "1.169");
     }
 }
 

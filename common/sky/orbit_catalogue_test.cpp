@@ -153,9 +153,9 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     EXPECT_EQ(orbit.omegaFlag, 'q');
     EXPECT_DOUBLE_EQ(orbit.elements.ascendingNode.Value(), 23.717);
     EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
-    EXPECT_EQ(DescribeOrbit(orbit),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180° after "
-              "publication, argument of periastron flipped by 180° after publication");
+    EXPECT_EQ(
+        DescribeOrbit(orbit),
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180°, ω flipped by 180°");
 
     PutAt(line, 31, std::string(14, ' '));
     PutAt(line, 152, " ");
