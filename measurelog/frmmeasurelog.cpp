@@ -120,7 +120,8 @@ void TfrmMeasureLog::ShowWhere() {
 void TfrmMeasureLog::ShowRows() {
     std::vector<ui::Table::Cells> cells;
     cells.reserve(rows_.size());
-    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row));
+    const measures::AttachedOrbitIndex orbits(orbits_);
+    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row, orbits));
     tblLog.SetRows(std::move(cells));
     ShowWhere();
     ShowCombined();
@@ -202,7 +203,7 @@ std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
     rows_ = std::move(after);
     // An edited epoch, measure or designation moves the measure against its
     // orbit, or to another orbit.
-    const ui::Table::Cells cells = CellsOf(rows_[row]);
+    const ui::Table::Cells cells = CellsOf(rows_[row], measures::AttachedOrbitIndex(orbits_));
     for (std::size_t c = measures::kColumnCount; c < cells.size(); ++c)
         tblLog.SetCell(row, c, cells[c]);
     ShowCombined();
@@ -320,9 +321,10 @@ std::string PairName(const measures::Row& row) {
 
 }  // namespace
 
-ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row) const {
+ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row,
+                                         const measures::AttachedOrbitIndex& orbits) const {
     ui::Table::Cells cells(row.begin(), row.end());
-    if (const measures::AttachedOrbit* attached = measures::AttachedOrbitOf(orbits_, row)) {
+    if (const measures::AttachedOrbit* attached = orbits.Of(row)) {
         const measures::Residual r = measures::ResidualOf(row, attached->elements);
         cells.insert(cells.end(),
                      {r.positionAngle, r.separation, r.positionAngleOC, r.separationOC, r.note});

@@ -101,7 +101,8 @@ private:
 
     // Measures against attached orbits.
     // The row's cells as the table shows them: the log's, then its O-C.
-    ui::Table::Cells CellsOf(const measures::Row& row) const;
+    ui::Table::Cells CellsOf(const measures::Row& row,
+                             const measures::AttachedOrbitIndex& orbits) const;
     // Reads the attached orbits again; a file that does not read leaves none
     // attached, and its box is shown after the log.
     void ReadOrbits();

@@ -1,5 +1,6 @@
 #include "attached_orbits.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/datafiles.h"
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCaption = "Attached Orbits";
+constexpr std::size_t kNoOrbit = static_cast<std::size_t>(-1);
 
 // The line without the CR a Windows editor or a paste leaves at its end.
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -114,6 +116,35 @@ const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, c
         if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
     }
     return nullptr;
+}
+
+AttachedOrbitIndex::AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits) : orbits_(orbits) {
+    for (std::size_t i = 0; i < orbits.size(); ++i) {
+        const std::string discoverer = NormalisedDesignation(orbits[i].orbit.discoverer);
+        const std::string wds = NormalisedDesignation(orbits[i].orbit.wds);
+        if (!discoverer.empty()) byDiscoverer_.try_emplace(discoverer, i);
+        if (!wds.empty()) {
+            byWds_.try_emplace(wds, i);
+            if (discoverer.empty()) byWdsAlone_.try_emplace(wds, i);
+        }
+    }
+}
+
+const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
+    const auto find = [](const std::unordered_map<std::string, std::size_t>& map,
+                         const std::string& key) {
+        const auto found = key.empty() ? map.end() : map.find(key);
+        return found == map.end() ? kNoOrbit : found->second;
+    };
+    const std::string discoverer = NormalisedDesignation(row[IndexOf(Column::Discoverer)]);
+    const std::string wds = NormalisedDesignation(row[IndexOf(Column::Wds)]);
+    // As IsOfPair: a measure with a discoverer designation is of an orbit
+    // with the same one, or of an orbit that has none and the same WDS
+    // designation; one without, of any orbit with its WDS designation.
+    const std::size_t place =
+        discoverer.empty() ? find(byWds_, wds)
+                           : std::min(find(byDiscoverer_, discoverer), find(byWdsAlone_, wds));
+    return place == kNoOrbit ? nullptr : &orbits_[place];
 }
 
 CatalogueOrbit AttachOrbit(std::string_view line) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/sky/orbit_catalogue.h"
@@ -44,8 +45,28 @@ std::vector<AttachedOrbit> ReadAttachedOrbits();
 // components when both have one, else their WDS designations.
 bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b);
 
-// The orbit attached to the pair of a logged measure, or none.
+// The orbit attached to the pair of a logged measure, or none: the first in
+// the file's order that IsOfPair takes the measure to be of.
 const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Row& row);
+
+// The same look-up for every row of a long log, by designation rather than
+// orbit by orbit: a log of 100 000 rows with an orbit for each of its
+// thousand pairs would otherwise compare a hundred million designations.
+class AttachedOrbitIndex {
+public:
+    // The orbits must outlive the index.
+    explicit AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits);
+    const AttachedOrbit* Of(const Row& row) const;
+
+private:
+    const std::vector<AttachedOrbit>& orbits_;
+    // The first orbit (its place in the file) with this discoverer
+    // designation; with this WDS designation and no discoverer; with this
+    // WDS designation, whatever its discoverer. Designations normalised.
+    std::unordered_map<std::string, std::size_t> byDiscoverer_;
+    std::unordered_map<std::string, std::size_t> byWdsAlone_;
+    std::unordered_map<std::string, std::size_t> byWds_;
+};
 
 // Attaches the orbit of one catalogue line to its pair, in place of the
 // pair's earlier one, and rewrites the file whole under the log's lock. A

@@ -122,5 +122,38 @@ TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
     EXPECT_EQ(FileBytes(), before);
 }
 
+// The index finds, for every row, the orbit the orbit-by-orbit look-up
+// finds: the first in the file that the row is of.
+TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
+    const auto orbit = [](std::string wds, std::string discoverer) {
+        AttachedOrbit attached;
+        attached.orbit.wds = std::move(wds);
+        attached.orbit.discoverer = std::move(discoverer);
+        return attached;
+    };
+    const std::vector<AttachedOrbit> orbits = {orbit("15232+3017", ""),
+                                               orbit("15232+3017", "STF1937AB"),
+                                               orbit("00491+5749", "STF60AB"),
+                                               orbit("00491+5749", "STF60AB"),
+                                               orbit("07346+3153", "STF1110AB"),
+                                               orbit("07346+3153", ""),
+                                               orbit("", "BU1AB")};
+    const std::vector<Row> rows = {Measure("15232+3017", "STF 1937 AB"),
+                                   Measure("15232+3017", ""),
+                                   Measure("15232+3017", "STF 1937 BC"),
+                                   Measure("00491+5749", "stf 60 ab"),
+                                   Measure("00491+5749", ""),
+                                   Measure("07346+3153", "STF 1110 AB"),
+                                   Measure("07346+3153", "STF 1110 BC"),
+                                   Measure("", "BU 1 AB"),
+                                   Measure("", ""),
+                                   Measure("99999+9999", "XYZ 1")};
+    const AttachedOrbitIndex index(orbits);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row[IndexOf(Column::Wds)] + " " + row[IndexOf(Column::Discoverer)]);
+        EXPECT_EQ(index.Of(row), AttachedOrbitOf(orbits, row));
+    }
+}
+
 }  // namespace
 }  // namespace dscalc::measures
