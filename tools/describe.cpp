@@ -125,6 +125,10 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
      {"measures.csv",
       "the measures log, a CSV row per reduced night of a double star (designations, epoch, "
       "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
+    {"orbits",
+     {"orbits.txt",
+      "the orbits attached to pairs of the measures log, one line of the orbit catalogue's "
+      "text version per pair, as it was pasted"}},
 };
 
 // The files of its own a program keeps beside the shared settings file
