@@ -44,6 +44,7 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "Argument of Periastron: degrees\t30\n"
               "Date of Observation: year\t2030\n"
               "\n"
+              "Source of the elements\tElements typed\n"
               "\n"
               "Name\tDate\tPA\tSep\n"
               "\t2025.0000\t275.052\t1.204\n"
