@@ -263,6 +263,7 @@ TfrmEphemeris::PairOfMeasures TfrmEphemeris::MeasuredPair() const {
 }
 
 void TfrmEphemeris::ClearMeasures(const std::string& why) {
+    plottedMeasures_.clear();
     tblOC.SetRows({});
     lblOCSource.SetCaption(why);
 }
@@ -293,6 +294,7 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
         return;
     }
     std::vector<ui::Table::Cells> cells;
+    plottedMeasures_.clear();
     for (const measures::Row& row : rows) {
         if (byDesignations ? !measures::IsOfPair(row, pair.wds, pair.discoverer)
                            : !measures::IsNamed(row, pair.name))
@@ -303,6 +305,8 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
         cells.push_back({row[IndexOf(Column::Epoch)], row[IndexOf(Column::PositionAngle)],
                          row[IndexOf(Column::Separation)], r.positionAngle, r.separation,
                          r.positionAngleOC, r.separationOC, r.note});
+        if (const auto sky = measures::OnTheSky(row, elements))
+            plottedMeasures_.push_back({*sky, row[IndexOf(Column::Epoch)]});
     }
     const std::string count = std::to_string(cells.size());
     lblOCSource.SetCaption(cells.empty()

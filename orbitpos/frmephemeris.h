@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/measures/orbit_residuals.h"
 #include "common/sky/orbit.h"
 #include "common/sky/orbit_catalogue.h"
 #include "common/ui/form.h"
@@ -85,6 +86,13 @@ public:
     ui::Label lblOCSource{grpOC, "", {8, 16, 840, 17}};
     ui::Table tblOC{grpOC, {8, 36, 840, 82}, MeasuresHeadings()};
     static std::vector<std::string> MeasuresHeadings();
+    // The listed measures and the orbit's places at their epochs, on the
+    // sky, with the epochs as logged: what the plot draws of them.
+    struct PlottedMeasure {
+        measures::MeasureOnTheSky sky;
+        std::string epoch;
+    };
+    const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
 
 private:
     // The tooltip of every input field: its unit and format.
@@ -118,6 +126,7 @@ private:
     // empty; never a box, so that the click it runs in goes on.
     void ShowMeasures(const OrbitElements& elements);
     void ClearMeasures(const std::string& why);
+    std::vector<PlottedMeasure> plottedMeasures_;
 };
 
 }  // namespace dscalc

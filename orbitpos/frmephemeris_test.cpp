@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,11 @@ TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
                                                Difference("0.810", computed[3]), ""}));
     EXPECT_EQ(shown[5], "1.169");
     EXPECT_EQ(shown[6], "-0.024");
+    // Both measures for the plot, with their places on the sky.
+    ASSERT_EQ(form.PlottedMeasures().size(), 2u);
+    EXPECT_EQ(form.PlottedMeasures()[0].epoch, "2026.3000");
+    EXPECT_NEAR(form.PlottedMeasures()[0].sky.measuredEast,
+                0.810 * std::sin(8.2 * std::numbers::pi / 180), 1e-12);
     EXPECT_EQ(form.tblOC.Rows()[1][0], "2024.1000");
     EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of STF 1937 AB from the measures log " +
                                               ShownPath(measures::LogFilePath()) + ".");
@@ -371,6 +378,7 @@ TEST_F(Ephemeris, RefusedElementsTakeTheComparedMeasuresAway) {
     CalculateRefused(circular, "The eccentricity must lie in the range [0,1) ",
                      "Erroneous input value");
     EXPECT_EQ(form.tblOC.RowCount(), 0u);
+    EXPECT_TRUE(form.PlottedMeasures().empty());
     EXPECT_EQ(form.lblOCSource.Caption(),
               "The elements are not valid: no measures are compared with them.");
 }

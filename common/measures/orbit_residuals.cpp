@@ -97,6 +97,33 @@ Residual ResidualOf(const Row& row, const OrbitElements& elements) {
     return residual;
 }
 
+std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements) {
+    const std::optional<double> epoch = Figure(Cell(row, Column::Epoch));
+    const std::optional<double> pa = Figure(Cell(row, Column::PositionAngle));
+    const std::optional<double> sep = Figure(Cell(row, Column::Separation));
+    if (!epoch || !pa || !sep) return std::nullopt;
+    std::optional<ApparentPosition> position;
+    try {
+        position = OrbitPosition(elements, *epoch);
+    } catch (const Fault&) {
+        return std::nullopt;
+    }
+    if (!position) return std::nullopt;
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    MeasureOnTheSky sky;
+    sky.measuredNorth = *sep * std::cos(*pa * kRadians);
+    sky.measuredEast = *sep * std::sin(*pa * kRadians);
+    if (!position->eclipse) {
+        const double theta = position->positionAngle.Value() * kRadians;
+        sky.predictedNorth = position->separation.Value() * std::cos(theta);
+        sky.predictedEast = position->separation.Value() * std::sin(theta);
+    }
+    if (!std::isfinite(sky.measuredNorth) || !std::isfinite(sky.measuredEast) ||
+        !std::isfinite(sky.predictedNorth) || !std::isfinite(sky.predictedEast))
+        return std::nullopt;
+    return sky;
+}
+
 std::string NormalisedDesignation(std::string_view text) {
     std::string key;
     for (unsigned char c : text) {

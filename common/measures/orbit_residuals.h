@@ -3,6 +3,7 @@
 // minus computed), as observers check a pair against its published orbit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,19 @@ struct Residual {
 // The measure of `row` (its Besselian epoch as written, its position angle
 // and separation) against the orbit of these elements.
 Residual ResidualOf(const Row& row, const OrbitElements& elements);
+
+// A measure and the orbit's place at its epoch as offsets from the primary
+// on the sky, seconds of arc north and east (position angle θ from north
+// through east: north = ρ cos θ, east = ρ sin θ), to draw the one against
+// the other. The orbit in eclipse puts the companion on the primary.
+struct MeasureOnTheSky {
+    double measuredNorth = 0;
+    double measuredEast = 0;
+    double predictedNorth = 0;
+    double predictedEast = 0;
+};
+// Nothing when the measure is not figures or the orbit gives no place.
+std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements);
 
 // A designation as the log's pairs are told apart: blanks dropped, letters
 // in upper case ("STF 1937 AB" and "stf1937ab" are one pair).

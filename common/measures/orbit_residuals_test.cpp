@@ -109,6 +109,44 @@ TEST(OrbitResiduals, NothingToCompareLeavesTheOCCellsEmptyWithTheReason) {
     }
 }
 
+TEST(OrbitResiduals, AMeasureAndItsPredictedPlaceOnTheSky) {
+    struct Case {
+        const char* what;
+        OrbitElements elements;
+        Row row;
+        MeasureOnTheSky expected;
+    };
+    OrbitElements noAxis = kDial;
+    noAxis.semiMajorAxis = 0;
+    const Case cases[] = {
+        {"due east, predicted due north",
+         kDial,
+         Measure("2000.0000", "90.000", "2.000"),
+         {0, 2, 1, 0}},
+        {"due south, predicted due west",
+         kDial,
+         Measure("2270.0000", "180.000", "0.500"),
+         {-0.5, 0, 0, -1}},
+        {"in eclipse: the primary's place",
+         noAxis,
+         Measure("2000.0000", "0.000", "1.000"),
+         {1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<MeasureOnTheSky> sky = OnTheSky(c.row, c.elements);
+        ASSERT_TRUE(sky);
+        EXPECT_NEAR(sky->measuredNorth, c.expected.measuredNorth, 1e-12);
+        EXPECT_NEAR(sky->measuredEast, c.expected.measuredEast, 1e-12);
+        EXPECT_NEAR(sky->predictedNorth, c.expected.predictedNorth, 1e-12);
+        EXPECT_NEAR(sky->predictedEast, c.expected.predictedEast, 1e-12);
+    }
+    OrbitElements unbound = kEtaCrB;
+    unbound.eccentricity = 1.5;
+    EXPECT_FALSE(OnTheSky(Measure("1980.0000", "1.000", "1.000"), unbound));
+    EXPECT_FALSE(OnTheSky(Measure("1980.0000", "", "1.000"), kEtaCrB));
+}
+
 TEST(OrbitResiduals, MeasuresOfThePairAreFoundByDiscovererElseByWds) {
     struct Case {
         const char* what;
