@@ -119,8 +119,10 @@ WindowCase FortyDates(TfrmEphemeris& form) {
 // and says where they came from; an element typed over makes them typed
 // again; a line that is not an orbit gets its box and the line again.
 WindowCase CatalogueLineCase(TfrmEphemeris& form) {
-    const std::string line = testing::CatalogueLine(
-        {.axis = "907.00000", .axisUnit = 'm', .periastron = "27440.970216", .periastronUnit = 'm'});
+    const std::string line = testing::CatalogueLine({.axis = "907.00000",
+                                                     .axisUnit = 'm',
+                                                     .periastron = "27440.970216",
+                                                     .periastronUnit = 'm'});
     std::string bad = line;
     testing::PutAt(bad, 115, "x");
     const std::string source =
@@ -131,7 +133,11 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
         std::nullopt,
         {{{},
           &form.btnCatalogueLine,
-          {{.kind = DialogKind::Fields, .caption = "Catalogue Line", .shown = {""}, .typed = {line}}},
+          {{.kind = DialogKind::Fields,
+            .caption = "Catalogue Line",
+            .text = "",
+            .shown = {""},
+            .typed = {line}}},
           {{&form.edtName, "TST  41AB"},
            {&form.edtPeriod, "41.623"},
            {&form.edtSMaxis, "0.907"},
@@ -159,18 +165,20 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
               "\n"
               "Name\tDate\tPA\tSep\n"
               "TST  41AB\t1980.0000\t318.424\t0.411\n"},
-         {{{&form.edtEccen, "0.5"}},
-          &form.btnCalc,
-          {},
-          {{&form.lblOrbitSource, "Elements typed"}}},
+         {{{&form.edtEccen, "0.5"}}, &form.btnCalc, {}, {{&form.lblOrbitSource, "Elements typed"}}},
          {{},
           &form.btnCatalogueLine,
-          {{.kind = DialogKind::Fields, .caption = "Catalogue Line", .shown = {""}, .typed = {bad}},
+          {{.kind = DialogKind::Fields,
+            .caption = "Catalogue Line",
+            .text = "",
+            .shown = {""},
+            .typed = {bad}},
            {DialogKind::Message, "Orbit Catalogue",
             "Column 115 (the semi-major axis's unit) holds 'x': the catalogue's units are a, m, "
             "u and M. "},
            {.kind = DialogKind::Fields,
             .caption = "Catalogue Line",
+            .text = "",
             .shown = {bad},
             .typed = {line}}},
           {{&form.edtEccen, "0.2763"}, {&form.lblOrbitSource, source}}}},
