@@ -117,7 +117,7 @@ WindowCase FortyDates(TfrmEphemeris& form) {
 
 // Orbit from the catalogue: a line pasted into its box fills the elements
 // and says where they came from; an element typed over makes them typed
-// again; a line that is not an orbit gets its box and the line again.
+// again; a line that is not an orbit gets its box and changes nothing.
 WindowCase CatalogueLineCase(TfrmEphemeris& form) {
     const std::string line = testing::CatalogueLine({.axis = "907.00000",
                                                      .axisUnit = 'm',
@@ -175,13 +175,10 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
             .typed = {bad}},
            {DialogKind::Message, "Orbit Catalogue",
             "Column 115 (the semi-major axis's unit) holds 'x': the catalogue's units are a, m, "
-            "u and M. "},
-           {.kind = DialogKind::Fields,
-            .caption = "Catalogue Line",
-            .text = "",
-            .shown = {bad},
-            .typed = {line}}},
-          {{&form.edtEccen, "0.2763"}, {&form.lblOrbitSource, source}}}},
+            "u and M. "}},
+          {{&form.edtPeriod, "41.623"},
+           {&form.edtEccen, "0.5"},
+           {&form.lblOrbitSource, "Elements typed"}}}},
     };
 }
 
