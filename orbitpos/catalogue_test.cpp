@@ -114,8 +114,7 @@ TEST_F(CatalogueOrbits, APastedLineFillsTheElementsUntilOneIsTypedOver) {
     EXPECT_FALSE(form.LoadedOrbit());
 }
 
-// A line that is not an orbit: its box, the line again to mend, and on
-// Cancel nothing has changed.
+// A line that is not an orbit: its box, and nothing has changed.
 TEST_F(CatalogueOrbits, ALineThatIsNotAnOrbitChangesNothing) {
     Paste(CatalogueLine());
     const Texts before = Elements();
@@ -126,13 +125,18 @@ TEST_F(CatalogueOrbits, ALineThatIsNotAnOrbitChangesNothing) {
         .Message(
             "Column 93 (the period's unit) holds 'x': the catalogue's units are m, h, d, y "
             "and c. ",
-            "Orbit Catalogue")
-        .CancelFields("Catalogue Line", {bad});
+            "Orbit Catalogue");
     form.btnCatalogueLine.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(Elements(), before);
     EXPECT_TRUE(form.LoadedOrbit());
     EXPECT_EQ(form.LoadedOrbit()->periodUnit, 'y');
+
+    // Cancelled, nothing either.
+    dialogs.CancelFields("Catalogue Line", {""});
+    form.btnCatalogueLine.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Elements(), before);
 }
 
 // A small catalogue: the made-up pair with two orbits, and two more pairs.

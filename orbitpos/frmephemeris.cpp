@@ -159,17 +159,14 @@ void TfrmEphemeris::SetCatalogueTips() {
 }
 
 void TfrmEphemeris::PasteCatalogueLine() {
-    std::optional<CatalogueOrbit> orbit;
-    PromptForFields("Catalogue Line",
-                    {{"&Line of the orbit catalogue", "",
-                      "one orbit as the catalogue's text version lists it, in its fixed columns"}},
-                    [&orbit](const std::vector<std::string>& typed) {
-                        ParsedCatalogueLine parsed = ParseCatalogueLine(typed[0]);
-                        if (!parsed.orbit)
-                            throw InputRefused(parsed.fault.message, kCatalogueCaption);
-                        orbit = std::move(parsed.orbit);
-                    });
-    FillFromOrbit(*orbit);
+    const std::vector<std::string> typed = PromptForFields(
+        "Catalogue Line",
+        {{"&Line of the orbit catalogue", "",
+          "one orbit as the catalogue's text version lists it, in its fixed columns"}},
+        [](const std::vector<std::string>&) {});
+    ParsedCatalogueLine parsed = ParseCatalogueLine(typed[0]);
+    if (!parsed.orbit) throw InputRefused(parsed.fault.message, kCatalogueCaption);
+    FillFromOrbit(*parsed.orbit);
 }
 
 void TfrmEphemeris::PickOrbit() {

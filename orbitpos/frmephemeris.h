@@ -70,12 +70,12 @@ public:
     // Orbit from the catalogue: the elements filled in from one pasted line
     // of the orbit catalogue, or from an orbit picked from the observer's
     // copy of it, and a line saying where they came from.
-    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 487, 66}};
+    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 471, 66}};
     ui::Button btnCatalogueLine{
         grpCatalogue, "Catalogue &Line…", {8, 16, 150, 25}, [this] { PasteCatalogueLine(); }};
     ui::Button btnPickOrbit{
         grpCatalogue, "&Pick from Catalogue…", {166, 16, 170, 25}, [this] { PickOrbit(); }};
-    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 45, 471, 17}, {.bold = true}};
+    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 45, 455, 17}, {.bold = true}};
     // The orbit the element fields hold, as long as they hold what it
     // filled in; nothing once any of them has been typed over.
     const std::optional<CatalogueOrbit>& LoadedOrbit() const { return loadedOrbit_; }
