@@ -168,7 +168,10 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
               "\n"
               "\n"
               "Name\tDate\tPA\tSep\n"
-              "TST  41AB\t1980.0000\t318.424\t0.411\n"},
+              "TST  41AB\t1980.0000\t318.424\t0.411\n"
+              // No measures against the orbit, with no log.
+              "\n"
+              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"},
          {{{&form.edtEccen, "0.5"}}, &form.btnCalc, {}, {{&form.lblOrbitSource, "Elements typed"}}},
          {{},
           &form.btnCatalogueLine,
