@@ -368,6 +368,50 @@ void TfrmMeasureLog::AttachOrbit() {
                            kOrbitCaption);
     }
     measures::AttachOrbit(line);
+    ShowOrbitsAgain();
+}
+
+void TfrmMeasureLog::PickOrbit() {
+    const measures::Row row = SelectedPairRow();
+    const std::string pair = PairName(row);
+    const std::vector<measures::AttachedOrbit> orbits = measures::CatalogueOrbitsOf(row);
+    if (orbits.empty()) {
+        throw InputRefused("The orbit catalogue " + ShownPath(OrbitCatalogueFilePath()) +
+                               " holds no orbit of " + pair + ". ",
+                           kOrbitCaption);
+    }
+    // The pair's orbits told apart as the catalogue grades and cites them.
+    const auto item = [](const CatalogueOrbit& orbit) {
+        std::string text = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
+        text += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
+        text += ", P " + ElementTexts(orbit).period + " y";
+        if (!orbit.lastObservation.empty()) text += ", last observed " + orbit.lastObservation;
+        return text;
+    };
+    const auto matching = [&orbits, &item](const std::string& search) {
+        std::vector<std::size_t> places;
+        const std::string wanted = measures::NormalisedDesignation(search);
+        for (std::size_t i = 0; i < orbits.size(); ++i) {
+            if (measures::NormalisedDesignation(item(orbits[i].orbit)).find(wanted) !=
+                std::string::npos)
+                places.push_back(i);
+        }
+        return places;
+    };
+    const auto list = [&](const std::string& search) {
+        ui::PickItems found;
+        for (std::size_t i : matching(search)) found.items.push_back(item(orbits[i].orbit));
+        return found;
+    };
+    const std::optional<ui::PickAnswer> picked =
+        PickFromList("Orbits of " + pair,
+                     "&Grade, reference, period or year of the last observation:", list, "");
+    if (!picked) return;
+    measures::AttachOrbit(orbits[matching(picked->search)[picked->index]].line);
+    ShowOrbitsAgain();
+}
+
+void TfrmMeasureLog::ShowOrbitsAgain() {
     const std::vector<std::size_t> selected = tblLog.Selection();
     ReadOrbits();
     tblLog.Select(selected);
@@ -378,9 +422,7 @@ void TfrmMeasureLog::DetachOrbit() {
     if (!measures::DetachOrbit(row)) {
         throw InputRefused("No orbit is attached to " + PairName(row) + ". ", kOrbitCaption);
     }
-    const std::vector<std::size_t> selected = tblLog.Selection();
-    ReadOrbits();
-    tblLog.Select(selected);
+    ShowOrbitsAgain();
 }
 
 }  // namespace dscalc

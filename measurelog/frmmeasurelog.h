@@ -72,6 +72,8 @@ public:
     // Measures against attached orbits: the orbit of the selected row's
     // pair, from one line of the orbit catalogue, or taken away.
     ui::Command cmdAttachOrbit{*this, "Attach &Orbit…", "Ctrl+Shift+O", [this] { AttachOrbit(); }};
+    ui::Command cmdPickOrbit{*this, "Attach Orbit from &Catalogue…", "Ctrl+Shift+K",
+                             [this] { PickOrbit(); }};
     ui::Command cmdDetachOrbit{*this, "De&tach Orbit", "Ctrl+Shift+T", [this] { DetachOrbit(); }};
 
 private:
@@ -109,7 +111,11 @@ private:
     // The one pair of the selected rows, or the box that asks for one.
     measures::Row SelectedPairRow() const;
     void AttachOrbit();
+    void PickOrbit();
     void DetachOrbit();
+    // After an attachment or a detachment: the orbits read again, the rows
+    // shown with them, the selection kept.
+    void ShowOrbitsAgain();
 
     std::vector<measures::Row> rows_;  // as in the file, in its order
     std::string text_;                 // the file's bytes as last read or written

@@ -7,6 +7,7 @@
 #include "common/datafiles.h"
 #include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
+#include "common/sky/orbit_catalogue.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/write_faults.h"
@@ -445,6 +446,43 @@ TEST_F(MeasureLog, AnAttachedOrbitsFileThatDoesNotReadLeavesTheLogShownWithoutOr
     EXPECT_EQ(form.tblLog.RowCount(), 6u);
     EXPECT_EQ(OrbitCells(form, 4), kNoOrbit);
     EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), file);
+}
+
+TEST_F(MeasureLog, AnOrbitIsPickedFromTheCatalogueCopy) {
+    WriteLog(RowsWithTheTestPair());
+    const std::string log = LogBytes();
+    TfrmMeasureLog form;
+    form.tblLog.Select({4});
+    const std::string catalogue = ShownPath(OrbitCatalogueFilePath());
+    dialogs.Message("The orbit catalogue " + catalogue +
+                        " cannot be read: it is missing. Save the catalogue keepers' text version "
+                        "of the orbit catalogue under that name. ",
+                    "Attached Orbits");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+
+    std::string older = testing::CatalogueLine({.period = "  40.100000"});
+    testing::PutAt(older, 234, "3");
+    testing::PutAt(older, 238, "Old1990");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), "a header line\n" + Stf60Line() + "\r\n" +
+                                                          testing::CatalogueLine() + "\r\n" +
+                                                          older + "\r\n");
+    dialogs.Pick("Orbits of TST 41 AB", "old", "grade 3, Old1990, P 40.1 y, last observed 2025");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(dialogs.LastPickList().items,
+              std::vector<std::string>{"grade 3, Old1990, P 40.1 y, last observed 2025"});
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), older + "\n");
+    EXPECT_NE(OrbitCells(form, 4), kNoOrbit);
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{4}));
+
+    // A pair the copy has no orbit of.
+    form.tblLog.Select({0});
+    dialogs.Message("The orbit catalogue " + catalogue + " holds no orbit of STF 1110 AB. ",
+                    "Attached Orbits");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(LogBytes(), log);
 }
 
 }  // namespace

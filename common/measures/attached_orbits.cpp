@@ -147,6 +147,33 @@ const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
     return place == kNoOrbit ? nullptr : &orbits_[place];
 }
 
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row) {
+    const fs::path path = OrbitCatalogueFilePath();
+    std::string text;
+    try {
+        text = ReadWholeFile(path, kMaxCatalogueBytes);
+    } catch (const Fault& fault) {
+        std::string why = fault.Message();
+        if (fault.FileCode() == 2) why = "it is missing";
+        if (fault.FileCode() == kDamagedFileFault) why = "it is not a plain file of at most 16 MB";
+        throw InputRefused("The orbit catalogue " + ShownPath(path) + " cannot be read: " + why +
+                               ". Save the catalogue keepers' text version of the orbit "
+                               "catalogue under that name. ",
+                           kCaption);
+    }
+    std::vector<AttachedOrbit> orbits;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = WithoutLineEnd(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+        if (parsed.orbit && IsOfPair(row, parsed.orbit->wds, parsed.orbit->discoverer))
+            orbits.push_back(Attached(line, std::move(*parsed.orbit)));
+    }
+    return orbits;
+}
+
 CatalogueOrbit AttachOrbit(std::string_view line) {
     line = WithoutLineEnd(line);
     if (line.find_first_of("\r\n") != std::string_view::npos) {

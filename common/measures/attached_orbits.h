@@ -68,6 +68,13 @@ private:
     std::unordered_map<std::string, std::size_t> byWds_;
 };
 
+// The orbits of the pair of a logged measure in the observer's copy of the
+// orbit catalogue (OrbitCatalogueFilePath()), with their lines as the file
+// holds them, in its order; lines that are not orbits are passed over. A
+// file that is missing, larger than kMaxCatalogueBytes or unreadable ends
+// the click with a box (caption "Attached Orbits") naming its path.
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row);
+
 // Attaches the orbit of one catalogue line to its pair, in place of the
 // pair's earlier one, and rewrites the file whole under the log's lock. A
 // line the catalogue reader refuses, or more than one line, ends the click
