@@ -1,17 +1,23 @@
 #include "frmephemeris.h"
 
+#include <cstddef>
+#include <limits>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/numbers.h"
+#include "common/ui/dialogs.h"
 #include "ephemeris.h"
 
 namespace dscalc {
 
 TfrmEphemeris::TfrmEphemeris()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 393, 537, 11) {
+    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
-                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
-                 &memSep});
+                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
+                 // Orbit from the catalogue.
+                 &btnCatalogueLine, &btnPickOrbit});
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -21,6 +27,13 @@ TfrmEphemeris::TfrmEphemeris()
     edtArgPeri.SetName("Argument of Periastron: degrees");
     edtDateObs.SetName("Date of Observation: year");
     SetTips();
+    // Orbit from the catalogue.
+    lblOrbitSource.SetName("Source of the elements");
+    for (ui::Edit* field :
+         {&edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen, &edtArgPeri}) {
+        field->OnTyped([this] { ElementTyped(); });
+    }
+    SetCatalogueTips();
 }
 
 void TfrmEphemeris::SetTips() {
@@ -50,6 +63,156 @@ void TfrmEphemeris::Calculate() {
     memDate.Append(row.date);
     memPA.Append(row.positionAngle);
     memSep.Append(row.separation);
+}
+
+// Orbit from the catalogue.
+
+namespace {
+
+constexpr const char* kCatalogueCaption = "Orbit Catalogue";
+// The pick box lists at most this many pairs, and says how many more matched.
+constexpr std::size_t kPickListed = 200;
+
+// A pair of the catalogue (one WDS and discoverer designation) and its
+// orbits, in the catalogue's order.
+struct CataloguePair {
+    std::vector<const CatalogueOrbit*> orbits;
+};
+
+std::vector<CataloguePair> PairsMatching(const Catalogue& catalogue, const std::string& search) {
+    std::vector<CataloguePair> pairs;
+    std::unordered_map<std::string, std::size_t> placeOf;  // by WDS and discoverer
+    for (const CatalogueOrbit* orbit :
+         FindOrbits(catalogue, search, std::numeric_limits<std::size_t>::max())) {
+        const auto [place, added] =
+            placeOf.try_emplace(orbit->wds + '|' + orbit->discoverer, pairs.size());
+        if (added) pairs.emplace_back();
+        pairs[place->second].orbits.push_back(orbit);
+    }
+    return pairs;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+// One orbit as the list of a pair's orbits shows it.
+std::string OrbitItem(const CatalogueOrbit& orbit) {
+    std::string item = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
+    item += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
+    item += ", P " + ElementTexts(orbit).period + " y";
+    if (!orbit.lastObservation.empty()) item += ", last observed " + orbit.lastObservation;
+    return item;
+}
+
+// One pair as the pick box lists it.
+std::string PairItem(const CataloguePair& pair) {
+    const CatalogueOrbit& first = *pair.orbits.front();
+    const std::string orbits =
+        pair.orbits.size() == 1 ? OrbitItem(first) : std::to_string(pair.orbits.size()) + " orbits";
+    return Padded(first.discoverer, 14) + "  " + Padded(first.wds, 10) + "  " + orbits;
+}
+
+bool Contains(const std::string& text, const std::string& search) {
+    const auto lowered = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return t;
+    };
+    return lowered(text).find(lowered(search)) != std::string::npos;
+}
+
+}  // namespace
+
+void TfrmEphemeris::SetCatalogueTips() {
+    btnCatalogueLine.SetTip(
+        "fill in the elements from one line of the orbit catalogue's text version, pasted whole");
+    btnPickOrbit.SetTip(
+        "pick a pair by its WDS or discoverer designation from orb6orbits.txt in "
+        "the data folder");
+}
+
+void TfrmEphemeris::PasteCatalogueLine() {
+    const std::vector<std::string> typed = PromptForFields(
+        "Catalogue Line",
+        {{"&Line of the orbit catalogue", "",
+          "one orbit as the catalogue's text version lists it, in its fixed columns"}},
+        [](const std::vector<std::string>&) {});
+    ParsedCatalogueLine parsed = ParseCatalogueLine(typed[0]);
+    if (!parsed.orbit) throw InputRefused(parsed.fault.message, kCatalogueCaption);
+    FillFromOrbit(*parsed.orbit);
+}
+
+void TfrmEphemeris::PickOrbit() {
+    const Catalogue& catalogue = catalogue_.Get();
+    const auto pairsFor = [&catalogue](const std::string& search) {
+        ui::PickItems found;
+        const std::vector<CataloguePair> pairs = PairsMatching(catalogue, search);
+        for (std::size_t i = 0; i < pairs.size() && i < kPickListed; ++i) {
+            found.items.push_back(PairItem(pairs[i]));
+        }
+        found.more = pairs.size() - found.items.size();
+        return found;
+    };
+    const auto pickedPair =
+        PickFromList("Pick from Catalogue", "&WDS or discoverer designation:", pairsFor, "");
+    if (!pickedPair) return;
+    const CataloguePair pair = PairsMatching(catalogue, pickedPair->search)[pickedPair->index];
+    if (pair.orbits.size() == 1) {
+        FillFromOrbit(*pair.orbits.front());
+        return;
+    }
+    // Several orbits of one pair: the observer chooses by grade, reference,
+    // period and last observation.
+    const auto orbitsMatching = [&pair](const std::string& search) {
+        std::vector<const CatalogueOrbit*> matching;
+        for (const CatalogueOrbit* orbit : pair.orbits) {
+            if (Contains(OrbitItem(*orbit), search)) matching.push_back(orbit);
+        }
+        return matching;
+    };
+    const auto orbitsFor = [&orbitsMatching](const std::string& search) {
+        ui::PickItems found;
+        for (const CatalogueOrbit* orbit : orbitsMatching(search)) {
+            found.items.push_back(OrbitItem(*orbit));
+        }
+        return found;
+    };
+    const CatalogueOrbit& first = *pair.orbits.front();
+    const auto pickedOrbit =
+        PickFromList("Orbits of " + OrbitDesignation(first),
+                     "&Grade, reference, period or year of the last observation:", orbitsFor, "");
+    if (!pickedOrbit) return;
+    FillFromOrbit(*orbitsMatching(pickedOrbit->search)[pickedOrbit->index]);
+}
+
+void TfrmEphemeris::FillFromOrbit(const CatalogueOrbit& orbit) {
+    const CatalogueElementTexts texts = ElementTexts(orbit);
+    filling_ = true;
+    edtName.SetText(OrbitDesignation(orbit));
+    edtPeriod.SetText(texts.period);
+    edtSMaxis.SetText(texts.semiMajorAxis);
+    edtInclin.SetText(texts.inclination);
+    edtAscNode.SetText(texts.ascendingNode);
+    edtEpPeri.SetText(texts.periastron);
+    edtEccen.SetText(texts.eccentricity);
+    edtArgPeri.SetText(texts.argumentOfPeriastron);
+    filling_ = false;
+    filled_ = texts;
+    loadedOrbit_ = orbit;
+    lblOrbitSource.SetCaption(DescribeOrbit(orbit));
+}
+
+void TfrmEphemeris::ElementTyped() {
+    if (filling_ || !loadedOrbit_) return;
+    if (edtPeriod.Text() == filled_.period && edtSMaxis.Text() == filled_.semiMajorAxis &&
+        edtInclin.Text() == filled_.inclination && edtAscNode.Text() == filled_.ascendingNode &&
+        edtEpPeri.Text() == filled_.periastron && edtEccen.Text() == filled_.eccentricity &&
+        edtArgPeri.Text() == filled_.argumentOfPeriastron) {
+        return;
+    }
+    loadedOrbit_.reset();
+    lblOrbitSource.SetCaption("Elements typed");
 }
 
 }  // namespace dscalc

@@ -3,6 +3,10 @@
 // one row per click, so that a table is built up date by date.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "common/sky/orbit_catalogue.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -60,11 +64,35 @@ public:
     ui::Button btnCalc{*this, "&Calculate", {80, 462, 90, 27}, [this] { Calculate(); }};
     ui::Button btnExit{*this, "&Quit", {206, 462, 90, 27}, [this] { Exit(); }};
 
+    // Orbit from the catalogue: the elements filled in from one pasted line
+    // of the orbit catalogue, or from an orbit picked from the observer's
+    // copy of it, and a line saying where they came from.
+    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 471, 66}};
+    ui::Button btnCatalogueLine{
+        grpCatalogue, "Catalogue &Line…", {8, 16, 150, 25}, [this] { PasteCatalogueLine(); }};
+    ui::Button btnPickOrbit{
+        grpCatalogue, "&Pick from Catalogue…", {166, 16, 170, 25}, [this] { PickOrbit(); }};
+    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 45, 455, 17}, {.bold = true}};
+    // The orbit the element fields hold, as long as they hold what it
+    // filled in; nothing once any of them has been typed over.
+    const std::optional<CatalogueOrbit>& LoadedOrbit() const { return loadedOrbit_; }
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
     void Calculate();
     void Exit();
+
+    // Orbit from the catalogue.
+    void SetCatalogueTips();
+    void PasteCatalogueLine();
+    void PickOrbit();
+    void FillFromOrbit(const CatalogueOrbit& orbit);
+    void ElementTyped();
+    std::optional<CatalogueOrbit> loadedOrbit_;
+    CatalogueElementTexts filled_;
+    bool filling_ = false;
+    CatalogueFile catalogue_;
 };
 
 }  // namespace dscalc

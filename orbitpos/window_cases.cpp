@@ -1,6 +1,7 @@
 // The ephemeris window through its real fields, button, columns and box.
 #include "tools/window_cases.h"
 
+#include "common/testing/catalogue_lines.h"
 #include "orbitpos/frmephemeris.h"
 
 namespace dscalc::tools {
@@ -43,6 +44,7 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "Argument of Periastron: degrees\t30\n"
               "Date of Observation: year\t2030\n"
               "\n"
+              "Source of the elements\tElements typed\n"
               "\n"
               "Name\tDate\tPA\tSep\n"
               "\t2025.0000\t275.052\t1.204\n"
@@ -113,11 +115,79 @@ WindowCase FortyDates(TfrmEphemeris& form) {
     return c;
 }
 
+// Orbit from the catalogue: a line pasted into its box fills the elements
+// and says where they came from; an element typed over makes them typed
+// again; a line that is not an orbit gets its box and changes nothing.
+WindowCase CatalogueLineCase(TfrmEphemeris& form) {
+    const std::string line = testing::CatalogueLine({.axis = "907.00000",
+                                                     .axisUnit = 'm',
+                                                     .periastron = "27440.970216",
+                                                     .periastronUnit = 'm'});
+    std::string bad = line;
+    testing::PutAt(bad, 115, "x");
+    const std::string source =
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified";
+    return {
+        "eta CrB from a catalogue line in milliarcseconds and a modified Julian date",
+        "",
+        std::nullopt,
+        {{{},
+          &form.btnCatalogueLine,
+          {{.kind = DialogKind::Fields,
+            .caption = "Catalogue Line",
+            .text = "",
+            .shown = {""},
+            .typed = {line}}},
+          {{&form.edtName, "TST  41AB"},
+           {&form.edtPeriod, "41.623"},
+           {&form.edtSMaxis, "0.907"},
+           {&form.edtEpPeri, "1934.008"},
+           {&form.edtArgPeri, "219.907"},
+           {&form.lblOrbitSource, source}}},
+         {{{&form.edtDateObs, "1980"}},
+          &form.btnCalc,
+          {},
+          {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}},
+          "Position Angle & Separation of a Double Star\n"
+          "Name of the Star\tTST  41AB\n"
+          "Period: years\t41.623\n"
+          "Semi-major Axis: arcsecs\t0.907\n"
+          "Inclination: degrees\t59.025\n"
+          "Position Angle of Ascending Node: degrees\t23.717\n"
+          "Epoch of Periastron: year\t1934.008\n"
+          "Eccentricity\t0.2763\n"
+          "Argument of Periastron: degrees\t219.907\n"
+          "Date of Observation: year\t1980\n"
+          "\n"
+          "Source of the elements\t" +
+              source +
+              "\n"
+              "\n"
+              "Name\tDate\tPA\tSep\n"
+              "TST  41AB\t1980.0000\t318.424\t0.411\n"},
+         {{{&form.edtEccen, "0.5"}}, &form.btnCalc, {}, {{&form.lblOrbitSource, "Elements typed"}}},
+         {{},
+          &form.btnCatalogueLine,
+          {{.kind = DialogKind::Fields,
+            .caption = "Catalogue Line",
+            .text = "",
+            .shown = {""},
+            .typed = {bad}},
+           {DialogKind::Message, "Orbit Catalogue",
+            "Column 115 (the semi-major axis's unit) holds 'x': the catalogue's units are a, m, "
+            "u and M. "}},
+          {{&form.edtPeriod, "41.623"},
+           {&form.edtEccen, "0.5"},
+           {&form.lblOrbitSource, "Elements typed"}}}},
+    };
+}
+
 }  // namespace
 
 std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
     std::vector<WindowCase> cases = WorkedCases(form);
     cases.push_back(FortyDates(form));
+    cases.push_back(CatalogueLineCase(form));
     return cases;
 }
 

@@ -206,6 +206,10 @@ private slots:
             const QString apart = TableOutOfStep(shown);
             QVERIFY2(apart.isEmpty(), qPrintable(where + apart));
             if (step.copied) {
+                // The shortcut reaches the window once it is active again
+                // after any box the step showed.
+                shown.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&shown));
                 QApplication::clipboard()->clear();
                 QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
                 QCOMPARE(QApplication::clipboard()->text(), ToQ(*step.copied));

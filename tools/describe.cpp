@@ -125,6 +125,10 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
      {"measures.csv",
       "the measures log, a CSV row per reduced night of a double star (designations, epoch, "
       "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
+    {"orbits",
+     {"orb6orbits.txt",
+      "the observer's copy of the orbit catalogue's text version, one orbit a line in the "
+      "catalogue's fixed columns, as its keepers publish it"}},
 };
 
 // The files of its own a program keeps beside the shared settings file
