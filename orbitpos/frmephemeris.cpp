@@ -19,8 +19,9 @@ namespace dscalc {
 TfrmEphemeris::TfrmEphemeris()
     : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
-                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA,
-                 &memSep});
+                 &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
+                 // Orbit from the catalogue.
+                 &btnCatalogueLine, &btnPickOrbit});
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -31,11 +32,6 @@ TfrmEphemeris::TfrmEphemeris()
     edtDateObs.SetName("Date of Observation: year");
     SetTips();
     // Orbit from the catalogue.
-    SetTabOrder([this] {
-        std::vector<ui::Control*> order = TabOrder();
-        order.insert(order.end(), {&btnCatalogueLine, &btnPickOrbit});
-        return order;
-    }());
     lblOrbitSource.SetName("Source of the elements");
     for (ui::Edit* field :
          {&edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen, &edtArgPeri}) {
