@@ -21,7 +21,9 @@ TfrmEphemeris::TfrmEphemeris()
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
                  // Orbit from the catalogue.
-                 &btnCatalogueLine, &btnPickOrbit});
+                 &btnCatalogueLine, &btnPickOrbit,
+                 // Measures against the orbit.
+                 &tblOC});
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -40,11 +42,6 @@ TfrmEphemeris::TfrmEphemeris()
     SetCatalogueTips();
 
     // Measures against the orbit.
-    SetTabOrder([this] {
-        std::vector<ui::Control*> order = TabOrder();
-        order.insert(order.end(), {&tblOC});
-        return order;
-    }());
     tblOC.SetName("Measures against the Orbit");
     SetMeasuresTips();
     ClearMeasures(
