@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/log.h"
+#include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
 #include "ephemeris.h"
@@ -17,7 +21,9 @@ TfrmEphemeris::TfrmEphemeris()
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
                  // Orbit from the catalogue.
-                 &btnCatalogueLine, &btnPickOrbit});
+                 &btnCatalogueLine, &btnPickOrbit,
+                 // Measures against the orbit.
+                 &tblOC});
     // Each element with the unit written beside its field.
     edtPeriod.SetName("Period: years");
     edtSMaxis.SetName("Semi-major Axis: arcsecs");
@@ -34,6 +40,12 @@ TfrmEphemeris::TfrmEphemeris()
         field->OnTyped([this] { ElementTyped(); });
     }
     SetCatalogueTips();
+
+    // Measures against the orbit.
+    tblOC.SetName("Measures against the Orbit");
+    SetMeasuresTips();
+    ClearMeasures(
+        "Calculate compares the measures log's measures of the pair named above with the orbit.");
 }
 
 void TfrmEphemeris::SetTips() {
@@ -51,9 +63,16 @@ void TfrmEphemeris::SetTips() {
 void TfrmEphemeris::Exit() { Terminate(); }
 
 void TfrmEphemeris::Calculate() {
-    const OrbitElements elements =
-        ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
-                     edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+    OrbitElements elements{};
+    try {
+        elements =
+            ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
+                         edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+    } catch (...) {
+        ClearMeasures("The elements are not valid: no measures are compared with them.");
+        throw;
+    }
+    ShowMeasures(elements);
     const Real date = ReadNumber(edtDateObs.Text());  // decimal year
 
     // The whole row is worked out before any column is written, so that a
@@ -213,6 +232,78 @@ void TfrmEphemeris::ElementTyped() {
     }
     loadedOrbit_.reset();
     lblOrbitSource.SetCaption("Elements typed");
+}
+
+// Measures against the orbit.
+
+std::vector<std::string> TfrmEphemeris::MeasuresHeadings() {
+    return {"Epoch", "PA", "Sep", "PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "Note"};
+}
+
+void TfrmEphemeris::SetMeasuresTips() {
+    tblOC.SetTip(
+        "the measures log's measures of the pair, each against the orbit at its epoch: the "
+        "predicted PA and Sep as a row above shows them, and observed minus computed (O-C)");
+}
+
+TfrmEphemeris::PairOfMeasures TfrmEphemeris::MeasuredPair() const {
+    if (const std::optional<CatalogueOrbit>& orbit = LoadedOrbit())
+        return {OrbitDesignation(*orbit), orbit->wds, orbit->discoverer};
+    return {edtName.Text(), "", ""};
+}
+
+void TfrmEphemeris::ClearMeasures(const std::string& why) {
+    plottedMeasures_.clear();
+    tblOC.SetRows({});
+    lblOCSource.SetCaption(why);
+}
+
+void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
+    const PairOfMeasures pair = MeasuredPair();
+    const bool byDesignations = !pair.wds.empty() || !pair.discoverer.empty();
+    const std::string log = ShownPath(measures::LogFilePath());
+    if (!byDesignations && measures::NormalisedDesignation(pair.name).empty()) {
+        ClearMeasures(
+            "Type the pair's discoverer or WDS designation as the Name of the Star to compare "
+            "its "
+            "measures with the orbit.");
+        return;
+    }
+    std::vector<measures::Row> rows;
+    try {
+        rows = measures::ReadLog();
+    } catch (const InputRefused&) {
+        ClearMeasures("The measures log " + log + " does not read: no measures are compared.");
+        return;
+    } catch (const Fault&) {
+        ClearMeasures("The measures log " + log + " does not read: no measures are compared.");
+        return;
+    }
+    if (rows.empty()) {
+        ClearMeasures("No measures log yet (" + log + "): no measures to compare.");
+        return;
+    }
+    std::vector<ui::Table::Cells> cells;
+    plottedMeasures_.clear();
+    for (const measures::Row& row : rows) {
+        if (byDesignations ? !measures::IsOfPair(row, pair.wds, pair.discoverer)
+                           : !measures::IsNamed(row, pair.name))
+            continue;
+        const measures::Residual r = measures::ResidualOf(row, elements);
+        using measures::Column;
+        using measures::IndexOf;
+        cells.push_back({row[IndexOf(Column::Epoch)], row[IndexOf(Column::PositionAngle)],
+                         row[IndexOf(Column::Separation)], r.positionAngle, r.separation,
+                         r.positionAngleOC, r.separationOC, r.note});
+        if (const auto sky = measures::OnTheSky(row, elements))
+            plottedMeasures_.push_back({*sky, row[IndexOf(Column::Epoch)]});
+    }
+    const std::string count = std::to_string(cells.size());
+    lblOCSource.SetCaption(cells.empty()
+                               ? "No measures of " + pair.name + " in the measures log " + log + "."
+                               : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
+                                     pair.name + " from the measures log " + log + ".");
+    tblOC.SetRows(std::move(cells));
 }
 
 }  // namespace dscalc

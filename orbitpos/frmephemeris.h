@@ -5,7 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "common/measures/orbit_residuals.h"
+#include "common/sky/orbit.h"
 #include "common/sky/orbit_catalogue.h"
 #include "common/ui/form.h"
 
@@ -77,6 +80,20 @@ public:
     // filled in; nothing once any of them has been typed over.
     const std::optional<CatalogueOrbit>& LoadedOrbit() const { return loadedOrbit_; }
 
+    // The log's measures of the pair against the orbit: a row per measure,
+    // worked out afresh from the log each time the elements are used.
+    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
+    ui::Label lblOCSource{grpOC, "", {8, 16, 840, 17}};
+    ui::Table tblOC{grpOC, {8, 36, 840, 82}, MeasuresHeadings()};
+    static std::vector<std::string> MeasuresHeadings();
+    // The listed measures and the orbit's places at their epochs, on the
+    // sky, with the epochs as logged: what the plot draws of them.
+    struct PlottedMeasure {
+        measures::MeasureOnTheSky sky;
+        std::string epoch;
+    };
+    const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
@@ -93,6 +110,23 @@ private:
     CatalogueElementTexts filled_;
     bool filling_ = false;
     CatalogueFile catalogue_;
+
+    // Measures against the orbit.
+    void SetMeasuresTips();
+    // The pair whose measures are compared: its designations when the
+    // elements come from a catalogue orbit, else the star's name as typed,
+    // matched against either designation of a logged measure.
+    struct PairOfMeasures {
+        std::string name;  // as the line above the table names it
+        std::string wds;
+        std::string discoverer;
+    };
+    PairOfMeasures MeasuredPair() const;
+    // Fills the table from the log for these elements, or says why it is
+    // empty; never a box, so that the click it runs in goes on.
+    void ShowMeasures(const OrbitElements& elements);
+    void ClearMeasures(const std::string& why);
+    std::vector<PlottedMeasure> plottedMeasures_;
 };
 
 }  // namespace dscalc

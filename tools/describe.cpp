@@ -129,6 +129,10 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
      {"orb6orbits.txt",
       "the observer's copy of the orbit catalogue's text version, one orbit a line in the "
       "catalogue's fixed columns, as its keepers publish it"}},
+    {"attached-orbits",
+     {"orbits.txt",
+      "the orbits attached to pairs of the measures log, one line of the orbit catalogue's "
+      "text version per pair, as it was pasted"}},
 };
 
 // The files of its own a program keeps beside the shared settings file
