@@ -514,3 +514,12 @@ TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
 
 }  // namespace
 }  // namespace dscalc
+namespace dscalc { namespace {
+TEST_F(Span, ZZPrint) {
+    Enter(kEtaCrB);
+    Tabulate("1980", "2020", "10");
+    for (auto& l : form.memPA.Lines()) printf("PA %s\n", l.c_str());
+    for (auto& l : form.memSep.Lines()) printf("SEP %s\n", l.c_str());
+    printf("COPY[%s]\n", ui::ResultsText(form).c_str());
+}
+}}
