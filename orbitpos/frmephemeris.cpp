@@ -79,7 +79,7 @@ namespace {
 
 constexpr const char* kExportCaption = "Export Plot";
 // An exported plot: twice the plot's size in the window, for print.
-constexpr int kExportWidth = 974;
+constexpr int kExportWidth = 942;
 constexpr int kExportHeight = 806;
 
 std::string TrimmedText(const std::string& text) {

@@ -485,10 +485,10 @@ TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
     form.cmdExportPlot.Run();
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "plain").string());
     form.cmdExportPlot.Run();
-    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 974x806 1");
-    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 974x806 1");
+    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 942x806 1");
+    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 942x806 1");
     EXPECT_EQ(testing::ReadFileBytes(home.Root() / "plain.png"),
-              "PNG Apparent orbit of eta CrB 974x806 1");
+              "PNG Apparent orbit of eta CrB 942x806 1");
 
     const auto entries = testing::FolderEntries(home.Root());
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "eta.jpg").string());
@@ -514,12 +514,3 @@ TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
 
 }  // namespace
 }  // namespace dscalc
-namespace dscalc { namespace {
-TEST_F(Span, ZZPrint) {
-    Enter(kEtaCrB);
-    Tabulate("1980", "2020", "10");
-    for (auto& l : form.memPA.Lines()) printf("PA %s\n", l.c_str());
-    for (auto& l : form.memSep.Lines()) printf("SEP %s\n", l.c_str());
-    printf("COPY[%s]\n", ui::ResultsText(form).c_str());
-}
-}}

@@ -17,10 +17,11 @@ constexpr int kCurvePoints = 360;
 
 ui::SkyPoint ToSky(const SkyOffset& p) { return {p.north, p.east}; }
 
-// A figure in words: six significant digits, no padding.
-std::string Figure(double value) {
+// A figure in words, no padding: six significant digits, or as many as
+// `digits` says (a date keeps its thousandths of a year).
+std::string Figure(double value, int digits = 6) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.6g", value);
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
     return text;
 }
 
@@ -31,7 +32,7 @@ std::string PositionAngleOf(const SkyOffset& p) {
 }
 
 std::string SeparationOf(const SkyOffset& p) {
-    return Figure(std::hypot(p.north, p.east)) + "\u2033";
+    return Figure(std::hypot(p.north, p.east), 4) + "\u2033";
 }
 
 std::string ShapeInWords(const ApparentOrbit& orbit, const OrbitElements& el) {
@@ -124,7 +125,7 @@ OrbitFigure DrawOrbit(const OrbitElements& elements, const std::vector<DatedRow>
         text += " " + MotionInWords(orbit->sense) + " Periastron (marked P) at position angle " +
                 PositionAngleOf(orbit->periastron) + ", separation " +
                 SeparationOf(orbit->periastron) + ", in " +
-                Figure(elements.periastronEpoch.Value()) +
+                Figure(elements.periastronEpoch.Value(), 10) +
                 ". The line of nodes (dashed, \u03a9) at position angles " +
                 PositionAngleText(elements.ascendingNode, 1, 1) + "\u00b0 and " +
                 PositionAngleText(elements.ascendingNode + 180.0, 1, 1) + "\u00b0" + ".";

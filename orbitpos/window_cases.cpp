@@ -42,11 +42,22 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "Eccentricity\t0.5\n"
               "Argument of Periastron: degrees\t30\n"
               "Date of Observation: year\t2030\n"
+              "From: year\t\n"
+              "To: year\t\n"
+              "Step: years\t\n"
               "\n"
               "\n"
               "Name\tDate\tPA\tSep\n"
               "\t2025.0000\t275.052\t1.204\n"
-              "AB\t2030.0000\t279.918\t1.321\n"},
+              "AB\t2030.0000\t279.918\t1.321\n"
+              "\n"
+              "Apparent orbit of AB\tNorth up, east to the left, the primary at the centre. The "
+              "apparent orbit is an ellipse, semi-major axis 1\u2033, inclination 60\u00b0, "
+              "eccentricity 0.5. The companion moves with increasing position angle (direct), as "
+              "the arrow shows. Periastron (marked P) at position angle 116.1\u00b0, separation "
+              "0.4507\u2033, in 2000. The line of nodes (dashed, \u03a9) at position angles "
+              "100.0\u00b0 and 280.0\u00b0. 2 dates of the table drawn as dots, from 2025.0 to "
+              "2030.0. Scale bar 200 mas.\n"},
              // The period box leaves the columns as they were.
              {{{&form.edtPeriod, ""}},
               &form.btnCalc,
@@ -113,11 +124,47 @@ WindowCase FortyDates(TfrmEphemeris& form) {
     return c;
 }
 
+// --- The span of dates and the plot ---------------------------------------
+
+// eta CrB over 1980 to 2020 by 10 through Tabulate, then a span refused;
+// the plot is named for the star.
+WindowCase SpanOfDates(TfrmEphemeris& form) {
+    const std::vector<ShownText> fiveDates = {
+        {&form.memDate, "1980.0000\n1990.0000\n2000.0000\n2010.0000\n2020.0000"},
+        {&form.memPA, "318.424\n26.595\n63.518\n167.908\n278.128"},
+        {&form.memSep, "0.411\n1.082\n0.777\n0.613\n0.368"},
+        {&form.pltOrbit, "Apparent orbit of eta CrB"}};
+    return {
+        "eta CrB tabulated over 1980 to 2020 by 10, then a step of 0 refused",
+        "",
+        std::nullopt,
+        {{{{&form.edtName, "eta CrB"},
+           {&form.edtPeriod, "41.623"},
+           {&form.edtSMaxis, "0.907"},
+           {&form.edtInclin, "59.025"},
+           {&form.edtAscNode, "23.717"},
+           {&form.edtEpPeri, "1934.008"},
+           {&form.edtEccen, "0.2763"},
+           {&form.edtArgPeri, "219.907"},
+           {&form.edtFrom, "1980"},
+           {&form.edtTo, "2020"},
+           {&form.edtStep, "10"}},
+          &form.btnTabulate,
+          {},
+          fiveDates},
+         // Refused before anything is appended.
+         {{{&form.edtStep, "0"}},
+          &form.btnTabulate,
+          {{DialogKind::Message, "Erroneous input value", "The step of the span can not be zero"}},
+          fiveDates}}};
+}
+
 }  // namespace
 
 std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
     std::vector<WindowCase> cases = WorkedCases(form);
     cases.push_back(FortyDates(form));
+    cases.push_back(SpanOfDates(form));
     return cases;
 }
 

@@ -1324,8 +1324,10 @@ ui::ImageBytes QtRenderer::Render(const ui::Drawing& drawing, const std::string&
         svg.setSize(QSize(width, height));
         svg.setViewBox(QRect(0, 0, width, height));
         svg.setResolution(96);
-        svg.setTitle(ToQ(title));
-        svg.setDescription(ToQ(description));
+        // Qt 6.4 writes both into the file as they stand: a star named
+        // "A & B" would make the file unreadable XML.
+        svg.setTitle(ToQ(title).toHtmlEscaped());
+        svg.setDescription(ToQ(description).toHtmlEscaped());
         QPainter painter;
         if (!painter.begin(&svg)) return {"", "The SVG image could not be made"};
         PaintDrawing(painter, area, drawing, PlotColours::Print());

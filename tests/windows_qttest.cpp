@@ -5,6 +5,7 @@
 // holds for every window: the widgets draw the form as it is designed, and
 // results can be selected but not typed over.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -33,6 +34,10 @@ QString Shown(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
     if (qobject_cast<QPlainTextEdit*>(widget)) return qt::ColumnText(widget);
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    // A picture (a plot) shows what a screen reader calls it.
+    if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        node && node->role() == QAccessible::Graphic)
+        return node->text(QAccessible::Name);
     return "(a widget that shows no text)";
 }
 

@@ -36,7 +36,7 @@ struct TypedText {
 
 struct ShownText {
     const ui::Control* control;
-    std::string text;  // a memo's lines joined by LF
+    std::string text;  // a memo's lines joined by LF; a plot's accessible name
 };
 
 // A data file's bytes (LocationFilePath, MicrometerFilePath, ...).
