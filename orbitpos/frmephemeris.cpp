@@ -78,9 +78,6 @@ void TfrmEphemeris::Calculate() {
 namespace {
 
 constexpr const char* kExportCaption = "Export Plot";
-// An exported plot: twice the plot's size in the window, for print.
-constexpr int kExportWidth = 942;
-constexpr int kExportHeight = 806;
 
 std::string TrimmedText(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -187,9 +184,10 @@ void TfrmEphemeris::ExportPlot() {
         throw InputRefused("A plot is exported as a .png or an .svg file. Nothing was written. ",
                            kExportCaption);
     }
-    const ui::ImageBytes image = ui::RenderDrawing(
-        pltOrbit.GetDrawing(), ui::NameOf(pltOrbit), pltOrbit.Description(), kExportWidth,
-        kExportHeight, extension == ".svg" ? ui::ImageFormat::Svg : ui::ImageFormat::Png);
+    const ui::ImageBytes image =
+        ui::RenderDrawing(pltOrbit.GetDrawing(), ui::NameOf(pltOrbit), pltOrbit.Description(),
+                          pltOrbit.Geometry().width, pltOrbit.Geometry().height,
+                          extension == ".svg" ? ui::ImageFormat::Svg : ui::ImageFormat::Png);
     if (!image.Ok()) {
         throw InputRefused(image.error + ". Nothing was written. ", kExportCaption);
     }

@@ -63,14 +63,14 @@ public:
     // A span of dates tabulated in one click, and the orbit drawn with the
     // table's dates on it.
     ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 76, 471, 44}};
-    ui::Label lblFrom{grpSpan, "From", {8, 18, 34, 17}};
-    ui::Edit edtFrom{grpSpan, {44, 16, 76, 21}};
-    ui::Label lblTo{grpSpan, "To", {130, 18, 20, 17}};
-    ui::Edit edtTo{grpSpan, {152, 16, 76, 21}};
-    ui::Label lblStep{grpSpan, "Step", {238, 18, 32, 17}};
-    ui::Edit edtStep{grpSpan, {272, 16, 56, 21}};
-    ui::Label lblStepUnits{grpSpan, "years", {332, 18, 40, 17}};
-    ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 13, 88, 26}, [this] { Tabulate(); }};
+    ui::Label lblFrom{grpSpan, "From", {8, 22, 34, 17}};
+    ui::Edit edtFrom{grpSpan, {44, 20, 76, 21}};
+    ui::Label lblTo{grpSpan, "To", {130, 22, 20, 17}};
+    ui::Edit edtTo{grpSpan, {152, 20, 76, 21}};
+    ui::Label lblStep{grpSpan, "Step", {238, 22, 32, 17}};
+    ui::Edit edtStep{grpSpan, {272, 20, 56, 21}};
+    ui::Label lblStepUnits{grpSpan, "years", {332, 22, 40, 17}};
+    ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 17, 88, 25}, [this] { Tabulate(); }};
     ui::Plot pltOrbit{*this, {385, 126, 471, 403}};
     ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
 

@@ -1333,8 +1333,11 @@ ui::ImageBytes QtRenderer::Render(const ui::Drawing& drawing, const std::string&
         PaintDrawing(painter, area, drawing, PlotColours::Print());
         painter.end();
     } else {
-        QImage image(width, height, QImage::Format_RGB32);
+        // Twice the pixels of the size asked for, everything drawn twice as
+        // large: sharp in print and on a screen of high density.
+        QImage image(2 * width, 2 * height, QImage::Format_RGB32);
         if (image.isNull()) return {"", "The PNG image could not be made"};
+        image.setDevicePixelRatio(2.0);
         QPainter painter(&image);
         PaintDrawing(painter, area, drawing, PlotColours::Print());
         painter.end();

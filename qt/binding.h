@@ -148,8 +148,9 @@ struct PlotColours {
 void PaintDrawing(QPainter& painter, const QRectF& area, const ui::Drawing& drawing,
                   const PlotColours& colours);
 
-// Images of drawings for the window's exports: PNG through QImage, SVG
-// through QSvgGenerator. Installed by RunForm.
+// Images of drawings for the window's exports: PNG through QImage, at twice
+// the pixels of the size asked for, SVG through QSvgGenerator at that size.
+// Installed by RunForm.
 class QtRenderer final : public ui::DrawingRenderer {
 public:
     ui::ImageBytes Render(const ui::Drawing& drawing, const std::string& title,

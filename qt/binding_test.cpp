@@ -872,8 +872,8 @@ private slots:
                                                    400, 300, ui::ImageFormat::Png);
         QVERIFY(png.Ok());
         const QImage image = QImage::fromData(QByteArray::fromStdString(png.bytes), "PNG");
-        QCOMPARE(image.size(), QSize(400, 300));
-        QCOMPARE(image.pixelColor(1, 150), QColor(255, 255, 255));  // printed on white
+        QCOMPARE(image.size(), QSize(800, 600));                    // twice the pixels, for print
+        QCOMPARE(image.pixelColor(3, 300), QColor(255, 255, 255));  // printed on white
         const ui::ImageBytes svg = renderer.Render(drawingWithDot({0.5, 0.5}), "Orbit & co",
                                                    "A circle", 400, 300, ui::ImageFormat::Svg);
         QVERIFY(svg.Ok());

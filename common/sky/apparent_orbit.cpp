@@ -116,8 +116,9 @@ std::optional<ApparentOrbit> ApparentOrbitOf(const OrbitElements& elements, int 
         orbit.arrowFrom = orbit.periastron;
         orbit.arrowTo = PlaceAt(c, e, forward * 0.5);
     } else {
-        orbit.arrowFrom = PlaceAt(c, e, kPi / 2.0 - forward * 0.2);
-        orbit.arrowTo = PlaceAt(c, e, kPi / 2.0 + forward * 0.2);
+        // A short chord, which stays on the curve to the eye.
+        orbit.arrowFrom = PlaceAt(c, e, kPi / 2.0 - forward * 0.08);
+        orbit.arrowTo = PlaceAt(c, e, kPi / 2.0 + forward * 0.08);
     }
 
     // x = A (cos E − e) + F √(1 − e²) sin E, and y alike: a sinusoid in E
