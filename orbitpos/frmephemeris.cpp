@@ -66,10 +66,12 @@ void TfrmEphemeris::Calculate() {
     // The whole row is worked out before any column is written, so that a
     // fault or a refusal leaves the four columns in step.
     const EphemerisRow row = EphemerisRowAt(elements, date);
+    const std::size_t line = memDate.Lines().size();
     memName.Append(edtName.Text());
     memDate.Append(row.date);
     memPA.Append(row.positionAngle);
     memSep.Append(row.separation);
+    KeepRows(line, elements, {date});
     RedrawPlot();
 }
 
@@ -115,17 +117,41 @@ void TfrmEphemeris::Tabulate() {
         angles.push_back(std::move(row.positionAngle));
         separations.push_back(std::move(row.separation));
     }
+    const std::size_t line = memDate.Lines().size();
     memName.Append(std::move(names));
     memDate.Append(std::move(shownDates));
     memPA.Append(std::move(angles));
     memSep.Append(std::move(separations));
+    KeepRows(line, elements, dates);
     RedrawPlot();
 }
 
-// The dots are the rows of the table that the elements now in the fields
-// give: a row whose date reads as a number and whose position angle and
-// separation are those worked out again for that date. Rows of other
-// elements, and rows the observer has changed, are left off the plot.
+void TfrmEphemeris::KeepRows(std::size_t line, const OrbitElements& elements,
+                             const std::vector<Real>& dates) {
+    for (std::size_t k = 0; k < dates.size(); ++k, ++line) {
+        if (line >= memDate.Lines().size() || line >= memPA.Lines().size() ||
+            line >= memSep.Lines().size())
+            break;
+        appendedRows_.push_back({line, elements, dates[k], memDate.Lines()[line],
+                                 memPA.Lines()[line], memSep.Lines()[line]});
+    }
+}
+
+namespace {
+
+bool SameElements(const OrbitElements& a, const OrbitElements& b) {
+    return a.period == b.period && a.semiMajorAxis == b.semiMajorAxis &&
+           a.inclination == b.inclination && a.ascendingNode == b.ascendingNode &&
+           a.periastronEpoch == b.periastronEpoch && a.eccentricity == b.eccentricity &&
+           a.argumentOfPeriastron == b.argumentOfPeriastron;
+}
+
+}  // namespace
+
+// The dots are the rows this window appended with the elements the fields
+// now hold (read as numbers, so "41.6230" is "41.623"), whose date,
+// position angle and separation still read as appended: a row of other
+// elements, or one the observer has changed, is left off the plot.
 void TfrmEphemeris::RedrawPlot() {
     const std::string name = TrimmedText(edtName.Text());
     pltOrbit.SetName(name.empty() ? "Apparent orbit" : "Apparent orbit of " + name);
@@ -142,23 +168,16 @@ void TfrmEphemeris::RedrawPlot() {
         const OrbitElements elements =
             ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
                          edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
-        std::vector<DatedRow> rows;
         const auto& dates = memDate.Lines();
         const auto& angles = memPA.Lines();
         const auto& separations = memSep.Lines();
-        const std::size_t count = std::min({dates.size(), angles.size(), separations.size()});
-        for (std::size_t r = 0; r < count; ++r) {
-            try {
-                const std::optional<double> date = ParseNumber(dates[r]);
-                if (!date) continue;
-                const EphemerisRow again = EphemerisRowAt(elements, *date);
-                if (again.date == dates[r] && again.positionAngle == angles[r] &&
-                    again.separation == separations[r])
-                    rows.push_back({*date, DateLabel(dates[r])});
-            } catch (const InputRefused&) {
-            } catch (const Fault&) {
-                // A row these elements do not give.
-            }
+        std::vector<DatedRow> rows;
+        for (const AppendedRow& row : appendedRows_) {
+            if (row.line < dates.size() && row.line < angles.size() &&
+                row.line < separations.size() && dates[row.line] == row.shownDate &&
+                angles[row.line] == row.positionAngle && separations[row.line] == row.separation &&
+                SameElements(row.elements, elements))
+                rows.push_back({row.date, DateLabel(row.shownDate)});
         }
         figure = DrawOrbit(elements, rows);
     } catch (const InputRefused& refused) {

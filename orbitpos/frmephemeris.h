@@ -3,6 +3,11 @@
 // one row per click, so that a table is built up date by date.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/sky/orbit.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -85,6 +90,21 @@ private:
     void Tabulate();
     void RedrawPlot();
     void ExportPlot();
+    // Keeps what the plot needs of the rows just appended, from `line` of
+    // the columns on, worked out with these elements for these dates.
+    void KeepRows(std::size_t line, const OrbitElements& elements, const std::vector<Real>& dates);
+
+    // A row this window appended: its line in the columns, the elements and
+    // the exact date it was worked out for, and its date, position angle and
+    // separation as appended. The plot shows it while the elements in the
+    // fields are these and its line still reads as appended.
+    struct AppendedRow {
+        std::size_t line;
+        OrbitElements elements;
+        Real date;
+        std::string shownDate, positionAngle, separation;
+    };
+    std::vector<AppendedRow> appendedRows_;
 };
 
 }  // namespace dscalc

@@ -404,6 +404,12 @@ TEST_F(Span, ThePlotFollowsTheElementsAndShowsTheirRows) {
                     "\n" + form.memPA.Lines()[4]);
     form.edtName.Type("eta CrB ");  // any change of a field redraws
     EXPECT_EQ(DotLabels(), (std::vector<std::string>{"1980.0", "2000.0", "2010.0", "2020.0"}));
+    // A date finer than the table's four decimals is drawn at its own place;
+    // the same elements typed otherwise are the same orbit.
+    form.edtDateObs.Type("2025.123456");
+    form.btnCalc.Click();
+    form.edtPeriod.Type("41.6230");
+    EXPECT_EQ(DotLabels().back(), "2025.1235");
     none.ExpectDone();
 }
 
