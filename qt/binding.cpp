@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -1285,14 +1286,33 @@ void PaintDrawing(QPainter& painter, const QRectF& area, const ui::Drawing& draw
         painter.drawEllipse(at, 3.0, 3.0);
     }
 
-    // Every dot, without a pen: a filled disc each.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colours.accent);
+    // Every dot: a filled disc each. On an image or a screen the disc is
+    // drawn once and copied to each place, which takes ten thousand dates
+    // well within a frame; in an SVG each is a circle of its own.
     std::vector<QPointF> dots;
     dots.reserve(drawing.dots.size());
-    for (const ui::Dot& dot : drawing.dots) {
-        dots.push_back(toPixels(dot.at));
-        painter.drawEllipse(dots.back(), kDotRadius, kDotRadius);
+    for (const ui::Dot& dot : drawing.dots) dots.push_back(toPixels(dot.at));
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::Raster && dots.size() > 16) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const int side = static_cast<int>(std::ceil((2.0 * kDotRadius + 2.0) * ratio));
+        QImage disc(side, side, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        disc.setDevicePixelRatio(ratio);
+        {
+            QPainter stamp(&disc);
+            stamp.setRenderHint(QPainter::Antialiasing);
+            stamp.setPen(Qt::NoPen);
+            stamp.setBrush(colours.accent);
+            const qreal middle = side / ratio / 2.0;
+            stamp.drawEllipse(QPointF(middle, middle), kDotRadius, kDotRadius);
+        }
+        const QPointF toCorner(side / ratio / 2.0, side / ratio / 2.0);
+        for (const QPointF& at : dots) painter.drawImage(at - toCorner, disc);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.accent);
+        for (const QPointF& at : dots) painter.drawEllipse(at, kDotRadius, kDotRadius);
     }
 
     // Their labels, and those of the measures, where they have room.
