@@ -1,7 +1,8 @@
 // Redraw of orbitpos's plot with ten thousand dates on it: the painting into
-// an image of the plot's design size, as the window repaints it, and the
-// work a typed element costs before that (the table's rows checked against
-// the elements and the figure built again).
+// an image of the plot's design size, as the window repaints it, the work a
+// typed element costs before that (the table's rows checked against the
+// elements and the figure built again), and the whole span tabulated into
+// the real window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -80,6 +81,37 @@ void TypedElement(benchmark::State& state) {
         state.SkipWithError("the dots were lost");
 }
 BENCHMARK(TypedElement)->Unit(benchmark::kMillisecond);
+
+// The span of ten thousand dates tabulated into the real window: the four
+// columns filled and laid out, the plot built and painted.
+void TabulateInWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        NoDialogs dialogs;
+        ui::DialogsInstaller installed{dialogs};
+        TfrmEphemeris form;
+        qt::FormWindow window(form);
+        window.show();
+        QApplication::processEvents();
+        form.edtPeriod.SetText("41.623");
+        form.edtSMaxis.SetText("0.907");
+        form.edtInclin.SetText("59.025");
+        form.edtAscNode.SetText("23.717");
+        form.edtEpPeri.SetText("1934.008");
+        form.edtEccen.SetText("0.2763");
+        form.edtArgPeri.SetText("219.907");
+        form.edtFrom.SetText("1900");
+        form.edtTo.SetText("2091.59");
+        form.edtStep.SetText("0.01916");
+        state.ResumeTiming();
+        form.btnTabulate.Click();
+        window.repaint();
+        state.PauseTiming();
+        if (form.memDate.Lines().size() != 10000) state.SkipWithError("not ten thousand rows");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TabulateInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

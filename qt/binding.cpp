@@ -284,7 +284,7 @@ void Column::SetPadding(int lines) {
     cursor.joinPreviousEditBlock();
     if (lines > padding_) {
         cursor.movePosition(QTextCursor::End);
-        for (int i = padding_; i < lines; ++i) cursor.insertBlock();
+        cursor.insertText(QString(lines - padding_, '\n'));
     } else {
         const QTextBlock last = document()->findBlockByNumber(OwnLines() + lines - 1);
         cursor.setPosition(last.position() + last.length() - 1);
@@ -910,11 +910,15 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
             // Below the column's own last line, above its table's padding.
             QTextCursor cursor(memo->document()->findBlockByNumber(memo->OwnLines() - 1));
             cursor.movePosition(QTextCursor::EndOfBlock);
+            // One insertion for all of them: line by line, a span of ten
+            // thousand rows took the column seconds to lay out.
+            QString lines;
             for (; *shown < model.Lines().size(); ++*shown) {
                 // The empty document already holds the first line.
-                if (*shown > 0) cursor.insertBlock();
-                cursor.insertText(ToQ(model.Lines()[*shown]));
+                if (*shown > 0) lines += '\n';
+                lines += ToQ(model.Lines()[*shown]);
             }
+            if (!lines.isEmpty()) cursor.insertText(lines);
             if (memo->table) memo->table->Refit();
             memo->setTextCursor(cursor);
             memo->ensureCursorVisible();
