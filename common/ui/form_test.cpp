@@ -262,9 +262,10 @@ TEST(ScaleBar, RoundLengthInItsUnit) {
     };
     for (const Case c :
          {Case{4, 1, "1″"}, Case{3.9, 0.5, "500 mas"}, Case{1.8, 0.2, "200 mas"},
-          Case{2.0, 0.5, "500 mas"}, Case{9, 2, "2″"}, Case{25, 5, "5″"}, Case{4e6, 1e6, "1000000″"},
-          Case{3e6, 5e5, "500000″"}, Case{0.004, 0.001, "1 mas"}, Case{0.0039, 5e-4, "500 µas"},
-          Case{4e-6, 1e-6, "1 µas"}, Case{2e-6, 5e-7, "0.5 µas"}, Case{0, 1, "1″"}}) {
+          Case{2.0, 0.5, "500 mas"}, Case{9, 2, "2″"}, Case{25, 5, "5″"},
+          Case{4e6, 1e6, "1000000″"}, Case{3e6, 5e5, "500000″"}, Case{0.004, 0.001, "1 mas"},
+          Case{0.0039, 5e-4, "500 µas"}, Case{4e-6, 1e-6, "1 µas"}, Case{2e-6, 5e-7, "0.5 µas"},
+          Case{0, 1, "1″"}}) {
         SCOPED_TRACE(c.span);
         const ui::ScaleBar bar = ui::ScaleBarFor(c.span);
         EXPECT_NEAR(bar.length, c.length, c.length * 1e-12);
