@@ -80,14 +80,15 @@ Edit::Edit(Container& parent, ControlKind kind, Rect rect, Style style)
 void Edit::SetText(std::string text) {
     const bool changed = text != Text();
     SetTextAndNotify(std::move(text));
-    if (changed && onTextChanged_) onTextChanged_();
+    if (!changed) return;
+    for (const auto& hook : onTextChanged_) hook();
 }
 
 void Edit::Type(std::string text) {
     // The binding echoes a handler's SetText back as typing: not a change.
     if (text == Text()) return;
     SetTextQuietly(std::move(text));
-    if (onTextChanged_) onTextChanged_();
+    for (const auto& hook : onTextChanged_) hook();
 }
 
 ReadOnlyEdit::ReadOnlyEdit(Container& parent, Rect rect, Style style)

@@ -155,10 +155,11 @@ public:
     // Text typed by the observer (the binding) or by a test.
     void Type(std::string text);
 
-    // Called after every change of the text, typed or set by a handler, so
-    // that what the window shows of the fields (a figure drawn from them)
-    // follows them as they are typed.
-    void OnTextChanged(std::function<void()> hook) { onTextChanged_ = std::move(hook); }
+    // Adds a hook called after every change of the text, typed or set by a
+    // handler, so that what the window shows of the fields (a figure drawn
+    // from them) follows them as they are typed. Every hook added is called,
+    // in the order added.
+    void OnTextChanged(std::function<void()> hook) { onTextChanged_.push_back(std::move(hook)); }
 
     // The button Enter in this field presses, where a window has more than
     // one that calculates; otherwise the binding takes the first button in
@@ -171,7 +172,7 @@ protected:
 
 private:
     Button* enterButton_ = nullptr;
-    std::function<void()> onTextChanged_;
+    std::vector<std::function<void()>> onTextChanged_;
 };
 
 // Shows a result; the observer can select and copy but not change it.

@@ -231,6 +231,12 @@ TEST(Form, AnEditTellsOfEachChangeOfItsText) {
     EXPECT_EQ(changes, 2);
     form.edtValue.SetText("2");
     EXPECT_EQ(changes, 2);
+    // A second listener hears the changes as well.
+    int second = 0;
+    form.edtValue.OnTextChanged([&] { ++second; });
+    form.edtValue.Type("3");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(second, 1);
 }
 
 TEST(Form, APlotChangesAsOne) {
