@@ -14,7 +14,13 @@ ProgramClicks ClicksOf<TfrmEphemeris>() {
     // Kepler's equation is solved for every finite orbit: its box is not
     // among those a click may show.
     p.boxes = {{"The period can not be zero", "Divide by zero error"},
-               {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"}};
+               {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"},
+               // The span of dates.
+               {"The step of the span can not be zero", "Erroneous input value"},
+               {"The step of the span must be positive", "Erroneous input value"},
+               {"The span ends (To) before it starts (From)", "Erroneous input value"},
+               {"A span gives at most 10000 rows at a time: take a longer step or a shorter span",
+                "Erroneous input value"}};
     // Orbit from the catalogue: a line that is not an orbit, and the
     // catalogue file the test's data folder does not hold.
     p.boxPatterns = {

@@ -1,5 +1,6 @@
 #include "ephemeris.h"
 
+#include <cmath>
 #include <optional>
 
 #include "common/angles.h"
@@ -43,6 +44,31 @@ EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date) {
         row.separation = FormatFixed(position->separation, 3, 3);
     }
     return row;
+}
+
+std::vector<Real> SpanOfDates(Real from, Real to, Real step) {
+    constexpr const char* kCaption = "Erroneous input value";
+    if (step == 0.0) throw InputRefused("The step of the span can not be zero", kCaption);
+    if (step < 0.0) throw InputRefused("The step of the span must be positive", kCaption);
+    if (to < from) throw InputRefused("The span ends (To) before it starts (From)", kCaption);
+    // Steps that fit in the span, a hair of slack for the rounding of the
+    // division; the division may overflow for a tiny step, which is a span
+    // far too long all the same.
+    double steps = 0.0;
+    try {
+        steps = std::floor(((to - from) / step).Value() + 1e-9);
+    } catch (const Fault&) {
+        steps = static_cast<double>(kMaxSpanRows);
+    }
+    if (steps + 1.0 > static_cast<double>(kMaxSpanRows)) {
+        throw InputRefused("A span gives at most " + std::to_string(kMaxSpanRows) +
+                               " rows at a time: take a longer step or a shorter span",
+                           kCaption);
+    }
+    std::vector<Real> dates;
+    dates.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= static_cast<int>(steps); ++k) dates.push_back(from + step * Real(k));
+    return dates;
 }
 
 }  // namespace dscalc

@@ -4,7 +4,9 @@
 // refuses the same elements with the same boxes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/faults.h"
 #include "common/sky/orbit.h"
@@ -32,5 +34,16 @@ struct EphemerisRow {
 // solved for these elements ends the click with its box (InputRefused);
 // arithmetic faults are thrown.
 EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date);
+
+// The most rows one span of dates may give.
+inline constexpr std::size_t kMaxSpanRows = 10000;
+
+// The dates of a span, decimal years: from, from + step, from + 2·step, ...
+// up to `to` inclusive, each worked out from `from` (not added up step by
+// step), with a slack of 1e-9 of a step at the end so that 1980 to 2020 by
+// 10 ends on 2020 whatever the rounding. A step of 0 or below, `to` before
+// `from` or more than kMaxSpanRows dates end the click with a box
+// (InputRefused) before anything is worked out.
+std::vector<Real> SpanOfDates(Real from, Real to, Real step);
 
 }  // namespace dscalc

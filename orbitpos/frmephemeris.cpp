@@ -1,6 +1,10 @@
 #include "frmephemeris.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -12,7 +16,9 @@
 #include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/names.h"
 #include "ephemeris.h"
+#include "orbitplot.h"
 
 namespace dscalc {
 
@@ -22,6 +28,8 @@ TfrmEphemeris::TfrmEphemeris()
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
                  // Orbit from the catalogue.
                  &btnCatalogueLine, &btnPickOrbit,
+                 // The span of dates and the plot.
+                 &edtFrom, &edtTo, &edtStep, &btnTabulate, &pltOrbit,
                  // Measures against the orbit.
                  &tblOC});
     // Each element with the unit written beside its field.
@@ -37,7 +45,7 @@ TfrmEphemeris::TfrmEphemeris()
     lblOrbitSource.SetName("Source of the elements");
     for (ui::Edit* field :
          {&edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen, &edtArgPeri}) {
-        field->OnTyped([this] { ElementTyped(); });
+        field->OnTextChanged([this] { ElementTyped(); });
     }
     SetCatalogueTips();
 
@@ -46,6 +54,17 @@ TfrmEphemeris::TfrmEphemeris()
     SetMeasuresTips();
     ClearMeasures(
         "Calculate compares the measures log's measures of the pair named above with the orbit.");
+
+    edtFrom.SetName("From: year");
+    edtTo.SetName("To: year");
+    edtStep.SetName("Step: years");
+    for (ui::Edit* field : {&edtFrom, &edtTo, &edtStep}) field->PressOnEnter(btnTabulate);
+    // The plot follows the elements as they are typed, and the name.
+    for (ui::Edit* field : {&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri,
+                            &edtEccen, &edtArgPeri})
+        field->OnTextChanged([this] { RedrawPlot(); });
+    SetSpanTips();
+    RedrawPlot();
 }
 
 void TfrmEphemeris::SetTips() {
@@ -62,7 +81,9 @@ void TfrmEphemeris::SetTips() {
 
 void TfrmEphemeris::Exit() { Terminate(); }
 
-void TfrmEphemeris::Calculate() {
+// The elements as typed, with the log's measures of the pair compared with
+// them; elements refused clear the comparison before their box.
+OrbitElements TfrmEphemeris::ElementsForMeasures() {
     OrbitElements elements{};
     try {
         elements =
@@ -73,15 +94,176 @@ void TfrmEphemeris::Calculate() {
         throw;
     }
     ShowMeasures(elements);
+    return elements;
+}
+
+void TfrmEphemeris::Calculate() {
+    const OrbitElements elements = ElementsForMeasures();
     const Real date = ReadNumber(edtDateObs.Text());  // decimal year
 
     // The whole row is worked out before any column is written, so that a
     // fault or a refusal leaves the four columns in step.
     const EphemerisRow row = EphemerisRowAt(elements, date);
+    const std::size_t line = memDate.Lines().size();
     memName.Append(edtName.Text());
     memDate.Append(row.date);
     memPA.Append(row.positionAngle);
     memSep.Append(row.separation);
+    KeepRows(line, elements, {date});
+    RedrawPlot();
+}
+
+// --- The span of dates and the plot ------------------------------------
+
+namespace {
+
+constexpr const char* kExportCaption = "Export Plot";
+
+std::string TrimmedText(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void TfrmEphemeris::SetSpanTips() {
+    edtFrom.SetTip("first date of the span, a decimal year (1980.0)");
+    edtTo.SetTip("last date of the span, a decimal year; a row for it when whole steps reach it");
+    edtStep.SetTip("years between the dates of the span, above 0; at most 10000 rows a span");
+    pltOrbit.SetTip(
+        "the apparent orbit, north up and east left; Export Plot (Ctrl+E) in the "
+        "context menu saves it as PNG or SVG");
+}
+
+void TfrmEphemeris::Tabulate() {
+    const OrbitElements elements = ElementsForMeasures();
+    const Real from = ReadNumber(edtFrom.Text());  // decimal years
+    const Real to = ReadNumber(edtTo.Text());
+    const Real step = ReadNumber(edtStep.Text());  // years
+    const std::vector<Real> dates = SpanOfDates(from, to, step);
+
+    // Every row is worked out before any is appended: a refusal or a fault
+    // on the last date leaves the table as it was.
+    std::vector<std::string> names, shownDates, angles, separations;
+    for (const Real date : dates) {
+        EphemerisRow row = EphemerisRowAt(elements, date);
+        names.push_back(edtName.Text());
+        shownDates.push_back(std::move(row.date));
+        angles.push_back(std::move(row.positionAngle));
+        separations.push_back(std::move(row.separation));
+    }
+    const std::size_t line = memDate.Lines().size();
+    memName.Append(std::move(names));
+    memDate.Append(std::move(shownDates));
+    memPA.Append(std::move(angles));
+    memSep.Append(std::move(separations));
+    KeepRows(line, elements, dates);
+    RedrawPlot();
+}
+
+void TfrmEphemeris::KeepRows(std::size_t line, const OrbitElements& elements,
+                             const std::vector<Real>& dates) {
+    for (std::size_t k = 0; k < dates.size(); ++k, ++line) {
+        if (line >= memDate.Lines().size() || line >= memPA.Lines().size() ||
+            line >= memSep.Lines().size())
+            break;
+        appendedRows_.push_back({line, elements, dates[k], memDate.Lines()[line],
+                                 memPA.Lines()[line], memSep.Lines()[line]});
+    }
+}
+
+namespace {
+
+bool SameElements(const OrbitElements& a, const OrbitElements& b) {
+    return a.period == b.period && a.semiMajorAxis == b.semiMajorAxis &&
+           a.inclination == b.inclination && a.ascendingNode == b.ascendingNode &&
+           a.periastronEpoch == b.periastronEpoch && a.eccentricity == b.eccentricity &&
+           a.argumentOfPeriastron == b.argumentOfPeriastron;
+}
+
+}  // namespace
+
+// The dots are the rows this window appended with the elements the fields
+// now hold (read as numbers, so "41.6230" is "41.623"), whose date,
+// position angle and separation still read as appended: a row of other
+// elements, or one the observer has changed, is left off the plot.
+void TfrmEphemeris::RedrawPlot() {
+    const std::string name = TrimmedText(edtName.Text());
+    pltOrbit.SetName(name.empty() ? "Apparent orbit" : "Apparent orbit of " + name);
+    const std::array<const ui::Edit*, 7> elementFields = {
+        &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen, &edtArgPeri};
+    if (std::all_of(elementFields.begin(), elementFields.end(),
+                    [](const ui::Edit* f) { return TrimmedText(f->Text()).empty(); })) {
+        const OrbitFigure none = NoOrbit("No orbit drawn yet: type the orbital elements.");
+        pltOrbit.SetDrawing(none.drawing, none.description);
+        return;
+    }
+    OrbitFigure figure;
+    try {
+        const OrbitElements elements =
+            ReadElements(edtPeriod.Text(), edtSMaxis.Text(), edtInclin.Text(), edtAscNode.Text(),
+                         edtEpPeri.Text(), edtEccen.Text(), edtArgPeri.Text());
+        const auto& dates = memDate.Lines();
+        const auto& angles = memPA.Lines();
+        const auto& separations = memSep.Lines();
+        std::vector<DatedRow> rows;
+        for (const AppendedRow& row : appendedRows_) {
+            if (row.line < dates.size() && row.line < angles.size() &&
+                row.line < separations.size() && dates[row.line] == row.shownDate &&
+                angles[row.line] == row.positionAngle && separations[row.line] == row.separation &&
+                SameElements(row.elements, elements))
+                rows.push_back({row.date, DateLabel(row.shownDate)});
+        }
+        figure = DrawOrbit(elements, rows);
+        if (!plottedMeasures_.empty() && SameElements(measuredElements_, elements)) {
+            for (const PlottedMeasure& m : plottedMeasures_) {
+                figure.drawing.measures.push_back({{m.sky.measuredNorth, m.sky.measuredEast},
+                                                   {m.sky.predictedNorth, m.sky.predictedEast},
+                                                   DateLabel(m.epoch)});
+            }
+            const std::size_t n = plottedMeasures_.size();
+            figure.description += " " + std::to_string(n) +
+                                  (n == 1 ? " logged measure" : " logged measures") +
+                                  " drawn as rings, each joined to the orbit's place at its epoch.";
+        }
+    } catch (const InputRefused& refused) {
+        figure = NoOrbit("No orbit drawn: " + WithFinalStop(TrimmedText(refused.Text())));
+    } catch (const Fault& fault) {
+        figure = NoOrbit("No orbit drawn: " + WithFinalStop(fault.Message()));
+    }
+    pltOrbit.SetDrawing(std::move(figure.drawing), std::move(figure.description));
+}
+
+void TfrmEphemeris::ExportPlot() {
+    const std::optional<std::string> chosen = ui::CurrentDialogs().SaveFileBox(
+        kExportCaption, "orbit.png", {"PNG image (*.png)", "SVG image (*.svg)"});
+    if (!chosen) return;
+    std::filesystem::path path(*chosen);
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension.empty()) {
+        path += ".png";
+        extension = ".png";
+    }
+    if (extension != ".png" && extension != ".svg") {
+        throw InputRefused("A plot is exported as a .png or an .svg file. Nothing was written. ",
+                           kExportCaption);
+    }
+    const ui::ImageBytes image =
+        ui::RenderDrawing(pltOrbit.GetDrawing(), ui::NameOf(pltOrbit), pltOrbit.Description(),
+                          pltOrbit.Geometry().width, pltOrbit.Geometry().height,
+                          extension == ".svg" ? ui::ImageFormat::Svg : ui::ImageFormat::Png);
+    if (!image.Ok()) {
+        throw InputRefused(image.error + ". Nothing was written. ", kExportCaption);
+    }
+    try {
+        WriteWholeFile(path, image.bytes);
+    } catch (const Fault& fault) {
+        throw InputRefused(
+            path.string() + " could not be written: " + fault.Message() + ". Nothing was written. ",
+            kExportCaption);
+    }
 }
 
 // Orbit from the catalogue.
@@ -298,6 +480,7 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
         if (const auto sky = measures::OnTheSky(row, elements))
             plottedMeasures_.push_back({*sky, row[IndexOf(Column::Epoch)]});
     }
+    measuredElements_ = elements;
     const std::string count = std::to_string(cells.size());
     lblOCSource.SetCaption(cells.empty()
                                ? "No measures of " + pair.name + " in the measures log " + log + "."

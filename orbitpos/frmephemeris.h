@@ -3,6 +3,7 @@
 // one row per click, so that a table is built up date by date.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,19 @@ public:
         std::string epoch;
     };
     const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
+    // A span of dates tabulated in one click, and the orbit drawn with the
+    // table's dates on it.
+    ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 76, 471, 44}};
+    ui::Label lblFrom{grpSpan, "From", {8, 22, 34, 17}};
+    ui::Edit edtFrom{grpSpan, {44, 20, 76, 21}};
+    ui::Label lblTo{grpSpan, "To", {130, 22, 20, 17}};
+    ui::Edit edtTo{grpSpan, {152, 20, 76, 21}};
+    ui::Label lblStep{grpSpan, "Step", {238, 22, 32, 17}};
+    ui::Edit edtStep{grpSpan, {272, 20, 56, 21}};
+    ui::Label lblStepUnits{grpSpan, "years", {332, 22, 40, 17}};
+    ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 17, 88, 25}, [this] { Tabulate(); }};
+    ui::Plot pltOrbit{*this, {385, 126, 471, 403}};
+    ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
 
 private:
     // The tooltip of every input field: its unit and format.
@@ -124,9 +138,33 @@ private:
     PairOfMeasures MeasuredPair() const;
     // Fills the table from the log for these elements, or says why it is
     // empty; never a box, so that the click it runs in goes on.
+    OrbitElements ElementsForMeasures();
     void ShowMeasures(const OrbitElements& elements);
     void ClearMeasures(const std::string& why);
     std::vector<PlottedMeasure> plottedMeasures_;
+    // The elements the listed measures were compared with: the plot draws
+    // them only while the fields hold these.
+    OrbitElements measuredElements_{};
+    // The span of dates and the plot.
+    void SetSpanTips();
+    void Tabulate();
+    void RedrawPlot();
+    void ExportPlot();
+    // Keeps what the plot needs of the rows just appended, from `line` of
+    // the columns on, worked out with these elements for these dates.
+    void KeepRows(std::size_t line, const OrbitElements& elements, const std::vector<Real>& dates);
+
+    // A row this window appended: its line in the columns, the elements and
+    // the exact date it was worked out for, and its date, position angle and
+    // separation as appended. The plot shows it while the elements in the
+    // fields are these and its line still reads as appended.
+    struct AppendedRow {
+        std::size_t line;
+        OrbitElements elements;
+        Real date;
+        std::string shownDate, positionAngle, separation;
+    };
+    std::vector<AppendedRow> appendedRows_;
 };
 
 }  // namespace dscalc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "common/numbers.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/write_faults.h"
+#include "common/ui/names.h"
 #include "orbitpos/ephemeris.h"
+#include "orbitpos/orbitplot.h"
 
 namespace dscalc {
 namespace {
@@ -328,6 +332,18 @@ TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
     EXPECT_NEAR(form.PlottedMeasures()[0].sky.measuredEast,
                 0.810 * std::sin(8.2 * std::numbers::pi / 180), 1e-12);
     EXPECT_EQ(form.tblOC.Rows()[1][0], "2024.1000");
+    // Drawn on the plot, each joined to the orbit's place at its epoch, while
+    // the fields hold the elements they were compared with.
+    const ui::Drawing& drawn = form.pltOrbit.GetDrawing();
+    ASSERT_EQ(drawn.measures.size(), 2u);
+    EXPECT_EQ(drawn.measures[0].label, DateLabel("2026.3000"));
+    EXPECT_NEAR(drawn.measures[0].predicted.north, form.PlottedMeasures()[0].sky.predictedNorth,
+                1e-12);
+    EXPECT_NE(form.pltOrbit.Description().find("2 logged measures"), std::string::npos);
+    form.edtEccen.Type("0.3");
+    EXPECT_TRUE(form.pltOrbit.GetDrawing().measures.empty());
+    form.edtEccen.Type("0.2763");
+    EXPECT_EQ(form.pltOrbit.GetDrawing().measures.size(), 2u);
     EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of STF 1937 AB from the measures log " +
                                               ShownPath(measures::LogFilePath()) + ".");
     // The WDS designation finds the same measures.
@@ -452,6 +468,258 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
         }
         EXPECT_EQ(form.tblOC.Rows()[0][5], "1.169");
     }
+}
+
+// --- The span of dates and the plot --------------------------------------
+
+constexpr Elements kEtaCrBSpan{.name = "eta CrB",
+                               .period = "41.623",
+                               .semiMajorAxis = "0.907",
+                               .inclination = "59.025",
+                               .ascendingNode = "23.717",
+                               .periastron = "1934.008",
+                               .eccentricity = "0.2763",
+                               .argumentOfPeriastron = "219.907",
+                               .date = "1980"};
+
+class Span : public Ephemeris {
+protected:
+    void Tabulate(const char* from, const char* to, const char* step) {
+        form.edtFrom.Type(from);
+        form.edtTo.Type(to);
+        form.edtStep.Type(step);
+        form.btnTabulate.Click();
+    }
+    std::vector<std::string> DotLabels() const {
+        std::vector<std::string> labels;
+        for (const ui::Dot& dot : form.pltOrbit.GetDrawing().dots) labels.push_back(dot.label);
+        return labels;
+    }
+};
+
+TEST_F(Span, OneRowPerDateAppendedAsCalculateAppends) {
+    Enter(kEtaCrBSpan);
+    ScriptedDialogs none;
+    Tabulate("1980", "2020", "10");
+    none.ExpectDone();
+    EXPECT_EQ(form.memDate.Lines(), (std::vector<std::string>{"1980.0000", "1990.0000", "2000.0000",
+                                                              "2010.0000", "2020.0000"}));
+    EXPECT_EQ(form.memName.Lines(), std::vector<std::string>(5, "eta CrB"));
+    EXPECT_EQ(form.memPA.Lines().front(), "318.424");
+    EXPECT_EQ(form.memSep.Lines().front(), "0.411");
+    // Each row is the one Calculate gives for its date.
+    for (const char* date : {"1990", "2020"}) {
+        Elements one = kEtaCrBSpan;
+        one.date = date;
+        const Row row = CalculateQuietly(one);
+        const std::size_t r = (std::stoi(date) - 1980) / 10;
+        EXPECT_EQ(row, (Row{"eta CrB", form.memDate.Lines()[r], form.memPA.Lines()[r],
+                            form.memSep.Lines()[r]}));
+    }
+    // The end of the span is taken whatever the rounding of the steps; a
+    // span of one date gives one row.
+    const std::size_t before = Rows();
+    Tabulate("2000", "2000.3", "0.1");
+    Tabulate("2025.5", "2025.5", "1");
+    EXPECT_EQ(Rows(), before + 5);
+    EXPECT_EQ(form.memDate.Lines().back(), "2025.5000");
+    EXPECT_EQ(form.memDate.Lines()[before + 3], "2000.3000");
+}
+
+TEST_F(Span, RefusedSpansAppendNothing) {
+    constexpr const char* kCaption = "Erroneous input value";
+    const struct {
+        const char* from;
+        const char* to;
+        const char* step;
+        const char* text;
+        const char* caption;
+    } cases[] = {
+        {"1980", "2020", "0", "The step of the span can not be zero", kCaption},
+        {"1980", "2020", "", "The step of the span can not be zero", kCaption},
+        {"1980", "2020", "-10", "The step of the span must be positive", kCaption},
+        {"2020", "1980", "10", "The span ends (To) before it starts (From)", kCaption},
+        {"0", "10000", "1",
+         "A span gives at most 10000 rows at a time: take a longer step or a shorter span",
+         kCaption},
+        {"0", "1", "1e-300",
+         "A span gives at most 10000 rows at a time: take a longer step or a shorter span",
+         kCaption},
+        {"1980x", "2020", "10", "'1980x' is not a valid number. ", "Input Error"},
+    };
+    Enter(kEtaCrBSpan);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to + " " + c.step);
+        ScriptedDialogs dialogs;
+        dialogs.Message(c.text, c.caption);
+        Tabulate(c.from, c.to, c.step);
+        dialogs.ExpectDone();
+        EXPECT_EQ(Rows(), 0u);
+    }
+    // Elements are read first, with Calculate's boxes.
+    Enter({.period = "0"});
+    ScriptedDialogs period;
+    period.Message("The period can not be zero", "Divide by zero error");
+    Tabulate("1980", "2020", "10");
+    period.ExpectDone();
+    // A fault on the last date: the default error box, and no row at all.
+    Enter({.periastron = "-1e308"});
+    ScriptedDialogs fault;
+    fault.Error("Floating point overflow.", "orbitpos");
+    Tabulate("0", "1e308", "2e307");
+    fault.ExpectDone();
+    EXPECT_EQ(Rows(), 0u);
+    // The bound itself is a span that is taken.
+    Enter(kEtaCrBSpan);
+    ScriptedDialogs none;
+    Tabulate("0", "9999", "1");
+    none.ExpectDone();
+    EXPECT_EQ(Rows(), kMaxSpanRows);
+    EXPECT_EQ(form.pltOrbit.GetDrawing().dots.size(), kMaxSpanRows);
+}
+
+// The plot draws the rows the elements in the fields give: a row of other
+// elements, or one the observer has changed, is not on it.
+TEST_F(Span, ThePlotFollowsTheElementsAndShowsTheirRows) {
+    EXPECT_EQ(form.pltOrbit.GetDrawing().message, "No orbit drawn yet: type the orbital elements.");
+    EXPECT_EQ(ui::NameOf(form.pltOrbit), "Apparent orbit");
+    Enter(kEtaCrBSpan);
+    EXPECT_TRUE(form.pltOrbit.GetDrawing().HasFigure());
+    EXPECT_EQ(ui::NameOf(form.pltOrbit), "Apparent orbit of eta CrB");
+    ScriptedDialogs none;
+    Tabulate("1980", "2020", "10");
+    EXPECT_EQ(DotLabels(),
+              (std::vector<std::string>{"1980.0", "1990.0", "2000.0", "2010.0", "2020.0"}));
+    // The dot of 1980 stands at 318.424°, 0.411″.
+    const ui::SkyPoint p = form.pltOrbit.GetDrawing().dots.front().at;
+    EXPECT_NEAR(std::hypot(p.north, p.east), 0.411, 0.0005);
+    EXPECT_NEAR(std::atan2(p.east, p.north) * 180 / 3.141592653589793 + 360, 318.424, 0.0005);
+    EXPECT_NE(form.pltOrbit.Description().find(
+                  "5 dates of the table drawn as dots, from 1980.0 to 2020.0."),
+              std::string::npos);
+
+    form.edtPeriod.Type("41.6");
+    EXPECT_TRUE(DotLabels().empty());
+    EXPECT_EQ(form.memDate.Lines().size(), 5u);  // the table stays
+    form.edtPeriod.Type("41.623");
+    EXPECT_EQ(DotLabels().size(), 5u);
+    // A row typed over in the table no longer matches its date.
+    form.memPA.Type("318.424\n1.000\n" + form.memPA.Lines()[2] + "\n" + form.memPA.Lines()[3] +
+                    "\n" + form.memPA.Lines()[4]);
+    form.edtName.Type("eta CrB ");  // any change of a field redraws
+    EXPECT_EQ(DotLabels(), (std::vector<std::string>{"1980.0", "2000.0", "2010.0", "2020.0"}));
+    // A date finer than the table's four decimals is drawn at its own place;
+    // the same elements typed otherwise are the same orbit.
+    form.edtDateObs.Type("2025.123456");
+    form.btnCalc.Click();
+    form.edtPeriod.Type("41.6230");
+    EXPECT_EQ(DotLabels().back(), "2025.1235");
+    none.ExpectDone();
+}
+
+TEST_F(Span, ElementsThatDoNotReadAreSaidInsteadOfDrawn) {
+    const struct {
+        Elements elements;
+        const char* message;
+    } cases[] = {
+        {{.period = "abc"}, "No orbit drawn: 'abc' is not a valid number."},
+        {{.period = "0"}, "No orbit drawn: The period can not be zero."},
+        {{.eccentricity = "1"}, "No orbit drawn: The eccentricity must lie in the range [0,1)"},
+        {{.semiMajorAxis = "1e999"}, "No orbit drawn: Floating point overflow."},
+        {{.semiMajorAxis = "1.7e308"}, "No orbit drawn: the elements are too large to draw."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Enter(c.elements);
+        EXPECT_FALSE(form.pltOrbit.GetDrawing().HasFigure());
+        EXPECT_EQ(form.pltOrbit.GetDrawing().message, c.message);
+        EXPECT_EQ(form.pltOrbit.Description(), c.message);
+    }
+}
+
+// Elements that draw no ellipse are described for what they draw.
+TEST_F(Span, TheDescriptionSaysWhatIsDrawn) {
+    const struct {
+        Elements elements;
+        const char* words;
+    } cases[] = {
+        {{.semiMajorAxis = "0"}, "is a point at the primary"},
+        {{.inclination = "90"}, "is a line segment along the line of nodes"},
+        {{.inclination = "0", .eccentricity = "0"}, "is a circle"},
+        {{.inclination = "60", .eccentricity = "0"}, "is an ellipse"},
+        {{}, "moves with increasing position angle (direct)"},
+        {{.inclination = "120"}, "moves with decreasing position angle (retrograde)"},
+        {{}, "line of nodes (dashed, \u03a9) at position angles 100.0\u00b0 and 280.0\u00b0"},
+        {{.semiMajorAxis = "1e-6"}, "Scale bar 0.2 \u00b5as."},
+        {{.semiMajorAxis = "1e6"}, "Scale bar 200000\u2033."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        Enter(c.elements);
+        EXPECT_NE(form.pltOrbit.Description().find(c.words), std::string::npos)
+            << form.pltOrbit.Description();
+    }
+}
+
+// An image made by whatever renderer is installed, written whole where the
+// observer says, or a box and no file.
+class FakeRenderer final : public ui::DrawingRenderer {
+public:
+    ui::ImageBytes Render(const ui::Drawing& drawing, const std::string& title, const std::string&,
+                          int width, int height, ui::ImageFormat format) override {
+        if (fail) return {"", "The image could not be made"};
+        return {std::string(format == ui::ImageFormat::Svg ? "SVG " : "PNG ") + title + " " +
+                    std::to_string(width) + "x" + std::to_string(height) + " " +
+                    std::to_string(drawing.dots.size()),
+                ""};
+    }
+    bool fail = false;
+};
+
+TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
+    namespace fs = std::filesystem;
+    testing::TemporaryDataHome home;
+    FakeRenderer renderer;
+    ui::RendererInstaller installed(renderer);
+    Enter(kEtaCrBSpan);
+    ScriptedDialogs dialogs;
+    form.btnCalc.Click();
+    const std::string caption = "Export Plot";
+    dialogs.SaveFile(caption, "orbit.png", std::nullopt);  // cancelled: nothing
+    form.cmdExportPlot.Run();
+    const fs::path png = home.Root() / "eta.png";
+    const fs::path svg = home.Root() / "eta.SVG";
+    dialogs.SaveFile(caption, "orbit.png", png.string());
+    form.cmdExportPlot.Run();
+    dialogs.SaveFile(caption, "orbit.png", svg.string());
+    form.cmdExportPlot.Run();
+    dialogs.SaveFile(caption, "orbit.png", (home.Root() / "plain").string());
+    form.cmdExportPlot.Run();
+    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 471x403 1");
+    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 471x403 1");
+    EXPECT_EQ(testing::ReadFileBytes(home.Root() / "plain.png"),
+              "PNG Apparent orbit of eta CrB 471x403 1");
+
+    const auto entries = testing::FolderEntries(home.Root());
+    dialogs.SaveFile(caption, "orbit.png", (home.Root() / "eta.jpg").string());
+    dialogs.Message("A plot is exported as a .png or an .svg file. Nothing was written. ", caption);
+    form.cmdExportPlot.Run();
+    renderer.fail = true;
+    dialogs.SaveFile(caption, "orbit.png", (home.Root() / "b.png").string());
+    dialogs.Message("The image could not be made. Nothing was written. ", caption);
+    form.cmdExportPlot.Run();
+    renderer.fail = false;
+    const fs::path folder = home.Root() / "folder.png";
+    fs::create_directory(folder);
+    dialogs.SaveFile(caption, "orbit.png", folder.string());
+    dialogs.Message(
+        folder.string() + " could not be written: File access denied. Nothing was written. ",
+        caption);
+    form.cmdExportPlot.Run();
+    dialogs.ExpectDone();
+    auto after = testing::FolderEntries(home.Root());
+    std::erase(after, "folder.png");
+    EXPECT_EQ(after, entries);
 }
 
 }  // namespace

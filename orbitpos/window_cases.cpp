@@ -44,6 +44,9 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "Eccentricity\t0.5\n"
               "Argument of Periastron: degrees\t30\n"
               "Date of Observation: year\t2030\n"
+              "From: year\t\n"
+              "To: year\t\n"
+              "Step: years\t\n"
               "\n"
               "Source of the elements\tElements typed\n"
               "\n"
@@ -52,7 +55,16 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "AB\t2030.0000\t279.918\t1.321\n"
               // The measures against the orbit: none, with no log.
               "\n"
-              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"},
+              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
+              "\n"
+              "Apparent orbit of AB\tNorth up, east to the left, the primary at the centre. The "
+              "apparent orbit is an ellipse, semi-major axis 1\u2033, inclination 60\u00b0, "
+              "eccentricity 0.5. The companion moves with increasing position angle (direct), "
+              "as "
+              "the arrow shows. Periastron (marked P) at position angle 116.1\u00b0, separation "
+              "0.4507\u2033, in 2000. The line of nodes (dashed, \u03a9) at position angles "
+              "100.0\u00b0 and 280.0\u00b0. 2 dates of the table drawn as dots, from 2025.0 to "
+              "2030.0. Scale bar 200 mas.\n"},
              // The period box leaves the columns as they were.
              {{{&form.edtPeriod, ""}},
               &form.btnCalc,
@@ -96,7 +108,7 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               {},
               {{&form.memPA, "318.424\n179.757\n180.243"}, {&form.memSep, "0.411\n0.016\n0.016"}}}},
         }};
-}
+}  // namespace
 
 // Forty yearly dates of the worked example's orbit: more rows than the
 // table shows, so that its columns scroll.
@@ -162,6 +174,9 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
           "Eccentricity\t0.2763\n"
           "Argument of Periastron: degrees\t219.907\n"
           "Date of Observation: year\t1980\n"
+          "From: year\t\n"
+          "To: year\t\n"
+          "Step: years\t\n"
           "\n"
           "Source of the elements\t" +
               source +
@@ -171,7 +186,15 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
               "TST  41AB\t1980.0000\t318.424\t0.411\n"
               // No measures against the orbit, with no log.
               "\n"
-              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"},
+              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
+              "\n"
+              "Apparent orbit of TST  41AB\tNorth up, east to the left, the primary at the "
+              "centre. The apparent orbit is an ellipse, semi-major axis 0.907\u2033, inclination "
+              "59.025\u00b0, eccentricity 0.2763. The companion moves with increasing position "
+              "angle (direct), as the arrow shows. Periastron (marked P) at position angle "
+              "227.0\u00b0, separation 0.5482\u2033, in 1934.008. The line of nodes (dashed, "
+              "\u03a9) at position angles 23.7\u00b0 and 203.7\u00b0. 1 date of the table drawn "
+              "as a dot: 1980.0. Scale bar 200 mas.\n"},
          {{{&form.edtEccen, "0.5"}}, &form.btnCalc, {}, {{&form.lblOrbitSource, "Elements typed"}}},
          {{},
           &form.btnCatalogueLine,
@@ -243,6 +266,41 @@ WindowCase MeasuresAgainstTheOrbit(TfrmEphemeris& form) {
     return c;
 }
 
+// --- The span of dates and the plot ---------------------------------------
+
+// eta CrB over 1980 to 2020 by 10 through Tabulate, then a span refused;
+// the plot is named for the star.
+WindowCase SpanOfDates(TfrmEphemeris& form) {
+    const std::vector<ShownText> fiveDates = {
+        {&form.memDate, "1980.0000\n1990.0000\n2000.0000\n2010.0000\n2020.0000"},
+        {&form.memPA, "318.424\n26.595\n63.518\n167.908\n278.128"},
+        {&form.memSep, "0.411\n1.082\n0.777\n0.613\n0.368"},
+        {&form.pltOrbit, "Apparent orbit of eta CrB"}};
+    return {
+        "eta CrB tabulated over 1980 to 2020 by 10, then a step of 0 refused",
+        "",
+        std::nullopt,
+        {{{{&form.edtName, "eta CrB"},
+           {&form.edtPeriod, "41.623"},
+           {&form.edtSMaxis, "0.907"},
+           {&form.edtInclin, "59.025"},
+           {&form.edtAscNode, "23.717"},
+           {&form.edtEpPeri, "1934.008"},
+           {&form.edtEccen, "0.2763"},
+           {&form.edtArgPeri, "219.907"},
+           {&form.edtFrom, "1980"},
+           {&form.edtTo, "2020"},
+           {&form.edtStep, "10"}},
+          &form.btnTabulate,
+          {},
+          fiveDates},
+         // Refused before anything is appended.
+         {{{&form.edtStep, "0"}},
+          &form.btnTabulate,
+          {{DialogKind::Message, "Erroneous input value", "The step of the span can not be zero"}},
+          fiveDates}}};
+}
+
 }  // namespace
 
 std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
@@ -250,6 +308,7 @@ std::vector<WindowCase> WindowCases(TfrmEphemeris& form) {
     cases.push_back(FortyDates(form));
     cases.push_back(CatalogueLineCase(form));
     cases.push_back(MeasuresAgainstTheOrbit(form));
+    cases.push_back(SpanOfDates(form));
     return cases;
 }
 

@@ -164,10 +164,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DSCALC_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The Qt libraries come from the linked libraries (dpkg-shlibdeps); what is
-# loaded at run time is named here: the window-system plugins (xcb, Wayland),
-# the SVG plugins for the programs' icons, and the fonts the windows are
-# designed with.
+# The Qt libraries come from the linked libraries (dpkg-shlibdeps: Qt SVG
+# among them, which writes the plots' SVG exports); what is loaded at run time
+# is named here: the window-system plugins (xcb, Wayland), the SVG plugins for
+# the programs' icons, and the fonts the windows are designed with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, libqt6svg6")
 set(CPACK_STRIP_FILES ON)

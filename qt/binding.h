@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/drawing.h"
 #include "common/ui/form.h"
 #include "common/ui/help.h"
 
@@ -84,6 +85,7 @@ protected:
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
     QWidget* CreateTable(ui::Table& table, QWidget* parent);
+    QWidget* CreatePlot(ui::Plot& plot, QWidget* parent);
     void BuildWidgets();
     void BuildTables();
     void RebuildWidgets();
@@ -126,6 +128,38 @@ public:
     std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
                                           const ui::PickSearch& search,
                                           const std::string& initialSearch) override;
+};
+
+// --- Plots ---------------------------------------------------------------
+
+// The colours a drawing is painted in, from a palette: the background from
+// its base, the figure from its text, the dates from its link colour, so
+// that night vision's reds reach the plot as they reach every control.
+struct PlotColours {
+    QColor background;
+    QColor ink;     // the orbit, marks, compass, scale bar, labels
+    QColor accent;  // the dated dots and the measures
+    QColor faint;   // the frame
+    static PlotColours Of(const QPalette& palette);
+    // Black on white with blue dots: an exported image, whatever the look.
+    static PlotColours Print();
+};
+
+// Paints the drawing into `area`: scaled to fit with one scale on both
+// axes, north up and east to the left (N and E marked), a scale bar of a
+// round length, every dot drawn and their labels where they have room. A
+// drawing with a message shows the message instead.
+void PaintDrawing(QPainter& painter, const QRectF& area, const ui::Drawing& drawing,
+                  const PlotColours& colours);
+
+// Images of drawings for the window's exports: PNG through QImage, at twice
+// the pixels of the size asked for, SVG through QSvgGenerator at that size.
+// Installed by RunForm.
+class QtRenderer final : public ui::DrawingRenderer {
+public:
+    ui::ImageBytes Render(const ui::Drawing& drawing, const std::string& title,
+                          const std::string& description, int width, int height,
+                          ui::ImageFormat format) override;
 };
 
 // Shows the form and runs the event loop until the window closes. A

@@ -123,6 +123,26 @@ private slots:
             testing::BrightestGreenOrBlue(window.grab().toImage()) <= 16,
             qPrintable(QString::number(testing::BrightestGreenOrBlue(window.grab().toImage()))));
 
+        // Every plot, after its window's worked example has drawn on it.
+        for (const tools::WindowEntry& other : tools::AllWindows()) {
+            const auto plotted = other.make();
+            const auto& controls = plotted->Controls();
+            if (std::none_of(controls.begin(), controls.end(), [](const ui::Control* c) {
+                    return c->Kind() == ui::ControlKind::Plot;
+                }))
+                continue;
+            other.example(*plotted);
+            for (const ui::Control* c : controls) {
+                if (c->Kind() != ui::ControlKind::Plot) continue;
+                qt::FormWindow shown(*plotted);
+                shown.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&shown));
+                const QImage plot = shown.WidgetFor(*c)->grab().toImage();
+                QVERIFY2(testing::BrightestGreenOrBlue(plot) <= 16,
+                         qPrintable(QString::fromStdString(other.program + ": " + ui::NameOf(*c))));
+            }
+        }
+
         // The boxes it opens, the error box's stop icon included.
         qt::QtDialogs dialogs;
         ui::DialogsInstaller installed(dialogs);

@@ -5,6 +5,7 @@
 // holds for every window: the widgets draw the form as it is designed, and
 // results can be selected but not typed over.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -44,6 +45,10 @@ QString Shown(QWidget* widget) {
         }
         return rows.join('\n');
     }
+    // A picture (a plot) shows what a screen reader calls it.
+    if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        node && node->role() == QAccessible::Graphic)
+        return node->text(QAccessible::Name);
     return "(a widget that shows no text)";
 }
 

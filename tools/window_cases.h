@@ -36,7 +36,8 @@ struct TypedText {
 
 struct ShownText {
     const ui::Control* control;
-    std::string text;  // a memo's lines joined by LF; a table's rows as shown, cells by tabs
+    std::string text;  // a memo's lines joined by LF; a table's rows as shown, cells by tabs;
+                       // a plot's accessible name
 };
 
 // A data file's bytes (LocationFilePath, MicrometerFilePath, ...).

@@ -50,6 +50,7 @@ bool Control::TakesFocus() const {
     case ControlKind::Button:
     case ControlKind::RadioButton:
     case ControlKind::Table:
+    case ControlKind::Plot:
         return style_.tabStop;
     default:
         return false;
@@ -75,6 +76,20 @@ Edit::Edit(Container& parent, Rect rect, Style style)
 
 Edit::Edit(Container& parent, ControlKind kind, Rect rect, Style style)
     : Control(parent, kind, "", rect, style) {}
+
+void Edit::SetText(std::string text) {
+    const bool changed = text != Text();
+    SetTextAndNotify(std::move(text));
+    if (!changed) return;
+    for (const auto& hook : onTextChanged_) hook();
+}
+
+void Edit::Type(std::string text) {
+    // The binding echoes a handler's SetText back as typing: not a change.
+    if (text == Text()) return;
+    SetTextQuietly(std::move(text));
+    for (const auto& hook : onTextChanged_) hook();
+}
 
 ReadOnlyEdit::ReadOnlyEdit(Container& parent, Rect rect, Style style)
     : Edit(parent, ControlKind::ReadOnlyEdit, rect, style) {}
@@ -228,6 +243,15 @@ void Table::Select(std::vector<std::size_t> rows) {
     selection_ = std::move(rows);
     Notify();
     if (onSelection_) onSelection_();
+}
+
+Plot::Plot(Container& parent, Rect rect, Style style)
+    : Control(parent, ControlKind::Plot, "", rect, style) {}
+
+void Plot::SetDrawing(Drawing drawing, std::string description) {
+    drawing_ = std::move(drawing);
+    description_ = std::move(description);
+    Notify();
 }
 
 Form::Form(std::string programName, std::string caption, int width, int height, int baseFontPixels)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs.h"
+#include "drawing.h"
 
 namespace dscalc::ui {
 
@@ -32,6 +33,7 @@ enum class ControlKind {
     Button,
     RadioButton,
     Table,
+    Plot,
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };
@@ -149,16 +151,15 @@ public:
 class Edit : public Control {
 public:
     Edit(Container& parent, Rect rect, Style style = {});
-    void SetText(std::string text) { SetTextAndNotify(std::move(text)); }
+    void SetText(std::string text);
     // Text typed by the observer (the binding) or by a test.
-    void Type(std::string text) {
-        SetTextQuietly(std::move(text));
-        if (onTyped_) onTyped_();
-    }
-    // Called after each typed change (the binding also reports the text a
-    // handler set, once it shows it); for a form that must notice at once
-    // that a field no longer holds what it put there.
-    void OnTyped(std::function<void()> hook) { onTyped_ = std::move(hook); }
+    void Type(std::string text);
+
+    // Adds a hook called after every change of the text, typed or set by a
+    // handler, so that what the window shows of the fields (a figure drawn
+    // from them) follows them as they are typed. Every hook added is called,
+    // in the order added.
+    void OnTextChanged(std::function<void()> hook) { onTextChanged_.push_back(std::move(hook)); }
 
     // The button Enter in this field presses, where a window has more than
     // one that calculates; otherwise the binding takes the first button in
@@ -171,7 +172,7 @@ protected:
 
 private:
     Button* enterButton_ = nullptr;
-    std::function<void()> onTyped_;
+    std::vector<std::function<void()>> onTextChanged_;
 };
 
 // Shows a result; the observer can select and copy but not change it.
@@ -290,6 +291,23 @@ private:
     std::function<void()> onSelection_;
     Button* deleteButton_ = nullptr;
     Button* undoButton_ = nullptr;
+};
+
+// A figure drawn from what the window holds (an orbit with the dates of its
+// ephemeris): a drawing in sky co-ordinates that the binding paints, and a
+// description of it in words, which a screen reader gives and the copied
+// results hold. Its name (SetName) says what it is.
+class Plot : public Control {
+public:
+    Plot(Container& parent, Rect rect, Style style = {});
+    const Drawing& GetDrawing() const { return drawing_; }
+    const std::string& Description() const { return description_; }
+    // Replaces what is drawn and said, as one change.
+    void SetDrawing(Drawing drawing, std::string description);
+
+private:
+    Drawing drawing_;
+    std::string description_;
 };
 
 class Form : public Container {

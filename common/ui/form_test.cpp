@@ -217,6 +217,81 @@ TEST(Form, AnEditIsInputAndOutput) {
     EXPECT_EQ(changes, 1);
 }
 
+// The field's own hook hears typing and a handler's change alike, once
+// each; the binding's echo of a handler's text is no change.
+TEST(Form, AnEditTellsOfEachChangeOfItsText) {
+    TfrmSample form;
+    int changes = 0;
+    form.edtValue.OnTextChanged([&] { ++changes; });
+    form.edtValue.Type("1");
+    form.edtValue.Type("1");
+    EXPECT_EQ(changes, 1);
+    form.edtValue.SetText("2");
+    form.edtValue.Type("2");  // the binding's echo
+    EXPECT_EQ(changes, 2);
+    form.edtValue.SetText("2");
+    EXPECT_EQ(changes, 2);
+    // A second listener hears the changes as well.
+    int second = 0;
+    form.edtValue.OnTextChanged([&] { ++second; });
+    form.edtValue.Type("3");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(Form, APlotChangesAsOne) {
+    TfrmSample form;
+    ui::Plot plot{form, {8, 140, 100, 100}};
+    int changes = 0;
+    plot.Observe([&] { ++changes; });
+    ui::Drawing drawing;
+    drawing.dots = {{{1, 2}, "2025.0"}, {{3, 4}, "2026.0"}};
+    plot.SetDrawing(drawing, "two dates");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(plot.GetDrawing().dots.size(), 2u);
+    EXPECT_EQ(plot.Description(), "two dates");
+    EXPECT_TRUE(plot.GetDrawing().HasFigure());
+    drawing.message = "nothing to draw";
+    plot.SetDrawing(drawing, "");
+    EXPECT_FALSE(plot.GetDrawing().HasFigure());
+    EXPECT_TRUE(plot.TakesFocus());
+}
+
+// The bar's length is a round figure no longer than a quarter of the plot,
+// written in the unit that keeps it a plain number, from a micro-arcsecond
+// orbit to a mega-arcsecond one.
+TEST(ScaleBar, RoundLengthInItsUnit) {
+    struct Case {
+        double span;
+        double length;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{4, 1, "1″"}, Case{3.9, 0.5, "500 mas"}, Case{1.8, 0.2, "200 mas"},
+          Case{2.0, 0.5, "500 mas"}, Case{9, 2, "2″"}, Case{25, 5, "5″"},
+          Case{4e6, 1e6, "1000000″"}, Case{3e6, 5e5, "500000″"}, Case{0.004, 0.001, "1 mas"},
+          Case{0.0039, 5e-4, "500 µas"}, Case{4e-6, 1e-6, "1 µas"}, Case{2e-6, 5e-7, "0.5 µas"},
+          Case{0, 1, "1″"}}) {
+        SCOPED_TRACE(c.span);
+        const ui::ScaleBar bar = ui::ScaleBarFor(c.span);
+        EXPECT_NEAR(bar.length, c.length, c.length * 1e-12);
+        EXPECT_EQ(bar.text, c.text);
+    }
+}
+
+TEST(Drawing, BoundsHoldThePrimaryAndEveryPrimitive) {
+    ui::Drawing drawing;
+    drawing.polylines = {{{{1, 1}, {2, 3}}, true, ui::Stroke::Solid}};
+    drawing.measures = {{{-4, 0.5}, {1, 1}, "2026.3"}};
+    const ui::SkyBounds b = ui::BoundsOf(drawing);
+    EXPECT_EQ(b.minNorth, -4);
+    EXPECT_EQ(b.maxNorth, 2);
+    EXPECT_EQ(b.minEast, 0);  // the primary
+    EXPECT_EQ(b.maxEast, 3);
+    // Without a renderer (no display) an image is refused in words.
+    EXPECT_FALSE(ui::RenderDrawing(drawing, "", "", 10, 10, ui::ImageFormat::Png).Ok());
+}
+
 TEST(WithFaultBoxes, ListedFaultsGetTheirBoxesTheRestGoOn) {
     testing::ScriptedDialogs dialogs;
     dialogs.Message("file missing. ", "File not found.")

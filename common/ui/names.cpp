@@ -250,6 +250,11 @@ std::string ResultsText(const Form& form) {
     for (const Control* c : all) {
         if (c->Kind() == ControlKind::Table) text += TableText(static_cast<const Table&>(*c));
     }
+    for (const Control* c : all) {
+        if (c->Kind() == ControlKind::Plot)
+            text += "\n" + NameOf(*c) + "\t" +
+                    CellText(static_cast<const Plot&>(*c).Description()) + "\n";
+    }
     return text;
 }
 

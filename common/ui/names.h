@@ -43,6 +43,8 @@ std::string NameOf(const Control& control);
 //   per table: a blank line, a line of its headings and a line per row in
 //     the order shown, cells separated by tabs (a tab or line break within a
 //     cell copied as a blank)
+//   per plot: a blank line and a line "name<TAB>description", the plot's
+//     description of what it draws
 //
 // Every line is there whether it holds a value or not, so that pastes of one
 // window line up.

@@ -132,5 +132,19 @@ TEST(ResultsText, ATableAsShown) {
               "STF 2\ta b c\n");
 }
 
+// A plot is copied as its name and its description, after the tables.
+TEST(ResultsText, APlotByItsDescription) {
+    ui::Form form("PLOT", "Plot", 300, 200, 11);
+    ui::Plot plot{form, {8, 8, 280, 180}};
+    plot.SetName("Apparent orbit of AB");
+    plot.SetDrawing({}, "An ellipse.\tNorth up.");
+    EXPECT_EQ(ui::NameOf(plot), "Apparent orbit of AB");
+    EXPECT_EQ(ui::ResultsText(form),
+              "Plot\n"
+              "\n"
+              "\n"
+              "Apparent orbit of AB\tAn ellipse. North up.\n");
+}
+
 }  // namespace
 }  // namespace dscalc
