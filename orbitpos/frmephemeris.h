@@ -71,12 +71,12 @@ public:
     // Orbit from the catalogue: the elements filled in from one pasted line
     // of the orbit catalogue, or from an orbit picked from the observer's
     // copy of it, and a line saying where they came from.
-    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 471, 66}};
+    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 471, 70}};
     ui::Button btnCatalogueLine{
-        grpCatalogue, "Catalogue &Line…", {8, 16, 150, 25}, [this] { PasteCatalogueLine(); }};
+        grpCatalogue, "Catalogue &Line…", {8, 22, 150, 25}, [this] { PasteCatalogueLine(); }};
     ui::Button btnPickOrbit{
-        grpCatalogue, "&Pick from Catalogue…", {166, 16, 170, 25}, [this] { PickOrbit(); }};
-    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 45, 455, 17}, {.bold = true}};
+        grpCatalogue, "&Pick from Catalogue…", {166, 22, 170, 25}, [this] { PickOrbit(); }};
+    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 50, 455, 17}, {.bold = true}};
     // The orbit the element fields hold, as long as they hold what it
     // filled in; nothing once any of them has been typed over.
     const std::optional<CatalogueOrbit>& LoadedOrbit() const { return loadedOrbit_; }
@@ -84,8 +84,8 @@ public:
     // The log's measures of the pair against the orbit: a row per measure,
     // worked out afresh from the log each time the elements are used.
     ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
-    ui::Label lblOCSource{grpOC, "", {8, 16, 840, 17}};
-    ui::Table tblOC{grpOC, {8, 36, 840, 82}, MeasuresHeadings()};
+    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}};
+    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings()};
     static std::vector<std::string> MeasuresHeadings();
     // The listed measures and the orbit's places at their epochs, on the
     // sky, with the epochs as logged: what the plot draws of them.
@@ -96,16 +96,16 @@ public:
     const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
     // A span of dates tabulated in one click, and the orbit drawn with the
     // table's dates on it.
-    ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 76, 471, 44}};
-    ui::Label lblFrom{grpSpan, "From", {8, 22, 34, 17}};
-    ui::Edit edtFrom{grpSpan, {44, 20, 76, 21}};
-    ui::Label lblTo{grpSpan, "To", {130, 22, 20, 17}};
-    ui::Edit edtTo{grpSpan, {152, 20, 76, 21}};
-    ui::Label lblStep{grpSpan, "Step", {238, 22, 32, 17}};
-    ui::Edit edtStep{grpSpan, {272, 20, 56, 21}};
-    ui::Label lblStepUnits{grpSpan, "years", {332, 22, 40, 17}};
-    ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 17, 88, 25}, [this] { Tabulate(); }};
-    ui::Plot pltOrbit{*this, {385, 126, 471, 403}};
+    ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 78, 471, 48}};
+    ui::Label lblFrom{grpSpan, "From", {8, 25, 34, 17}};
+    ui::Edit edtFrom{grpSpan, {44, 23, 76, 21}};
+    ui::Label lblTo{grpSpan, "To", {130, 25, 20, 17}};
+    ui::Edit edtTo{grpSpan, {152, 23, 76, 21}};
+    ui::Label lblStep{grpSpan, "Step", {238, 25, 32, 17}};
+    ui::Edit edtStep{grpSpan, {272, 23, 56, 21}};
+    ui::Label lblStepUnits{grpSpan, "years", {332, 25, 40, 17}};
+    ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 21, 88, 25}, [this] { Tabulate(); }};
+    ui::Plot pltOrbit{*this, {385, 132, 471, 397}};
     ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
 
 private:

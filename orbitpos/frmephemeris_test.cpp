@@ -695,10 +695,10 @@ TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
     form.cmdExportPlot.Run();
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "plain").string());
     form.cmdExportPlot.Run();
-    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 471x403 1");
-    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 471x403 1");
+    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 471x397 1");
+    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 471x397 1");
     EXPECT_EQ(testing::ReadFileBytes(home.Root() / "plain.png"),
-              "PNG Apparent orbit of eta CrB 471x403 1");
+              "PNG Apparent orbit of eta CrB 471x397 1");
 
     const auto entries = testing::FolderEntries(home.Root());
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "eta.jpg").string());
