@@ -457,7 +457,18 @@ std::string DataFileAdvice(const Fault& fault, const std::vector<DataFileWriter>
     return advice;
 }
 
+namespace {
+const Site* siteOverride = nullptr;
+}  // namespace
+
+SiteOverride::SiteOverride(const Site& site) : previous_(siteOverride), site_(site) {
+    siteOverride = &site_;
+}
+
+SiteOverride::~SiteOverride() { siteOverride = previous_; }
+
 Site ReadSite() {
+    if (siteOverride) return *siteOverride;
     return ReadingDataFile(DataFile::Location, [] {
         DataFileReader location(LocationFilePath());
         // Line by line, so that the first line that does not read is the fault.

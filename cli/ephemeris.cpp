@@ -1,0 +1,59 @@
+#include "ephemeris.h"
+
+#include <cmath>
+
+#include "boxes.h"
+#include "common/numbers.h"
+
+namespace dscalc::cli {
+
+std::size_t SpanDates(double from, double to, double step) {
+    if (!(step > 0.0)) throw InputRefused("The step must be more than zero. ", "Input Error");
+    if (to < from) throw InputRefused("The last date comes before the first. ", "Input Error");
+    const double steps = std::floor((to - from) / step + 1e-6);
+    if (steps >= static_cast<double>(kMaxSpanDates)) {
+        throw InputRefused("A span holds at most " + std::to_string(kMaxSpanDates) + " dates. ",
+                           "Input Error");
+    }
+    return static_cast<std::size_t>(steps) + 1;
+}
+
+Real SpanDate(double from, double step, std::size_t i) {
+    return Real(from) + Real(step) * static_cast<double>(i);
+}
+
+bool SeparationLimits::Keeps(const EphemerisRow& row) const {
+    if (!min && !max) return true;
+    const std::optional<double> separation = ParseNumber(row.separation);
+    if (!separation) return false;  // in eclipse
+    return (!min || *separation >= *min) && (!max || *separation <= *max);
+}
+
+std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
+                      const SeparationLimits& limits, TableWriter& table, std::ostream& err,
+                      const std::string& prefix) {
+    std::size_t refused = 0;
+    std::vector<std::string> cells(4);
+    for (const NamedOrbit& orbit : orbits) {
+        std::string box;
+        try {
+            EphemerisRow row = EphemerisRowAt(orbit.elements, date);
+            if (!limits.Keeps(row)) continue;
+            cells[0] = orbit.name;
+            cells[1] = Shown(row.date);
+            cells[2] = Shown(row.positionAngle);
+            cells[3] = Shown(row.separation);
+            table.Row(cells);
+            continue;
+        } catch (const InputRefused& refusal) {
+            box = OneLine(refusal.Text());
+        } catch (const Fault& fault) {
+            box = OneLine(WithFinalStop(fault.Message()));
+        }
+        ++refused;
+        err << prefix << (orbits.size() > 1 ? orbit.name + ": " : "") << box << '\n';
+    }
+    return refused;
+}
+
+}  // namespace dscalc::cli

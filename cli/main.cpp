@@ -1,0 +1,19 @@
+// dscalc: the calculators' figures for whole lists, from the command line.
+// No window system and no Qt: it runs wherever a shell does.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const int status = dscalc::cli::Run(arguments, std::cin, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "dscalc: the results could not be written\n";
+        return dscalc::cli::kRefused;
+    }
+    return status;
+}
