@@ -53,6 +53,15 @@ struct CatalogueOrbit {
     int periodDecimals = 0;
     int axisDecimals = 0;
     int periastronDecimals = 0;
+    // The significant digits of the period and the axis on the line, which
+    // a value converted by a factor keeps; and the decimals of the angles
+    // and of e.
+    int periodDigits = 0;
+    int axisDigits = 0;
+    int inclinationDecimals = 0;
+    int nodeDecimals = 0;
+    int eccentricityDecimals = 0;
+    int omegaDecimals = 0;
     char periodUnit = 'y';      // as on the line: m h d y c
     char axisUnit = 'a';        // a m M u
     char periastronUnit = 'y';  // y d m c
@@ -80,6 +89,35 @@ struct ParsedCatalogueLine {
     CatalogueLineFault fault;  // when no orbit
 };
 ParsedCatalogueLine ParseCatalogueLine(std::string_view line);
+
+// The seven elements as the element fields take them (years, seconds of
+// arc, degrees, Besselian year), each to the digits the line gave it, with
+// trailing zeros after the point dropped:
+// - a value in the unit the fields take, and i, Ω, e and ω: the line's
+//   decimals;
+// - a period or an axis converted by a factor: the line's significant
+//   digits (15202.476 d is 41.62300 y, shown "41.623");
+// - a time of periastron given as a day number: three more decimals than
+//   the line's, one day being 0.0027 year; in centuries: two fewer.
+struct CatalogueElementTexts {
+    std::string period;
+    std::string semiMajorAxis;
+    std::string inclination;
+    std::string ascendingNode;
+    std::string periastron;
+    std::string eccentricity;
+    std::string argumentOfPeriastron;
+};
+CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit);
+
+// The pair's designation for a name field: the discoverer designation, or
+// the WDS one when the line has none.
+std::string OrbitDesignation(const CatalogueOrbit& orbit);
+
+// Where the orbit comes from, in words: designations, grade, reference and
+// what the flags beside the node and ω say, e.g.
+// "STF1937AB, WDS 16147+3352, grade 1, Msn2006; ascending node identified".
+std::string DescribeOrbit(const CatalogueOrbit& orbit);
 
 // The observer's copy of the catalogue in the data folder:
 // DataDirectory() / "orb6orbits.txt".

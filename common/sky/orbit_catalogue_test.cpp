@@ -1,0 +1,287 @@
+#include "common/sky/orbit_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/testing/catalogue_lines.h"
+
+namespace dscalc {
+namespace {
+
+using testing::CatalogueFields;
+using testing::CatalogueLine;
+using testing::PutAt;
+
+CatalogueOrbit Parsed(const std::string& line) {
+    const ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+    EXPECT_TRUE(parsed.orbit) << parsed.fault.message;
+    return parsed.orbit.value_or(CatalogueOrbit{});
+}
+
+std::string FaultOf(const std::string& line) {
+    const ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+    EXPECT_FALSE(parsed.orbit);
+    return parsed.fault.message;
+}
+
+TEST(ParseCatalogueLine, ReadsEveryColumn) {
+    const CatalogueOrbit orbit = Parsed(CatalogueLine());
+    EXPECT_EQ(orbit.wds, "15232+3017");
+    EXPECT_EQ(orbit.discoverer, "TST  41AB");
+    EXPECT_DOUBLE_EQ(orbit.elements.period.Value(), 41.623);
+    EXPECT_DOUBLE_EQ(orbit.elements.semiMajorAxis.Value(), 0.907);
+    EXPECT_DOUBLE_EQ(orbit.elements.inclination.Value(), 59.025);
+    EXPECT_DOUBLE_EQ(orbit.elements.ascendingNode.Value(), 23.717);
+    EXPECT_DOUBLE_EQ(orbit.elements.periastronEpoch.Value(), 1934.008);
+    EXPECT_DOUBLE_EQ(orbit.elements.eccentricity.Value(), 0.2763);
+    EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
+    EXPECT_EQ(orbit.periodDecimals, 6);
+    EXPECT_EQ(orbit.axisDecimals, 5);
+    EXPECT_EQ(orbit.periastronDecimals, 6);
+    EXPECT_EQ(orbit.nodeFlag, '*');
+    EXPECT_EQ(orbit.omegaFlag, ' ');
+    EXPECT_EQ(orbit.equinox, "2000");
+    EXPECT_EQ(orbit.lastObservation, "2025");
+    EXPECT_EQ(orbit.grade, "1");
+    EXPECT_EQ(orbit.reference, "Tst2026");
+    EXPECT_EQ(OrbitDesignation(orbit), "TST  41AB");
+    EXPECT_EQ(DescribeOrbit(orbit),
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified");
+}
+
+// The same orbit in every unit the catalogue lists: each line fills the
+// same elements to the digits it holds, and the element fields show the
+// figures the orbit was given in.
+TEST(ParseCatalogueLine, ConvertsEveryUnitToTheSameOrbit) {
+    struct Case {
+        const char* what;
+        CatalogueFields fields;
+        double periodTolerance, axisTolerance, periastronTolerance;
+        std::string axisText = "0.907";
+    };
+    const std::vector<Case> cases = {
+        {"years", {}, 0, 0, 0},
+        {"period in days", {.period = "15202.47604", .periodUnit = 'd'}, 1e-8, 0, 0},
+        {"period in hours", {.period = " 364859.425", .periodUnit = 'h'}, 1e-8, 0, 0},
+        {"period in minutes", {.period = " 21891565.5", .periodUnit = 'm'}, 1e-8, 0, 0},
+        {"period in centuries", {.period = "   0.416230", .periodUnit = 'c'}, 1e-12, 0, 0},
+        {"axis in milliarcseconds", {.axis = "907.00000", .axisUnit = 'm'}, 0, 1e-15, 0},
+        {"axis in microarcseconds", {.axis = "   907000", .axisUnit = 'u'}, 0, 1e-15, 0},
+        {"axis in minutes of arc", {.axis = "0.0151167", .axisUnit = 'M'}, 0, 1e-5, 0, "0.907002"},
+        {"truncated Julian date",
+         {.periastron = "27441.470216", .periastronUnit = 'd'},
+         0,
+         0,
+         1e-8},
+        {"whole Julian date", {.periastron = "2427441.4702", .periastronUnit = 'd'}, 0, 0, 1e-7},
+        {"modified Julian date", {.periastron = "27440.970216", .periastronUnit = 'm'}, 0, 0, 1e-8},
+        {"periastron in centuries",
+         {.periastron = "   19.340080", .periastronUnit = 'c'},
+         0,
+         0,
+         1e-12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CatalogueOrbit orbit = Parsed(CatalogueLine(c.fields));
+        EXPECT_NEAR(orbit.elements.period.Value(), 41.623, c.periodTolerance);
+        EXPECT_NEAR(orbit.elements.semiMajorAxis.Value(), 0.907, c.axisTolerance);
+        EXPECT_NEAR(orbit.elements.periastronEpoch.Value(), 1934.008, c.periastronTolerance);
+        EXPECT_EQ(orbit.periodUnit, c.fields.periodUnit);
+        EXPECT_EQ(orbit.axisUnit, c.fields.axisUnit);
+        EXPECT_EQ(orbit.periastronUnit, c.fields.periastronUnit);
+
+        const CatalogueElementTexts texts = ElementTexts(orbit);
+        EXPECT_EQ(texts.period, "41.623");
+        EXPECT_EQ(texts.semiMajorAxis, c.axisText);
+        EXPECT_EQ(texts.inclination, "59.025");
+        EXPECT_EQ(texts.ascendingNode, "23.717");
+        EXPECT_EQ(texts.periastron, "1934.008");
+        EXPECT_EQ(texts.eccentricity, "0.2763");
+        EXPECT_EQ(texts.argumentOfPeriastron, "219.907");
+    }
+}
+
+// The digits a converted value is shown to follow the line, not the double.
+TEST(ElementTexts, KeepTheDigitsTheLineHolds) {
+    struct Case {
+        CatalogueFields fields;
+        std::string period, axis, periastron;
+    };
+    const std::vector<Case> cases = {
+        // 15202.6 d has six significant digits: 41.6233 y.
+        {{.period = "    15202.6", .periodUnit = 'd'}, "41.6233", "0.907", "1934.008"},
+        {{.period = "     0.4162", .periodUnit = 'c'}, "41.62", "0.907", "1934.008"},
+        {{.axis = "     1500", .axisUnit = 'm'}, "41.623", "1.5", "1934.008"},
+        {{.axis = "      1.5", .axisUnit = 'M'}, "41.623", "90", "1934.008"},
+        {{.axis = "  0.00000", .axisUnit = 'a'}, "41.623", "0", "1934.008"},
+        // A whole day: three decimals of a year.
+        {{.periastron = "       27441", .periastronUnit = 'd'}, "41.623", "0.907", "1934.007"},
+        {{.periastron = "     19.3401", .periastronUnit = 'c'}, "41.623", "0.907", "1934.01"},
+        {{.period = "41.623000E0", .axis = "  9.07D-1"}, "41.623", "0.907", "1934.008"},
+    };
+    for (const Case& c : cases) {
+        const CatalogueElementTexts texts = ElementTexts(Parsed(CatalogueLine(c.fields)));
+        EXPECT_EQ(texts.period, c.period) << c.fields.period;
+        EXPECT_EQ(texts.semiMajorAxis, c.axis) << c.fields.axis;
+        EXPECT_EQ(texts.periastron, c.periastron) << c.fields.periastron;
+    }
+}
+
+TEST(ParseCatalogueLine, TakesLineEndsAndCutTrailingBlanks) {
+    std::string line = CatalogueLine();
+    EXPECT_DOUBLE_EQ(Parsed(line + "\r\n").elements.period.Value(), 41.623);
+    line.resize(213);  // cut right after ω: no flag, no grade, no reference
+    const CatalogueOrbit orbit = Parsed(line);
+    EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
+    EXPECT_EQ(orbit.omegaFlag, ' ');
+    EXPECT_EQ(orbit.grade, "");
+    EXPECT_EQ(orbit.reference, "");
+    // Columns far past the reference are ignored, however long the line.
+    EXPECT_DOUBLE_EQ(Parsed(CatalogueLine() + std::string(100000, 'x')).elements.period.Value(),
+                     41.623);
+}
+
+TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
+    std::string line = CatalogueLine();
+    PutAt(line, 152, "q");
+    PutAt(line, 214, "q");
+    const CatalogueOrbit orbit = Parsed(line);
+    EXPECT_EQ(orbit.nodeFlag, 'q');
+    EXPECT_EQ(orbit.omegaFlag, 'q');
+    EXPECT_DOUBLE_EQ(orbit.elements.ascendingNode.Value(), 23.717);
+    EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
+    EXPECT_EQ(DescribeOrbit(orbit),
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180° after "
+              "publication, argument of periastron flipped by 180° after publication");
+
+    PutAt(line, 31, std::string(14, ' '));
+    PutAt(line, 152, " ");
+    PutAt(line, 214, " ");
+    PutAt(line, 234, " ");
+    const CatalogueOrbit bare = Parsed(line);
+    EXPECT_EQ(OrbitDesignation(bare), "15232+3017");
+    EXPECT_EQ(DescribeOrbit(bare), "WDS 15232+3017, Tst2026");
+}
+
+TEST(ParseCatalogueLine, RefusesWhatIsNotAnOrbitNamingTheColumns) {
+    const auto with = [](std::size_t column, std::string_view text) {
+        std::string line = CatalogueLine();
+        PutAt(line, column, text);
+        return line;
+    };
+    struct Case {
+        std::string line;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"", "The line is empty. "},
+        {CatalogueLine().substr(0, 155),
+         "The line ends at column 155, before the time of periastron (columns 163-174). "},
+        {CatalogueLine().substr(0, 170),
+         "The line ends at column 170, inside the time of periastron (columns 163-174). "},
+        {CatalogueLine().substr(0, 92),
+         "The line ends at column 92, before the period's unit (column 93). "},
+        {with(82, "       l2.5"),
+         "Columns 82-92 (the period) hold 'l2.5', which is not a number. "},
+        {with(82, "    41,623 "),
+         "Columns 82-92 (the period) hold '41,623', which is not a number. "},
+        {with(82, "        nan"), "Columns 82-92 (the period) hold 'nan', which is not a number. "},
+        {with(82, "        inf"), "Columns 82-92 (the period) hold 'inf', which is not a number. "},
+        {with(82, "     41 623"),
+         "Columns 82-92 (the period) hold '41 623', which is not a number. "},
+        {with(82, "      1e999"),
+         "Columns 82-92 (the period) hold '1e999', which is out of range. "},
+        {with(82, "      9e307c"),
+         "Columns 82-92 (the period) hold '9e307', which is out of range. "},
+        {with(82, "           "),
+         "Columns 82-92 (the period) are blank: the line gives no period. "},
+        {with(82, "          ."),
+         "Columns 82-92 (the period) are blank: the line gives no period. "},
+        {with(82, "   0.000000"),
+         "Columns 82-92 (the period) hold '0.000000': a period of 0 gives no orbit. "},
+        {with(93, "x"),
+         "Column 93 (the period's unit) holds 'x': the catalogue's units are m, h, d, y and c. "},
+        {with(93, " "),
+         "Column 93 (the period's unit) holds ' ': the catalogue's units are m, h, d, y and c. "},
+        {with(115, "A"),
+         "Column 115 (the semi-major axis's unit) holds 'A': the catalogue's units are a, m, u and "
+         "M. "},
+        {with(126, "\t59.0250"),
+         "Columns 126-133 (the inclination) hold '?59.0250', which is not a number. "},
+        {with(144, "        "), "Columns 144-151 (the node) are blank: the line gives no node. "},
+        {with(152, "+"),
+         "Column 152 (the node's flag) holds '+': the catalogue's flags there are '*' and 'q'. "},
+        {with(175, "j"),
+         "Column 175 (the time of periastron's unit) holds 'j': the catalogue's units are y, d, m "
+         "and c. "},
+        {with(188, "1.000000"),
+         "Columns 188-195 (the eccentricity) hold '1.000000': an eccentricity is at least 0 and "
+         "below 1. "},
+        {with(188, "-0.10000"),
+         "Columns 188-195 (the eccentricity) hold '-0.10000': an eccentricity is at least 0 and "
+         "below 1. "},
+        {with(206, "       ."),
+         "Columns 206-213 (the argument of periastron) are blank: the line gives no argument of "
+         "periastron. "},
+        {with(214, "*"),
+         "Column 214 (the argument of periastron's flag) holds '*': the catalogue's flag there is "
+         "'q'. "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FaultOf(c.line), c.fault) << c.line.substr(0, 120);
+    }
+}
+
+TEST(ParseCatalogue, SkipsAndCountsWhatIsNotAnOrbit) {
+    std::string second = CatalogueLine({.period = "   0.416230", .periodUnit = 'c'});
+    PutAt(second, 20, "00001-0001");
+    PutAt(second, 31, "XYZ   7      ");
+    const std::string text =
+        "  Sixth catalogue of orbits, made up for a test\r\n"
+        "RA,Dec (2000)      WDS        Discoverer\r\n"
+        "\r\n" +
+        CatalogueLine() + "\r\n" + "   \r\n" + second;  // no final line end
+    const Catalogue catalogue = ParseCatalogue(text);
+    ASSERT_EQ(catalogue.orbits.size(), 2u);
+    EXPECT_EQ(catalogue.skippedLines, 4u);
+    EXPECT_EQ(catalogue.orbits[0].discoverer, "TST  41AB");
+    EXPECT_EQ(catalogue.orbits[1].discoverer, "XYZ   7");
+    EXPECT_DOUBLE_EQ(catalogue.orbits[1].elements.period.Value(), 41.623);
+
+    EXPECT_TRUE(ParseCatalogue("").orbits.empty());
+}
+
+TEST(FindOrbits, MatchesEitherDesignationIgnoringCaseAndBlanks) {
+    std::string text;
+    for (const char* discoverer : {"TST  41AB", "TST  41CD", "ABC 410", "XYZ   7"}) {
+        std::string line = CatalogueLine();
+        PutAt(line, 31,
+              std::string(discoverer) + std::string(14 - std::string(discoverer).size(), ' '));
+        if (discoverer[0] == 'X') PutAt(line, 20, "00001-0001");
+        text += line + "\n";
+    }
+    const Catalogue catalogue = ParseCatalogue(text);
+    const auto found = [&](std::string_view search, std::size_t limit = 100) {
+        std::vector<std::string> names;
+        for (const CatalogueOrbit* orbit : FindOrbits(catalogue, search, limit)) {
+            names.push_back(orbit->discoverer);
+        }
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(found("tst41"), (Names{"TST  41AB", "TST  41CD"}));
+    EXPECT_EQ(found(" t s t 4 1 c"), (Names{"TST  41CD"}));
+    EXPECT_EQ(found("41"), (Names{"TST  41AB", "TST  41CD", "ABC 410"}));
+    EXPECT_EQ(found("00001-0001"), (Names{"XYZ   7"}));
+    EXPECT_EQ(found("15232+"), (Names{"TST  41AB", "TST  41CD", "ABC 410"}));
+    EXPECT_EQ(found("41", 2), (Names{"TST  41AB", "TST  41CD"}));
+    EXPECT_EQ(found("").size(), 4u);
+    EXPECT_TRUE(found("STF").empty());
+    EXPECT_TRUE(found("tst", 0).empty());
+}
+
+}  // namespace
+}  // namespace dscalc
