@@ -80,8 +80,7 @@ const std::vector<FormCalculation>& FormCalculations() {
          "the zenith distance, parallactic angle and refraction-corrected measure of a pair",
          {"year", "month", "day", "hours", "minutes", "seconds", "ra-h", "ra-m", "ra-s", "dec-d",
           "dec-m", "dec-s", "temp", "pressure", "pa", "sep"},
-         {"parallactic-angle", "field-rotation", "besselian-epoch", "zenith-distance", "pa",
-          "sep"},
+         {"parallactic-angle", "field-rotation", "besselian-epoch", "zenith-distance", "pa", "sep"},
          true,
          RunZenith},
     };

@@ -3,9 +3,61 @@
 #include <cmath>
 
 #include "boxes.h"
+#include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/sky/orbit_catalogue.h"
 
 namespace dscalc::cli {
+
+bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
+                const std::optional<std::string>& name, std::vector<NamedOrbit>& orbits,
+                std::string& refusal) {
+    std::string text;
+    try {
+        text = ReadWholeFile(file, kMaxCatalogueBytes);
+    } catch (const Fault& fault) {
+        refusal = file + " cannot be read: " +
+                  (fault.FileCode() == kDamagedFileFault
+                       ? "it is not a plain file of at most " +
+                             std::to_string(kMaxCatalogueBytes / (1024 * 1024)) + " MB"
+                       : fault.Message()) +
+                  ".";
+        return false;
+    }
+    const Catalogue catalogue = ParseCatalogue(text);
+    std::vector<const CatalogueOrbit*> chosen;
+    if (name) {
+        chosen = FindOrbits(catalogue, *name, catalogue.orbits.size());
+    } else {
+        for (const CatalogueOrbit& orbit : catalogue.orbits) chosen.push_back(&orbit);
+    }
+    if (wds) {
+        const std::string wanted = Shown(*wds);
+        std::erase_if(chosen, [&](const CatalogueOrbit* orbit) { return orbit->wds != wanted; });
+    }
+    orbits.clear();
+    orbits.reserve(chosen.size());
+    for (const CatalogueOrbit* orbit : chosen) {
+        // As the window reads them once the orbit is picked: the texts the
+        // fields are given, read back.
+        const CatalogueElementTexts texts = ElementTexts(*orbit);
+        try {
+            orbits.push_back({OrbitDesignation(*orbit),
+                              ReadElements(texts.period, texts.semiMajorAxis, texts.inclination,
+                                           texts.ascendingNode, texts.periastron,
+                                           texts.eccentricity, texts.argumentOfPeriastron)});
+        } catch (const InputRefused&) {
+            // ParseCatalogueLine refuses what the fields would refuse.
+        } catch (const Fault&) {
+        }
+    }
+    if (orbits.empty()) {
+        refusal = catalogue.orbits.empty() ? file + " holds no orbit."
+                                           : "No orbit of " + file + " is the one asked for.";
+        return false;
+    }
+    return true;
+}
 
 std::size_t SpanDates(double from, double to, double step) {
     if (!(step > 0.0)) throw InputRefused("The step must be more than zero. ", "Input Error");

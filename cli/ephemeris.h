@@ -20,6 +20,15 @@ struct NamedOrbit {
     OrbitElements elements;
 };
 
+// The orbits of a catalogue file (the orbit catalogue's text version), each
+// with its elements as the orbit window's fields take them from the
+// catalogue and read them, named by its designation; only those of the WDS
+// designation `wds` and whose designations hold `name`, where given. False,
+// with the reason, when the file cannot be read or no orbit is left.
+bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
+                const std::optional<std::string>& name, std::vector<NamedOrbit>& orbits,
+                std::string& refusal);
+
 // A span of dates from --from --to --step holds at most this many: a
 // mistyped step cannot run for hours.
 inline constexpr std::size_t kMaxSpanDates = 1'000'000;

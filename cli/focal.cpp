@@ -9,8 +9,8 @@ Outcome RunFocal(const std::vector<std::string>& values) {
     TfrmFocalRatio form;
     TypeInto({&form.edtWireSize}, values);
     form.btnCalcFRatio.Click();
-    return Finish(boxes, {form.lblNone.Caption(), form.lblTwoTimes.Caption(),
-                          form.lblThreeTimes.Caption()});
+    return Finish(
+        boxes, {form.lblNone.Caption(), form.lblTwoTimes.Caption(), form.lblThreeTimes.Caption()});
 }
 
 }  // namespace dscalc::cli

@@ -46,8 +46,7 @@ std::string TrimmedBlanks(const std::string& text) {
 
 }  // namespace
 
-int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                  std::ostream& err) {
+int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.size() < 2 || arguments[1] != "export") {
         if (arguments.size() >= 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
             out << kHelp;

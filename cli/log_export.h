@@ -8,7 +8,6 @@
 namespace dscalc::cli {
 
 // `dscalc log export [OPTION]...`; `arguments` start with "log".
-int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                  std::ostream& err);
+int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace dscalc::cli

@@ -12,10 +12,10 @@ Outcome RunPolar(const std::vector<std::string>& values) {
               &form.edtDecMc, &form.edtDecSc},
              values);
     form.btnConvert.Click();
-    return Finish(boxes, {form.lblDiffRAh.Caption(), form.lblDiffRAm.Caption(),
-                          form.lblDiffRAs.Caption(), form.lblDiffDecD.Caption(),
-                          form.lblDiffDecM.Caption(), form.lblDiffDecS.Caption(),
-                          form.lblPA.Caption(), form.lblSep.Caption(), form.lblSepUnits.Caption()});
+    return Finish(
+        boxes, {form.lblDiffRAh.Caption(), form.lblDiffRAm.Caption(), form.lblDiffRAs.Caption(),
+                form.lblDiffDecD.Caption(), form.lblDiffDecM.Caption(), form.lblDiffDecS.Caption(),
+                form.lblPA.Caption(), form.lblSep.Caption(), form.lblSepUnits.Caption()});
 }
 
 }  // namespace dscalc::cli

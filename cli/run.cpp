@@ -5,6 +5,7 @@
 #include "calculation.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/sky/orbit_catalogue.h"
 #include "ephemeris.h"
 #include "lines.h"
 #include "log_export.h"
@@ -236,8 +237,8 @@ int RunForm(const std::vector<std::string>& arguments, std::istream& in, std::os
     }
     for (const auto& [given, values] : options.given) {
         const auto& inputs = calculation.inputs;
-        const bool common = given == "csv" || given == "json" || given == "input" ||
-                            given == calculation.flag;
+        const bool common =
+            given == "csv" || given == "json" || given == "input" || given == calculation.flag;
         const bool site = given == "lat" || given == "long" || given == "zone" || given == "dst";
         if (common || (site && calculation.usesSite) ||
             std::find(inputs.begin(), inputs.end(), given) != inputs.end()) {
@@ -345,6 +346,12 @@ std::string EphemerisHelp() {
            "      --periastron YEAR --eccentricity E --omega DEG\n"
            "                       the elements, read as the window's fields read them\n"
            "      --name TEXT      the name the rows show\n"
+           "      --orbits FILE    every orbit of a catalogue file (the orbit catalogue's\n"
+           "                       text version) instead; the rows show the pairs'\n"
+           "                       designations. Of them only:\n"
+           "      --wds WDS        the orbits of this WDS designation\n"
+           "      --name TEXT      those whose designations hold TEXT (case and blanks\n"
+           "                       aside)\n"
            "The dates (decimal years), any of:\n"
            "      --date YEAR      a date; may be given again\n"
            "      --from YEAR --to YEAR --step YEARS\n"
@@ -368,7 +375,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
         "period", "axis", "inclination", "node", "periastron", "eccentricity", "omega"};
     std::vector<OptionSpec> specs = CommonSpecs();
     for (const std::string& element : kElements) specs.push_back({element});
-    for (const std::string other : {"name", "from", "to", "step", "min-sep", "max-sep"}) {
+    for (const std::string other :
+         {"name", "from", "to", "step", "min-sep", "max-sep", "orbits", "wds"}) {
         specs.push_back({other});
     }
     specs.push_back({"date", true, true});
@@ -395,6 +403,17 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     SeparationLimits limits;
     if (wrong.empty()) wrong = ReadOptionNumber(options, "min-sep", limits.min);
     if (wrong.empty()) wrong = ReadOptionNumber(options, "max-sep", limits.max);
+    if (wrong.empty() && options.Has("orbits")) {
+        for (const std::string& element : kElements) {
+            if (options.Has(element)) {
+                wrong = "--" + element + " and --orbits exclude each other";
+                break;
+            }
+        }
+    }
+    if (wrong.empty() && options.Has("wds") && !options.Has("orbits")) {
+        wrong = "--wds picks orbits of a catalogue (--orbits FILE)";
+    }
     if (!wrong.empty()) {
         UsageError(err, "ephemeris", wrong);
         return kUsage;
@@ -402,20 +421,28 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
 
     const std::string prefix = "dscalc ephemeris: ";
     std::vector<NamedOrbit> orbits;
-    try {
-        std::vector<std::string> typed;
-        for (const std::string& element : kElements) {
-            typed.push_back(options.Value(element).value_or(""));
+    if (const auto file = options.Value("orbits")) {
+        std::string refusal;
+        if (!ReadOrbits(*file, options.Value("wds"), options.Value("name"), orbits, refusal)) {
+            err << prefix << refusal << '\n';
+            return kRefused;
         }
-        orbits.push_back({options.Value("name").value_or(""),
-                          ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4],
-                                       typed[5], typed[6])});
-    } catch (const InputRefused& refusal) {
-        err << prefix << OneLine(refusal.Text()) << '\n';
-        return kRefused;
-    } catch (const Fault& fault) {
-        err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
-        return kRefused;
+    } else {
+        try {
+            std::vector<std::string> typed;
+            for (const std::string& element : kElements) {
+                typed.push_back(options.Value(element).value_or(""));
+            }
+            orbits.push_back({options.Value("name").value_or(""),
+                              ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4],
+                                           typed[5], typed[6])});
+        } catch (const InputRefused& refusal) {
+            err << prefix << OneLine(refusal.Text()) << '\n';
+            return kRefused;
+        } catch (const Fault& fault) {
+            err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
+            return kRefused;
+        }
     }
 
     TableWriter table(out, format, {"name", "date", "pa", "sep"});
@@ -456,8 +483,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
         std::vector<std::string> date;
         while (lines.Next(1, date)) {
             try {
-                refused += WriteRows(orbits, ReadNumber(date[0]), limits, table, err,
-                                     lines.Prefix());
+                refused +=
+                    WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Prefix());
             } catch (const InputRefused& refusal) {
                 err << lines.Prefix() << OneLine(refusal.Text()) << '\n';
                 ++refused;
