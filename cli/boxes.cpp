@@ -9,6 +9,15 @@ std::string Shown(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+void ShownInto(std::string& to, const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        to.clear();
+        return;
+    }
+    to.assign(text, first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string OneLine(const std::string& text) {
     std::string line;
     for (char c : text) {

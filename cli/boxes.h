@@ -35,5 +35,7 @@ std::string OneLine(const std::string& text);
 
 // A figure as a window shows it, without the blanks that only align it.
 std::string Shown(const std::string& text);
+// The same into a string kept for it.
+void ShownInto(std::string& to, const std::string& text);
 
 }  // namespace dscalc::cli

@@ -81,20 +81,25 @@ bool SeparationLimits::Keeps(const EphemerisRow& row) const {
     return (!min || *separation >= *min) && (!max || *separation <= *max);
 }
 
+std::string LinePrefix(std::size_t line, const std::string& command) {
+    return line ? "line " + std::to_string(line) + ": " : "dscalc " + command + ": ";
+}
+
 std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
                       const SeparationLimits& limits, TableWriter& table, std::ostream& err,
-                      const std::string& prefix) {
+                      std::size_t line) {
     std::size_t refused = 0;
-    std::vector<std::string> cells(4);
+    // Kept from row to row: a long list allocates nothing for its cells.
+    thread_local std::vector<std::string> cells(4);
     for (const NamedOrbit& orbit : orbits) {
         std::string box;
         try {
-            EphemerisRow row = EphemerisRowAt(orbit.elements, date);
+            const EphemerisRow row = EphemerisRowAt(orbit.elements, date);
             if (!limits.Keeps(row)) continue;
             cells[0] = orbit.name;
-            cells[1] = Shown(row.date);
-            cells[2] = Shown(row.positionAngle);
-            cells[3] = Shown(row.separation);
+            ShownInto(cells[1], row.date);
+            ShownInto(cells[2], row.positionAngle);
+            ShownInto(cells[3], row.separation);
             table.Row(cells);
             continue;
         } catch (const InputRefused& refusal) {
@@ -103,7 +108,8 @@ std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
             box = OneLine(WithFinalStop(fault.Message()));
         }
         ++refused;
-        err << prefix << (orbits.size() > 1 ? orbit.name + ": " : "") << box << '\n';
+        err << LinePrefix(line, "ephemeris") << (orbits.size() > 1 ? orbit.name + ": " : "") << box
+            << '\n';
     }
     return refused;
 }

@@ -53,10 +53,15 @@ struct SeparationLimits {
 
 // Writes the row of every orbit at `date` that the limits keep. An orbit
 // refused at this date (Kepler's equation unsolved, an arithmetic fault)
-// gets its box on `err` after `prefix` (and its name, when there are
-// several orbits); returns how many were refused.
+// gets its box on `err` after "line N: " (`line` N of standard input, or
+// the program's name for 0) and the orbit's name when there are several;
+// returns how many were refused.
 std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
                       const SeparationLimits& limits, TableWriter& table, std::ostream& err,
-                      const std::string& prefix);
+                      std::size_t line);
+
+// What a complaint about line `line` of standard input starts with, or the
+// program's for 0 (a case of the command line).
+std::string LinePrefix(std::size_t line, const std::string& command);
 
 }  // namespace dscalc::cli

@@ -128,27 +128,39 @@ Separation Settle(Separation separation, const std::string& line) {
 
 SplitLine SplitValues(const std::string& line, Separation separation) {
     SplitLine split;
+    SplitValues(line, separation, split);
+    return split;
+}
+
+void SplitValues(const std::string& line, Separation separation, SplitLine& split) {
+    split.fault.clear();
+    std::size_t count = 0;
+    const auto add = [&](const char* text, std::size_t length) {
+        if (split.values.size() <= count) split.values.emplace_back();
+        split.values[count++].assign(text, length);
+    };
     if (Settle(separation, line) == Separation::Csv) {
         try {
             const std::vector<csv::ReadRecord> records = csv::ParseRecords(line);
             if (!records.empty()) {
                 for (const std::string& field : records.front().fields) {
-                    split.values.push_back(Trimmed(field));
+                    const std::string trimmed = Trimmed(field);
+                    add(trimmed.data(), trimmed.size());
                 }
             }
         } catch (const csv::SyntaxError& error) {
             split.fault = "not well-formed CSV (" + std::string(error.what()) + ")";
         }
-        return split;
+    } else {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && Blank(line[i])) ++i;
+            const std::size_t start = i;
+            while (i < line.size() && !Blank(line[i])) ++i;
+            if (i > start) add(line.data() + start, i - start);
+        }
     }
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && Blank(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !Blank(line[i])) ++i;
-        if (i > start) split.values.push_back(line.substr(start, i - start));
-    }
-    return split;
+    split.values.resize(count);
 }
 
 }  // namespace dscalc::cli

@@ -60,6 +60,8 @@ struct SplitLine {
     std::string fault;
 };
 SplitLine SplitValues(const std::string& line, Separation separation);
+// The same into `split`, whose strings are reused.
+void SplitValues(const std::string& line, Separation separation, SplitLine& split);
 
 // What Auto becomes for a list whose first line with values is `line`.
 Separation Settle(Separation separation, const std::string& line);

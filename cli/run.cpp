@@ -119,7 +119,7 @@ public:
 
     // The next line of `count` values; false at the end.
     bool Next(std::size_t count, std::vector<std::string>& values) {
-        std::string line;
+        std::string& line = line_;
         for (;;) {
             const LineReader::Status status = reader_.Next(line);
             if (status == LineReader::Status::End) return false;
@@ -133,7 +133,8 @@ public:
             }
             if (SkippedLine(line)) continue;
             if (separation_ == Separation::Auto) separation_ = Settle(separation_, line);
-            SplitLine split = SplitValues(line, separation_);
+            SplitLine& split = split_;
+            SplitValues(line, separation_, split);
             if (!split.fault.empty()) {
                 Refuse(split.fault);
                 continue;
@@ -143,12 +144,13 @@ public:
                        ", found " + std::to_string(split.values.size()));
                 continue;
             }
-            values = std::move(split.values);
+            values.swap(split.values);
             ++cases_;
             return true;
         }
     }
     std::string Prefix() const { return "line " + std::to_string(reader_.Number()) + ": "; }
+    std::size_t Number() const { return reader_.Number(); }
     std::size_t Refused() const { return refused_; }
     // Whether any line held a case or was refused.
     bool Any() const { return cases_ + refused_ > 0; }
@@ -160,6 +162,9 @@ private:
     }
 
     LineReader reader_;
+    // Kept from line to line, so that a long list allocates little.
+    std::string line_;
+    SplitLine split_;
     std::ostream& err_;
     Separation separation_;
     std::size_t cases_ = 0;
@@ -451,7 +456,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     if (options.Has("date")) {
         for (const std::string& text : options.given.at("date")) {
             try {
-                refused += WriteRows(orbits, ReadNumber(text), limits, table, err, prefix);
+                refused += WriteRows(orbits, ReadNumber(text), limits, table, err, 0);
             } catch (const InputRefused& refusal) {
                 err << prefix << OneLine(refusal.Text()) << '\n';
                 ++refused;
@@ -468,7 +473,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
             const double step = ReadNumber(*options.Value("step"));
             const std::size_t count = SpanDates(from, to, step);
             for (std::size_t i = 0; i < count; ++i) {
-                refused += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, prefix);
+                refused += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0);
             }
         } catch (const InputRefused& refusal) {
             err << prefix << OneLine(refusal.Text()) << '\n';
@@ -484,7 +489,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
         while (lines.Next(1, date)) {
             try {
                 refused +=
-                    WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Prefix());
+                    WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Number());
             } catch (const InputRefused& refusal) {
                 err << lines.Prefix() << OneLine(refusal.Text()) << '\n';
                 ++refused;

@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -149,14 +150,14 @@ namespace {
 // The value's 18 significant digits (rounded to nearest) and the power of
 // ten of the first one: |value| = d0.d1d2...d17 × 10^exponent.
 struct SignificantDigits {
-    std::string digits;
+    std::array<char, 18> digits{};
     int exponent = 0;
 };
 
 SignificantDigits EighteenDigits(double magnitude) {
     SignificantDigits out;
     if (magnitude == 0.0) {
-        out.digits.assign(18, '0');
+        out.digits.fill('0');
         return out;
     }
     // to_chars, unlike printf, never looks at the locale: its decimal mark
@@ -166,8 +167,8 @@ SignificantDigits EighteenDigits(double magnitude) {
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     const std::string_view text(buffer, written.ptr - buffer);
     const auto e = text.find('e');
-    out.digits.assign(1, text[0]);
-    out.digits.append(text.substr(2, e - 2));
+    out.digits[0] = text[0];
+    text.copy(out.digits.data() + 1, std::min<std::size_t>(e - 2, 17), 2);
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.exponent);
@@ -198,7 +199,7 @@ bool RoundDigits(std::string& digits, std::size_t keep) {
 
 std::string ExponentForm(bool negative, const SignificantDigits& sig, int width) {
     const int count = std::clamp(width - 8, 2, 18);
-    std::string digits = sig.digits;
+    std::string digits(sig.digits.begin(), sig.digits.end());
     int exponent = sig.exponent;
     if (RoundDigits(digits, count)) {
         ++exponent;
@@ -228,30 +229,52 @@ std::string FormatFixed(double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, 18);
     // Lay the digits out by power of ten, from the units (or the first
     // significant digit, whichever is higher) down to the first dropped place.
+    // Below 10^36 that is at most 36 + 18 + 1 places, with one in front for
+    // a carry: the work is done in place, for the long tables.
     const int top = std::max(sig.exponent, 0);
     const int bottom = -decimals - 1;
-    std::string laid;
+    char buffer[64];
+    char* kept = buffer + 1;
+    int length = 0;
     for (int power = top; power >= bottom; --power) {
         const int index = sig.exponent - power;
-        laid += (index >= 0 && index < 18) ? sig.digits[index] : '0';
+        kept[length++] = (index >= 0 && index < 18) ? sig.digits[index] : '0';
     }
-    std::string kept = laid;
     int integerDigits = top + 1;
-    if (RoundDigits(kept, laid.size() - 1)) ++integerDigits;
+    // Half away from zero at the last place kept; a carry out of the first
+    // digit adds one in front.
+    const bool up = kept[--length] >= '5';
+    if (up) {
+        int i = length;
+        while (i-- > 0 && kept[i] == '9') kept[i] = '0';
+        if (i < 0) {
+            *--kept = '1';
+            ++length;
+            ++integerDigits;
+        } else {
+            ++kept[i];
+        }
+    }
 
-    std::string integerPart = kept.substr(0, integerDigits);
-    const auto firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+    int firstShown = 0;
+    while (firstShown < integerDigits - 1 && kept[firstShown] == '0') ++firstShown;
     // A value that shows as nothing but zeros is written as zero: -0.0004
     // at three decimals is "0.000", never "-0.000".
-    const bool shownZero = kept.find_first_not_of('0') == std::string::npos;
-    std::string text = negative && !shownZero ? "-" : "";
-    text += integerPart;
+    bool shownZero = true;
+    for (int i = 0; i < length && shownZero; ++i) shownZero = kept[i] == '0';
+    const bool minus = negative && !shownZero;
+    const int textLength =
+        (minus ? 1 : 0) + (integerDigits - firstShown) + (decimals > 0 ? 1 + decimals : 0);
+    std::string text;
+    text.reserve(std::max(textLength, width));
+    if (textLength < width) text.append(width - textLength, ' ');
+    if (minus) text += '-';
+    text.append(kept + firstShown, integerDigits - firstShown);
     if (decimals > 0) {
         text += '.';
-        text += kept.substr(integerDigits);
+        text.append(kept + integerDigits, decimals);
     }
-    return PadFront(text, width);
+    return text;
 }
 
 std::string FormatFixedSigned(double value, int width, int decimals) {
