@@ -26,7 +26,7 @@ struct FormCalculation {
     std::string name;     // the word after dscalc: "polar"
     std::string flag;     // an option that picks this way of the calculation ("to-date"), or ""
     std::string program;  // the window it drives: "polarconv"
-    std::string summary;  // what it does, for --help
+    std::string summary;  // what it works out, in a few words, for --help
     // The values of a case, as option names (without "--") in the order a
     // line gives them.
     std::vector<std::string> inputs;

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <optional>
+#include <sstream>
 
 #include "calculation.h"
 #include "common/datafiles.h"
@@ -51,15 +52,18 @@ std::string TopHelp() {
         "Usage: dscalc CALCULATION [OPTION]... [VALUE]...\n"
         "The calculators' figures for whole lists: each line of standard input a case,\n"
         "each result a line of a table, the same figures as the windows show.\n\nCalculations:\n";
-    help +=
-        "  ephemeris    position angle and separation of binaries from their orbits (orbitpos)\n";
+    const auto entry = [&](std::string name, const std::string& what) {
+        name.resize(std::max<std::size_t>(name.size() + 1, 19), ' ');
+        help += "  " + name + what + "\n";
+    };
+    entry("ephemeris", "PA and separation from orbits (orbitpos)");
     for (const FormCalculation& calculation : FormCalculations()) {
         std::string name = calculation.name;
         if (!calculation.flag.empty()) name += " --" + calculation.flag;
-        name.resize(std::max<std::size_t>(name.size() + 1, 19), ' ');
-        help += "  " + name + calculation.program + "\n";
+        entry(name, calculation.summary + " (" + calculation.program + ")");
     }
-    help += "  log export   the measures log as catalogue text, journal CSV or LaTeX\n\n";
+    entry("log export", "the measures log's exports (measurelog)");
+    help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";
     help += kExitStatus;
@@ -171,11 +175,27 @@ private:
     std::size_t refused_ = 0;
 };
 
+// Text broken between words into lines of at most 79 characters.
+std::string Wrapped(const std::string& text) {
+    std::string wrapped, line, word;
+    std::istringstream words(text);
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > 79) {
+            wrapped += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return wrapped + line + "\n";
+}
+
 std::string FormHelp(const FormCalculation& calculation) {
     std::string command = calculation.name;
     if (!calculation.flag.empty()) command += " --" + calculation.flag;
     std::string help = "Usage: dscalc " + command + " [OPTION]... [VALUE]...\n";
-    help += "The " + calculation.program + " window's " + calculation.summary + ".\n\n";
+    help += Wrapped("Works out " + calculation.summary + " as the " + calculation.program +
+                    " window does, for every case of a list.") +
+            "\n";
     help += "A case is " + std::to_string(calculation.inputs.size()) +
             (calculation.inputs.size() == 1 ? " value" : " values") +
             ", in this order, each also an option of its name:\n ";
@@ -192,9 +212,9 @@ std::string FormHelp(const FormCalculation& calculation) {
         "\nValues on the command line (as VALUEs or options) make one case; without\n"
         "them each line of standard input is a case, its values those no option gives.\n"
         "Blank lines and lines from '#' are passed over.\n\n";
-    help += "Each result is a line: the case's values, then";
-    for (const std::string& output : calculation.outputs) help += " " + output;
-    help += ",\nas the window shows them.\n\nOptions:\n";
+    std::string results = "Each result is a line: the case's values, then";
+    for (const std::string& output : calculation.outputs) results += " " + output;
+    help += Wrapped(results + ", as the window shows them.") + "\nOptions:\n";
     if (calculation.name == "julian" && calculation.flag.empty()) {
         help += "      --to-date        the other way: a case is a Julian date (--jd)\n";
     }
@@ -343,7 +363,7 @@ int RunForm(const std::vector<std::string>& arguments, std::istream& in, std::os
 }
 
 std::string EphemerisHelp() {
-    return "Usage: dscalc ephemeris [OPTION]... \n"
+    return "Usage: dscalc ephemeris [OPTION]...\n"
            "The orbitpos window's ephemeris: the position angle and separation of a binary\n"
            "on each date, from the seven elements of its orbit.\n\n"
            "The orbit:\n"
