@@ -163,6 +163,25 @@ struct SignificantDigits {
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Unsigned128;
 
+// 5^0 to 5^27, the largest that fits 64 bits.
+constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// The nine digits of a number below 10^9, into `to`.
+void NineDigits(std::uint32_t number, char* to) {
+    for (int i = 8; i >= 0; --i) {
+        to[i] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+}
+
 bool EighteenDigitsExactly(double magnitude, SignificantDigits& out) {
     if (!(magnitude >= 1e-10 && magnitude < 1e17)) return false;
     int binaryExponent = 0;
@@ -171,13 +190,15 @@ bool EighteenDigitsExactly(double magnitude, SignificantDigits& out) {
     const int k = binaryExponent - 53;
     constexpr Unsigned128 kLow = 100000000000000000ULL;  // 10^17
     constexpr Unsigned128 kHigh = kLow * 10;             // 10^18
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    // log10 may miss by one next to a power of ten: the check below puts it right.
+    // The magnitude lies in [2^(b-1), 2^b): its power of ten is that of
+    // 2^(b-1) or one more (315653 / 2^20 is log10 2 from just below); a
+    // power too low shows as a result of 19 digits, and is put right.
+    int exponent = ((binaryExponent - 1) * 315653) >> 20;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int p = 17 - exponent;  // 0 to 27 in the range taken
+        const int p = 17 - exponent;
         if (p < 0 || p > 27) return false;
-        Unsigned128 scaled = mantissa;
-        for (int i = 0; i < p; ++i) scaled *= 5;  // below 2^53 × 5^27 < 2^116
+        const Unsigned128 scaled =
+            static_cast<Unsigned128>(mantissa) * kPowersOfFive[p];  // < 2^116
         const int shift = k + p;
         Unsigned128 whole = scaled;
         bool rounded = false;
@@ -206,11 +227,9 @@ bool EighteenDigitsExactly(double magnitude, SignificantDigits& out) {
             whole = kLow;
             ++exponent;
         }
-        auto digits = static_cast<std::uint64_t>(whole);
-        for (int i = 17; i >= 0; --i) {
-            out.digits[i] = static_cast<char>('0' + digits % 10);
-            digits /= 10;
-        }
+        const auto digits = static_cast<std::uint64_t>(whole);
+        NineDigits(static_cast<std::uint32_t>(digits / 1000000000), out.digits.data());
+        NineDigits(static_cast<std::uint32_t>(digits % 1000000000), out.digits.data() + 9);
         out.exponent = exponent;
         return true;
     }
