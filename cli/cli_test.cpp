@@ -16,6 +16,7 @@
 #include "common/measures/log.h"
 #include "common/testing/scripted_dialogs.h"
 #include "daycount/frmdaycount.h"
+#include "measurelog/frmmeasurelog.h"
 #include "orbitpos/frmephemeris.h"
 #include "polarconv/frmpaandsep.h"
 #include "thirdbody/frmtriplestar.h"
@@ -26,6 +27,7 @@ namespace dscalc::cli {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::ScriptedDialogs;
 using testing::WriteFileBytes;
 
 struct Ran {
@@ -529,6 +531,51 @@ TEST_F(CommandLine, EphemerisRowsAreTheWindowsRows) {
               (Lines{"eta CrB\t2000.0000\t63.518\t0.777", "eta CrB\t2010.0000\t167.908\t0.613"}));
 }
 
+// A thousand random orbits and dates, some of them refused, each given as
+// options: the row, or the boxes, are those of the window's Calculate.
+TEST_F(CommandLine, AThousandRandomEphemerisCasesGiveWhatTheWindowShows) {
+    Values random(1934);
+    const std::vector<std::pair<const char*, Range>> fields = {
+        {"--period", {0.5, 500, 3}},       {"--axis", {0.01, 5, 3}},
+        {"--inclination", {0, 180, 2}},    {"--node", {0, 359.9, 2}},
+        {"--periastron", {1800, 2100, 3}}, {"--eccentricity", {0, 0.99, 4}},
+        {"--omega", {0, 359.9, 2}},        {"--date", {1800, 2200, 4}},
+    };
+    std::vector<Range> ranges;
+    for (const auto& field : fields) ranges.push_back(field.second);
+    int given = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const Lines values = random.Case(ranges);
+        Lines arguments = {"ephemeris", "--name", "pair " + std::to_string(i)};
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            arguments.push_back(std::string(fields[f].first) + "=" + values[f]);
+        }
+        Boxes boxes;
+        TfrmEphemeris window;
+        window.edtName.Type("pair " + std::to_string(i));
+        Type({&window.edtPeriod, &window.edtSMaxis, &window.edtInclin, &window.edtAscNode,
+              &window.edtEpPeri, &window.edtEccen, &window.edtArgPeri, &window.edtDateObs},
+             values);
+        window.btnCalc.Click();
+        std::string expectedErr;
+        for (const std::string& box : boxes.texts) {
+            expectedErr += "dscalc ephemeris: " + OnOneLine(box) + "\n";
+        }
+        std::string expectedOut;
+        if (!window.memDate.Lines().empty()) {
+            expectedOut = window.memName.Lines()[0] + "\t" + Trim(window.memDate.Lines()[0]) +
+                          "\t" + Trim(window.memPA.Lines()[0]) + "\t" +
+                          Trim(window.memSep.Lines()[0]) + "\n";
+            ++given;
+        }
+        const Ran ran = RunCli(arguments);
+        ASSERT_EQ(ran.out, expectedOut) << ::testing::PrintToString(arguments);
+        ASSERT_EQ(ran.err, expectedErr) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(ran.status, expectedOut.empty() ? kRefused : kAllGiven);
+    }
+    EXPECT_GT(given, 500);
+}
+
 TEST_F(CommandLine, EphemerisRefusals) {
     const Lines arguments = With({"ephemeris"}, kEtaCrB);
     struct Case {
@@ -660,6 +707,45 @@ TEST_F(CommandLine, LogExportOfAPairOrAll) {
     ran = RunCli({"log", "export", "--name", "STF 9999"});
     EXPECT_EQ(ran.err, "dscalc log export: The log holds no measures of that pair.\n");
     EXPECT_EQ(ran.status, kRefused);
+
+    // The same bytes as the measures window's Export, every format, nights
+    // combined or each, all rows or one pair's.
+    const struct {
+        ui::RadioButton TfrmMeasureLog::*format;
+        const char* name;
+        const char* suggested;
+    } formats[] = {{&TfrmMeasureLog::radCatalogue, "catalogue", "measures.txt"},
+                   {&TfrmMeasureLog::radCsv, "csv", "measures.csv"},
+                   {&TfrmMeasureLog::radLatex, "latex", "measures.tex"}};
+    for (const auto& format : formats) {
+        for (const bool combine : {true, false}) {
+            for (const bool onePair : {false, true}) {
+                const std::filesystem::path saved = home.Root() / "saved";
+                ScriptedDialogs dialogs;
+                dialogs.SaveFile("Export Measures", format.suggested, saved.string());
+                TfrmMeasureLog window;
+                (window.*format.format).SetChecked(true);
+                (combine ? window.radCombined : window.radEach).SetChecked(true);
+                if (onePair) {
+                    window.radSelected.SetChecked(true);
+                    window.tblLog.Select({0, 2});
+                }
+                window.edtObserver.Type("A. Observer");
+                window.btnExport.Click();
+                dialogs.ExpectDone();
+                Lines arguments = {"log",       "export",     "--format",
+                                   format.name, "--observer", "A. Observer"};
+                if (combine) arguments.push_back("--combine");
+                if (onePair) arguments.insert(arguments.end(), {"--name", "STF1110AB"});
+                ran = RunCli(arguments);
+                EXPECT_EQ(ran.out, testing::ReadFileBytes(saved))
+                    << format.name << (combine ? " combined" : " each")
+                    << (onePair ? ", one pair" : "");
+                std::filesystem::remove(saved);
+            }
+        }
+    }
+
     std::filesystem::remove(measures::LogFilePath());
     ran = RunCli({"log", "export"});
     EXPECT_EQ(ran.err, "dscalc log export: The log holds no measures yet.\n");
