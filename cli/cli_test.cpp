@@ -524,6 +524,10 @@ TEST_F(CommandLine, EphemerisRowsAreTheWindowsRows) {
                                       "--date", "2010", "--date", "2020"}))
                   .out,
               span.out);
+    // A tab in a name would make another column.
+    EXPECT_EQ(
+        RunCli(With(With({"ephemeris"}, kEtaCrB), {"--name", "eta\tCrB", "--date", "1980"})).out,
+        "eta CrB\t1980.0000\t318.424\t0.411\n");
     // Only the rows that can be split; rows in eclipse never.
     const Ran wide = RunCli(With(arguments, {"--min-sep", "0.6", "--max-sep", "1.0"}),
                             "1980\n1990\n2000\n2010\n2020\n");

@@ -35,7 +35,12 @@ void TableWriter::Row(const std::vector<std::string>& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i) line_ += '\t';
             // A tab or line break inside a cell (a name) would split it.
-            for (char c : cells[i]) line_ += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+            const std::size_t start = line_.size();
+            line_ += cells[i];
+            for (std::size_t at = line_.find_first_of("\t\n\r", start); at != std::string::npos;
+                 at = line_.find_first_of("\t\n\r", at + 1)) {
+                line_[at] = ' ';
+            }
         }
         line_ += '\n';
         break;
