@@ -148,7 +148,7 @@ int main() {
         "0.2763",    "--omega",  "219.907", "--name",       "eta CrB"};
     double best = 1e9;
     std::size_t bytes = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         std::istringstream in(dates);
         std::ostringstream out, err;
         const double start = CpuSeconds();
@@ -164,7 +164,7 @@ int main() {
     }
     std::printf(
         "An ephemeris of %d dates from a list: %.2f million rows a second on one core "
-        "(%.0f ns a row, best of 3; %zu bytes written; bound 1 million)\n",
+        "(%.0f ns a row, best of 5; %zu bytes written; bound 1 million)\n",
         kDates, kDates / best / 1e6, best / kDates * 1e9, bytes);
     return 0;
 }
