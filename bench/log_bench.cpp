@@ -11,10 +11,12 @@
 #include <string>
 
 #include "common/datafiles.h"
+#include "common/measures/attached_orbits.h"
 #include "common/measures/combine.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
 #include "common/numbers.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/ui/dialogs.h"
 #include "measurelog/frmmeasurelog.h"
 
@@ -115,6 +117,33 @@ void BM_OpenWindow(benchmark::State& state) {
     if (boxes.box) state.SkipWithError(boxes.box->c_str());
 }
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+
+// The same with an orbit attached to every one of the thousand pairs: each
+// row also set against its orbit (Kepler's equation solved, O-C worked out).
+void BM_OpenWindowWithOrbits(benchmark::State& state) {
+    LogFolder folder;
+    std::string orbits;
+    for (int pair = 0; pair < 1000; ++pair) {
+        std::string line = testing::CatalogueLine();
+        testing::PutAt(line, 20,
+                       FormatFixed(10000 + pair, 5, 0) + (pair % 2 ? "+" : "-") +
+                           FormatFixed(1000 + pair, 4, 0));
+        testing::PutAt(line, 31, "STF" + FormatFixed(pair + 1, 5, 0) + "AB   ");
+        orbits += line + "\n";
+    }
+    std::ofstream(measures::AttachedOrbitsFilePath(), std::ios::binary) << orbits;
+    NoBoxes boxes;
+    bool compared = true;
+    for (auto _ : state) {
+        TfrmMeasureLog form;
+        // Every row has its O-C, or the benchmark measures less than it says.
+        compared = form.tblLog.Rows().back()[measures::kColumnCount + 2] != "";
+        benchmark::DoNotOptimize(form.tblLog.RowCount());
+    }
+    if (boxes.box) state.SkipWithError(boxes.box->c_str());
+    if (!compared) state.SkipWithError("rows without their orbit");
+}
+BENCHMARK(BM_OpenWindowWithOrbits)->Unit(benchmark::kMillisecond);
 
 // A heading clicked: the figures of a column, then a text column.
 void BM_SortTable(benchmark::State& state) {

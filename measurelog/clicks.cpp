@@ -14,7 +14,8 @@ ProgramClicks ClicksOf<TfrmMeasureLog>() {
                {"Select a row of the pair. ", "Measures Log"},
                {"The log holds no measures yet. ", "Export"},
                {"Select the rows to export, or choose All. ", "Export"},
-               {"Type the observer's name for the catalogue. ", "Export"}};
+               {"Type the observer's name for the catalogue. ", "Export"},
+               {"Select a row of the pair. ", "Attached Orbits"}};
     // The figures of the nights combined are cleared when no pair is
     // selected; the pair's line may say that several are.
     p.mayEmpty = {"Pair",

@@ -10,6 +10,7 @@
 #include "common/faults.h"
 #include "common/measures/combine.h"
 #include "common/measures/exports.h"
+#include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
 
@@ -33,14 +34,18 @@ bool NeedsFigure(measures::Column column) {
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
-ui::Table::Cells CellsOf(const measures::Row& row) { return {row.begin(), row.end()}; }
-
 }  // namespace
 
 std::vector<std::string> TfrmMeasureLog::LogHeadings() {
     std::vector<std::string> headings;
     for (std::size_t i = 0; i < measures::kColumnCount; ++i)
         headings.emplace_back(measures::InfoOf(measures::ColumnAt(i)).heading);
+    return headings;
+}
+
+std::vector<std::string> TfrmMeasureLog::TableHeadings() {
+    std::vector<std::string> headings = LogHeadings();
+    headings.insert(headings.end(), {"PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "O-C note"});
     return headings;
 }
 
@@ -74,6 +79,7 @@ void TfrmMeasureLog::LoadLog() {
 }
 
 void TfrmMeasureLog::ReadRows() {
+    orbits_.clear();
     rows_.clear();
     undo_.clear();
     damaged_ = false;
@@ -88,7 +94,7 @@ void TfrmMeasureLog::ReadRows() {
         ShowRows();
         throw;
     }
-    ShowRows();
+    ReadOrbits();
 }
 
 void TfrmMeasureLog::ShowWhere() {
@@ -100,15 +106,22 @@ void TfrmMeasureLog::ShowWhere() {
             "No measures yet: reduce a night in filarobs or hoopobs and choose Add to Log… "
             "(Ctrl+L).");
     } else {
+        std::string orbits;
+        if (!orbits_.empty()) {
+            orbits = "; " + std::to_string(orbits_.size()) +
+                     (orbits_.size() == 1 ? " orbit attached: " : " orbits attached: ") +
+                     ShownPath(measures::AttachedOrbitsFilePath());
+        }
         lblWhere.SetCaption("Measures log: " + path + " (" + std::to_string(rows_.size()) +
-                            (rows_.size() == 1 ? " row)" : " rows)"));
+                            (rows_.size() == 1 ? " row)" : " rows)") + orbits);
     }
 }
 
 void TfrmMeasureLog::ShowRows() {
     std::vector<ui::Table::Cells> cells;
     cells.reserve(rows_.size());
-    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row));
+    const measures::AttachedOrbitIndex orbits(orbits_);
+    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row, orbits));
     tblLog.SetRows(std::move(cells));
     ShowWhere();
     ShowCombined();
@@ -168,6 +181,12 @@ void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
 
 std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
                                      const std::string& typed) {
+    if (column >= measures::kColumnCount) {
+        throw InputRefused(
+            "The orbit's columns are worked out from the attached orbit: edit the measure, or "
+            "attach another orbit. ",
+            "Input Error");
+    }
     const measures::Column which = measures::ColumnAt(column);
     if (NeedsFigure(which) && typed.find_first_not_of(" \t") == std::string::npos) {
         throw InputRefused(
@@ -182,6 +201,11 @@ std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
     Save(after);
     undo_.push_back({{}, row, column, rows_[row][column]});
     rows_ = std::move(after);
+    // An edited epoch, measure or designation moves the measure against its
+    // orbit, or to another orbit.
+    const ui::Table::Cells cells = CellsOf(rows_[row], measures::AttachedOrbitIndex(orbits_));
+    for (std::size_t c = measures::kColumnCount; c < cells.size(); ++c)
+        tblLog.SetCell(row, c, cells[c]);
     ShowCombined();
     return *checked.value;
 }
@@ -282,6 +306,123 @@ void TfrmMeasureLog::Export() {
             *path + " could not be written: " + fault.Message() + ". Nothing was written. ",
             kExportCaption);
     }
+}
+
+// Measures against attached orbits.
+
+namespace {
+
+constexpr const char* kOrbitCaption = "Attached Orbits";
+
+std::string PairName(const measures::Row& row) {
+    const std::string& discoverer = row[measures::IndexOf(measures::Column::Discoverer)];
+    return discoverer.empty() ? row[measures::IndexOf(measures::Column::Wds)] : discoverer;
+}
+
+}  // namespace
+
+ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row,
+                                         const measures::AttachedOrbitIndex& orbits) const {
+    ui::Table::Cells cells(row.begin(), row.end());
+    if (const measures::AttachedOrbit* attached = orbits.Of(row)) {
+        const measures::Residual r = measures::ResidualOf(row, attached->elements);
+        cells.insert(cells.end(),
+                     {r.positionAngle, r.separation, r.positionAngleOC, r.separationOC, r.note});
+    }
+    // Empty orbit cells for a pair without an orbit, so that an edit that
+    // takes a measure away from its orbit empties them.
+    cells.resize(tblLog.Headings().size());
+    return cells;
+}
+
+void TfrmMeasureLog::ReadOrbits() {
+    orbits_.clear();
+    try {
+        orbits_ = measures::ReadAttachedOrbits();
+    } catch (const InputRefused&) {
+        // The log is shown without orbits; the box says why.
+        ShowRows();
+        throw;
+    }
+    ShowRows();
+}
+
+measures::Row TfrmMeasureLog::SelectedPairRow() const {
+    const std::vector<measures::Row> rows = SelectedRows();
+    if (rows.empty()) throw InputRefused("Select a row of the pair. ", kOrbitCaption);
+    std::set<std::string> pairs;
+    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
+    if (pairs.size() > 1) throw InputRefused("Select rows of one pair only. ", kOrbitCaption);
+    return rows.front();
+}
+
+void TfrmMeasureLog::AttachOrbit() {
+    const measures::Row row = SelectedPairRow();
+    const std::string pair = PairName(row);
+    const std::string line =
+        PromptForValue(kOrbitCaption, "Paste the orbit catalogue's line for " + pair + ":");
+    const ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+    if (parsed.orbit && !measures::IsOfPair(row, parsed.orbit->wds, parsed.orbit->discoverer)) {
+        throw InputRefused("The line is the orbit of " + OrbitDesignation(*parsed.orbit) +
+                               ", not of " + pair + ". Nothing was attached. ",
+                           kOrbitCaption);
+    }
+    measures::AttachOrbit(line);
+    ShowOrbitsAgain();
+}
+
+void TfrmMeasureLog::PickOrbit() {
+    const measures::Row row = SelectedPairRow();
+    const std::string pair = PairName(row);
+    const std::vector<measures::AttachedOrbit> orbits = measures::CatalogueOrbitsOf(row);
+    if (orbits.empty()) {
+        throw InputRefused("The orbit catalogue " + ShownPath(OrbitCatalogueFilePath()) +
+                               " holds no orbit of " + pair + ". ",
+                           kOrbitCaption);
+    }
+    // The pair's orbits told apart as the catalogue grades and cites them.
+    const auto item = [](const CatalogueOrbit& orbit) {
+        std::string text = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
+        text += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
+        text += ", P " + ElementTexts(orbit).period + " y";
+        if (!orbit.lastObservation.empty()) text += ", last observed " + orbit.lastObservation;
+        return text;
+    };
+    const auto matching = [&orbits, &item](const std::string& search) {
+        std::vector<std::size_t> places;
+        const std::string wanted = measures::NormalisedDesignation(search);
+        for (std::size_t i = 0; i < orbits.size(); ++i) {
+            if (measures::NormalisedDesignation(item(orbits[i].orbit)).find(wanted) !=
+                std::string::npos)
+                places.push_back(i);
+        }
+        return places;
+    };
+    const auto list = [&](const std::string& search) {
+        ui::PickItems found;
+        for (std::size_t i : matching(search)) found.items.push_back(item(orbits[i].orbit));
+        return found;
+    };
+    const std::optional<ui::PickAnswer> picked =
+        PickFromList("Orbits of " + pair,
+                     "&Grade, reference, period or year of the last observation:", list, "");
+    if (!picked) return;
+    measures::AttachOrbit(orbits[matching(picked->search)[picked->index]].line);
+    ShowOrbitsAgain();
+}
+
+void TfrmMeasureLog::ShowOrbitsAgain() {
+    const std::vector<std::size_t> selected = tblLog.Selection();
+    ReadOrbits();
+    tblLog.Select(selected);
+}
+
+void TfrmMeasureLog::DetachOrbit() {
+    const measures::Row row = SelectedPairRow();
+    if (!measures::DetachOrbit(row)) {
+        throw InputRefused("No orbit is attached to " + PairName(row) + ". ", kOrbitCaption);
+    }
+    ShowOrbitsAgain();
 }
 
 }  // namespace dscalc

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
 #include "common/ui/form.h"
 
@@ -20,9 +21,11 @@ public:
 
     // The log's column headings, in the file's order.
     static std::vector<std::string> LogHeadings();
+    // The table's: the log's, then the columns of the attached orbits.
+    static std::vector<std::string> TableHeadings();
 
     ui::Label lblWhere{*this, "", {8, 8, 744, 17}};
-    ui::Table tblLog{*this, {8, 30, 744, 260}, LogHeadings(), {.editable = true}};
+    ui::Table tblLog{*this, {8, 30, 744, 260}, TableHeadings(), {.editable = true}};
 
     ui::GroupBox grpCombined{*this, " Nights Combined ", {8, 298, 300, 176}};
     ui::Label lblPairCaption{grpCombined, "Pair", {10, 22, 120, 17}};
@@ -66,6 +69,13 @@ public:
     // another window made); a log that does not read gets its box.
     void LoadLog();
 
+    // Measures against attached orbits: the orbit of the selected row's
+    // pair, from one line of the orbit catalogue, or taken away.
+    ui::Command cmdAttachOrbit{*this, "Attach &Orbit…", "Ctrl+Shift+O", [this] { AttachOrbit(); }};
+    ui::Command cmdPickOrbit{*this, "Attach Orbit from &Catalogue…", "Ctrl+Shift+K",
+                             [this] { PickOrbit(); }};
+    ui::Command cmdDetachOrbit{*this, "De&tach Orbit", "Ctrl+Shift+T", [this] { DetachOrbit(); }};
+
 private:
     // One change the observer may take back: a cell's old text, or the rows
     // deleted with their places in the log.
@@ -91,10 +101,29 @@ private:
     void Save(const std::vector<measures::Row>& rows);
     std::vector<measures::Row> SelectedRows() const;
 
+    // Measures against attached orbits.
+    // The row's cells as the table shows them: the log's, then its O-C.
+    ui::Table::Cells CellsOf(const measures::Row& row,
+                             const measures::AttachedOrbitIndex& orbits) const;
+    // Reads the attached orbits again; a file that does not read leaves none
+    // attached, and its box is shown after the log.
+    void ReadOrbits();
+    // The one pair of the selected rows, or the box that asks for one.
+    measures::Row SelectedPairRow() const;
+    void AttachOrbit();
+    void PickOrbit();
+    void DetachOrbit();
+    // After an attachment or a detachment: the orbits read again, the rows
+    // shown with them, the selection kept.
+    void ShowOrbitsAgain();
+
     std::vector<measures::Row> rows_;  // as in the file, in its order
     std::string text_;                 // the file's bytes as last read or written
     std::vector<Change> undo_;
     bool damaged_ = false;  // the log does not read whole: never rewritten
+
+    // Measures against attached orbits.
+    std::vector<measures::AttachedOrbit> orbits_;
 };
 
 }  // namespace dscalc

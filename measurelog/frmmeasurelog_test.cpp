@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "common/datafiles.h"
+#include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
+#include "common/sky/orbit_catalogue.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/write_faults.h"
 
@@ -78,7 +81,9 @@ TEST_F(MeasureLog, AMissingLogIsAnEmptyTableThatSaysHowMeasuresGetThere) {
     EXPECT_EQ(form.tblLog.RowCount(), 0u);
     EXPECT_EQ(form.lblWhere.Caption(), kEmptyLine);
     EXPECT_EQ(form.tblLog.Headings().front(), "WDS");
-    EXPECT_EQ(form.tblLog.Headings().size(), measures::kColumnCount);
+    // The log's columns, then those of the measures against their orbits.
+    ASSERT_EQ(form.tblLog.Headings().size(), measures::kColumnCount + 5);
+    EXPECT_EQ(form.tblLog.Headings()[measures::kColumnCount], "PA (orbit)");
     dialogs.Message("Select the rows to delete. ", "Measures Log")
         .Message("Nothing to undo. ", "Measures Log")
         .Message("The log holds no measures yet. ", "Export");
@@ -326,6 +331,158 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
         folder.string() + " could not be written: File access denied. Nothing was written. ",
         "Export");
     form.btnExport.Click();
+}
+
+// Measures against attached orbits.
+
+// The catalogue test line's pair, on the orbit of eta CrB, whose ephemeris
+// row for 2026.3 reads 7.031 / 0.834.
+std::vector<Row> RowsWithTheTestPair() {
+    std::vector<Row> rows = FourRows();
+    rows.push_back(MakeRow("15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.810", "2026-04-20"));
+    rows.push_back(
+        MakeRow("15232+3017", "TST 41 AB", "1980.0000", "318.424", "0.411", "1980-01-01"));
+    return rows;
+}
+
+std::string Stf60Line() {
+    std::string line = testing::CatalogueLine();
+    testing::PutAt(line, 20, "00491+5749");
+    testing::PutAt(line, 31, "STF  60AB");
+    return line;
+}
+
+std::vector<std::string> OrbitCells(const TfrmMeasureLog& form, std::size_t row) {
+    const auto& cells = form.tblLog.Rows().at(row);
+    return {cells.begin() + measures::kColumnCount, cells.end()};
+}
+
+const std::vector<std::string> kNoOrbit(5, "");
+
+TEST_F(MeasureLog, RowsOfAPairWithAnAttachedOrbitShowTheirOC) {
+    WriteLog(RowsWithTheTestPair());
+    testing::WriteFileBytes(measures::AttachedOrbitsFilePath(), testing::CatalogueLine() + "\n");
+    const std::string logBefore = LogBytes();
+    TfrmMeasureLog form;
+    EXPECT_EQ(OrbitCells(form, 4),
+              (std::vector<std::string>{"7.031", "0.834", "1.169", "-0.024", ""}));
+    EXPECT_EQ(OrbitCells(form, 5),
+              (std::vector<std::string>{"318.424", "0.411", "0.000", "0.000", ""}));
+    for (std::size_t row = 0; row < 4; ++row) EXPECT_EQ(OrbitCells(form, row), kNoOrbit);
+    EXPECT_EQ(form.lblWhere.Caption(),
+              "Measures log: ~/data/dscalc/measures.csv (6 rows); 1 orbit "
+              "attached: ~/data/dscalc/orbits.txt");
+
+    // An edited position angle or epoch is set against the orbit again; an
+    // edited designation takes the row away from it.
+    EXPECT_TRUE(form.tblLog.TypeCell(4, IndexOf(Column::PositionAngle), "7"));
+    EXPECT_EQ(OrbitCells(form, 4)[2], "-0.031");
+    EXPECT_TRUE(form.tblLog.TypeCell(5, IndexOf(Column::Discoverer), "TST 42 AB"));
+    EXPECT_EQ(OrbitCells(form, 5), kNoOrbit);
+    // The orbit's cells are not typed.
+    dialogs.Message(
+        "The orbit's columns are worked out from the attached orbit: edit the measure, or attach "
+        "another orbit. ",
+        "Input Error");
+    EXPECT_FALSE(form.tblLog.TypeCell(4, measures::kColumnCount + 2, "0"));
+    dialogs.ExpectDone();
+
+    // The log keeps its sixteen columns: the orbit's are not written.
+    std::vector<Row> edited = RowsWithTheTestPair();
+    edited[4][IndexOf(Column::PositionAngle)] = "7.000";
+    edited[5][IndexOf(Column::Discoverer)] = "TST 42 AB";
+    EXPECT_EQ(LogBytes(), measures::LogText(edited));
+    EXPECT_NE(LogBytes(), logBefore);
+}
+
+TEST_F(MeasureLog, AnOrbitIsAttachedToTheSelectedPairAndDetached) {
+    WriteLog(FourRows());
+    const std::string logBefore = LogBytes();
+    TfrmMeasureLog form;
+    const char* const prompt = "Paste the orbit catalogue's line for STF 60 AB:";
+
+    dialogs.Message("Select a row of the pair. ", "Attached Orbits");
+    form.cmdAttachOrbit.Run();
+    form.tblLog.Select({1, 2});
+    dialogs.Message("Select rows of one pair only. ", "Attached Orbits");
+    form.cmdAttachOrbit.Run();
+    form.tblLog.Select({2});
+    dialogs.Prompt("Attached Orbits", prompt, testing::CatalogueLine())
+        .Message("The line is the orbit of TST  41AB, not of STF 60 AB. Nothing was attached. ",
+                 "Attached Orbits");
+    form.cmdAttachOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_FALSE(fs::exists(measures::AttachedOrbitsFilePath()));
+
+    dialogs.Prompt("Attached Orbits", prompt, Stf60Line());
+    form.cmdAttachOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), Stf60Line() + "\n");
+    EXPECT_NE(OrbitCells(form, 2), kNoOrbit);
+    EXPECT_NE(OrbitCells(form, 3), kNoOrbit);
+    EXPECT_EQ(OrbitCells(form, 0), kNoOrbit);
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{2}));
+    EXPECT_EQ(LogBytes(), logBefore);
+
+    form.cmdDetachOrbit.Run();
+    EXPECT_EQ(OrbitCells(form, 2), kNoOrbit);
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), "");
+    dialogs.Message("No orbit is attached to STF 60 AB. ", "Attached Orbits");
+    form.cmdDetachOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(LogBytes(), logBefore);
+}
+
+TEST_F(MeasureLog, AnAttachedOrbitsFileThatDoesNotReadLeavesTheLogShownWithoutOrbits) {
+    WriteLog(RowsWithTheTestPair());
+    testing::WriteFileBytes(measures::AttachedOrbitsFilePath(),
+                            testing::CatalogueLine() + "\nnot an orbit\n");
+    const std::string file = ReadFileBytes(measures::AttachedOrbitsFilePath());
+    dialogs.Message("Line 2 of ~/data/dscalc/orbits.txt is not an orbit of the catalogue: " +
+                        ParseCatalogueLine("not an orbit").fault.message + "It is left as it is. ",
+                    "Attached Orbits");
+    TfrmMeasureLog form;
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.tblLog.RowCount(), 6u);
+    EXPECT_EQ(OrbitCells(form, 4), kNoOrbit);
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), file);
+}
+
+TEST_F(MeasureLog, AnOrbitIsPickedFromTheCatalogueCopy) {
+    WriteLog(RowsWithTheTestPair());
+    const std::string log = LogBytes();
+    TfrmMeasureLog form;
+    form.tblLog.Select({4});
+    const std::string catalogue = ShownPath(OrbitCatalogueFilePath());
+    dialogs.Message("The orbit catalogue " + catalogue +
+                        " cannot be read: it is missing. Save the catalogue keepers' text version "
+                        "of the orbit catalogue under that name. ",
+                    "Attached Orbits");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+
+    std::string older = testing::CatalogueLine({.period = "  40.100000"});
+    testing::PutAt(older, 234, "3");
+    testing::PutAt(older, 238, "Old1990");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), "a header line\n" + Stf60Line() + "\r\n" +
+                                                          testing::CatalogueLine() + "\r\n" +
+                                                          older + "\r\n");
+    dialogs.Pick("Orbits of TST 41 AB", "old", "grade 3, Old1990, P 40.1 y, last observed 2025");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(dialogs.LastPickList().items,
+              std::vector<std::string>{"grade 3, Old1990, P 40.1 y, last observed 2025"});
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), older + "\n");
+    EXPECT_NE(OrbitCells(form, 4), kNoOrbit);
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{4}));
+
+    // A pair the copy has no orbit of.
+    form.tblLog.Select({0});
+    dialogs.Message("The orbit catalogue " + catalogue + " holds no orbit of STF 1110 AB. ",
+                    "Attached Orbits");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(LogBytes(), log);
 }
 
 }  // namespace

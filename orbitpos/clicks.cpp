@@ -15,6 +15,12 @@ ProgramClicks ClicksOf<TfrmEphemeris>() {
     // among those a click may show.
     p.boxes = {{"The period can not be zero", "Divide by zero error"},
                {"The eccentricity must lie in the range [0,1) ", "Erroneous input value"}};
+    // Orbit from the catalogue: a line that is not an orbit, and the
+    // catalogue file the test's data folder does not hold.
+    p.boxPatterns = {
+        {"Orbit Catalogue", "Column", ". "},
+        {"Orbit Catalogue", "The line ", ". "},
+        {"Orbit Catalogue", "The orbit catalogue cannot be read. \n", " under that name."}};
     // Stars too close to tell apart.
     p.words = {"Stars in", "eclipse"};
     p.columns = {{"PA", ColumnKind::PositionAngle, ""}, {"Sep", ColumnKind::Separation, ""}};

@@ -3,6 +3,13 @@
 // one row per click, so that a table is built up date by date.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/measures/orbit_residuals.h"
+#include "common/sky/orbit.h"
+#include "common/sky/orbit_catalogue.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -60,11 +67,66 @@ public:
     ui::Button btnCalc{*this, "&Calculate", {80, 462, 90, 27}, [this] { Calculate(); }};
     ui::Button btnExit{*this, "&Quit", {206, 462, 90, 27}, [this] { Exit(); }};
 
+    // Orbit from the catalogue: the elements filled in from one pasted line
+    // of the orbit catalogue, or from an orbit picked from the observer's
+    // copy of it, and a line saying where they came from.
+    ui::GroupBox grpCatalogue{*this, " Orbit from the Catalogue ", {385, 4, 471, 66}};
+    ui::Button btnCatalogueLine{
+        grpCatalogue, "Catalogue &Line…", {8, 16, 150, 25}, [this] { PasteCatalogueLine(); }};
+    ui::Button btnPickOrbit{
+        grpCatalogue, "&Pick from Catalogue…", {166, 16, 170, 25}, [this] { PickOrbit(); }};
+    ui::Label lblOrbitSource{grpCatalogue, "Elements typed", {8, 45, 455, 17}, {.bold = true}};
+    // The orbit the element fields hold, as long as they hold what it
+    // filled in; nothing once any of them has been typed over.
+    const std::optional<CatalogueOrbit>& LoadedOrbit() const { return loadedOrbit_; }
+
+    // The log's measures of the pair against the orbit: a row per measure,
+    // worked out afresh from the log each time the elements are used.
+    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
+    ui::Label lblOCSource{grpOC, "", {8, 16, 840, 17}};
+    ui::Table tblOC{grpOC, {8, 36, 840, 82}, MeasuresHeadings()};
+    static std::vector<std::string> MeasuresHeadings();
+    // The listed measures and the orbit's places at their epochs, on the
+    // sky, with the epochs as logged: what the plot draws of them.
+    struct PlottedMeasure {
+        measures::MeasureOnTheSky sky;
+        std::string epoch;
+    };
+    const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
     void Calculate();
     void Exit();
+
+    // Orbit from the catalogue.
+    void SetCatalogueTips();
+    void PasteCatalogueLine();
+    void PickOrbit();
+    void FillFromOrbit(const CatalogueOrbit& orbit);
+    void ElementTyped();
+    std::optional<CatalogueOrbit> loadedOrbit_;
+    CatalogueElementTexts filled_;
+    bool filling_ = false;
+    CatalogueFile catalogue_;
+
+    // Measures against the orbit.
+    void SetMeasuresTips();
+    // The pair whose measures are compared: its designations when the
+    // elements come from a catalogue orbit, else the star's name as typed,
+    // matched against either designation of a logged measure.
+    struct PairOfMeasures {
+        std::string name;  // as the line above the table names it
+        std::string wds;
+        std::string discoverer;
+    };
+    PairOfMeasures MeasuredPair() const;
+    // Fills the table from the log for these elements, or says why it is
+    // empty; never a box, so that the click it runs in goes on.
+    void ShowMeasures(const OrbitElements& elements);
+    void ClearMeasures(const std::string& why);
+    std::vector<PlottedMeasure> plottedMeasures_;
 };
 
 }  // namespace dscalc

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "common/datafiles.h"
+#include "common/measures/attached_orbits.h"
+#include "common/measures/log.h"
+#include "common/measures/orbit_residuals.h"
+#include "common/numbers.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
+#include "orbitpos/ephemeris.h"
 
 namespace dscalc {
 namespace {
@@ -28,6 +37,7 @@ using Row = std::vector<std::string>;  // name, date, PA, separation
 
 class Ephemeris : public ::testing::Test {
 protected:
+    testing::TemporaryDataHome home;  // the measures log the window reads
     TfrmEphemeris form;
 
     void Enter(const Elements& el) {
@@ -258,6 +268,190 @@ TEST_F(Ephemeris, AFaultAppendsNothing) {
                      "Floating point overflow.", "orbitpos", true);
     EXPECT_EQ(Rows(), 0u);
     EXPECT_EQ(CalculateQuietly({.name = "next"}), (Row{"next", "2025.0000", "275.052", "1.204"}));
+}
+
+// Measures against the orbit.
+
+const Elements kEtaCrB{.name = "STF 1937 AB",
+                       .period = "41.623",
+                       .semiMajorAxis = "0.907",
+                       .inclination = "59.025",
+                       .ascendingNode = "23.717",
+                       .periastron = "1934.008",
+                       .eccentricity = "0.2763",
+                       .argumentOfPeriastron = "219.907",
+                       .date = "2026.3"};
+
+measures::Row Measure(std::string wds, std::string discoverer, std::string epoch, std::string pa,
+                      std::string sep) {
+    using measures::Column;
+    using measures::IndexOf;
+    measures::Row row;
+    row[IndexOf(Column::Wds)] = std::move(wds);
+    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
+    row[IndexOf(Column::Epoch)] = std::move(epoch);
+    row[IndexOf(Column::PositionAngle)] = std::move(pa);
+    row[IndexOf(Column::Separation)] = std::move(sep);
+    row[IndexOf(Column::Count)] = "3";
+    row[IndexOf(Column::Method)] = "filar micrometer";
+    row[IndexOf(Column::Calculator)] = "filarobs";
+    row[IndexOf(Column::UtDate)] = "2026-04-20";
+    row[IndexOf(Column::Latitude)] = "51.50000";
+    row[IndexOf(Column::Longitude)] = "-0.12000";
+    return row;
+}
+
+void WriteLog(const std::vector<measures::Row>& rows) { measures::RewriteLog(rows); }
+
+// The three-decimal difference of two figures as the table writes it.
+std::string Difference(const std::string& observed, const std::string& computed) {
+    return FormatFixed(ReadNumber(observed) - ReadNumber(computed), 0, 3);
+}
+
+TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
+    WriteLog({Measure("15232+3017", "STF 1937 AB", "2026.3000", "8.200", "0.810"),
+              Measure("07346+3153", "STF 1110 AB", "2026.3000", "0.767", "9.300"),
+              Measure("15232+3017", "STF 1937 AB", "2024.1000", "190.123", "0.650")});
+    // The row for the measure's epoch, as Calculate adds it.
+    const Row computed = CalculateQuietly(kEtaCrB);
+    ASSERT_EQ(computed, (Row{"STF 1937 AB", "2026.3000", "7.031", "0.834"}));
+    ASSERT_EQ(form.tblOC.RowCount(), 2u);
+    const std::vector<std::string>& shown = form.tblOC.Rows()[0];
+    EXPECT_EQ(shown, (std::vector<std::string>{"2026.3000", "8.200", "0.810", computed[2],
+                                               computed[3], Difference("8.200", computed[2]),
+                                               Difference("0.810", computed[3]), ""}));
+    EXPECT_EQ(shown[5], "1.169");
+    EXPECT_EQ(shown[6], "-0.024");
+    // Both measures for the plot, with their places on the sky.
+    ASSERT_EQ(form.PlottedMeasures().size(), 2u);
+    EXPECT_EQ(form.PlottedMeasures()[0].epoch, "2026.3000");
+    EXPECT_NEAR(form.PlottedMeasures()[0].sky.measuredEast,
+                0.810 * std::sin(8.2 * std::numbers::pi / 180), 1e-12);
+    EXPECT_EQ(form.tblOC.Rows()[1][0], "2024.1000");
+    EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of STF 1937 AB from the measures log " +
+                                              ShownPath(measures::LogFilePath()) + ".");
+    // The WDS designation finds the same measures.
+    CalculateQuietly({.name = "15232+3017",
+                      .period = "41.623",
+                      .semiMajorAxis = "0.907",
+                      .inclination = "59.025",
+                      .ascendingNode = "23.717",
+                      .periastron = "1934.008",
+                      .eccentricity = "0.2763",
+                      .argumentOfPeriastron = "219.907",
+                      .date = "1980"});
+    EXPECT_EQ(form.tblOC.RowCount(), 2u);
+}
+
+TEST_F(Ephemeris, TheLineSaysWhyNoMeasuresAreCompared) {
+    const std::string log = ShownPath(measures::LogFilePath());
+    CalculateQuietly(kEtaCrB);
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "No measures log yet (" + log + "): no measures to compare.");
+
+    WriteLog({Measure("07346+3153", "STF 1110 AB", "2026.3000", "0.767", "9.300")});
+    CalculateQuietly(kEtaCrB);
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "No measures of STF 1937 AB in the measures log " + log + ".");
+
+    Elements unnamed = kEtaCrB;
+    unnamed.name = " ";
+    CalculateQuietly(unnamed);
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "Type the pair's discoverer or WDS designation as the Name of the Star to compare "
+              "its measures with the orbit.");
+
+    // A log that does not read is the log window's business: no box here.
+    testing::WriteFileBytes(measures::LogFilePath(), "not,a,log\n");
+    CalculateQuietly(kEtaCrB);
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "The measures log " + log + " does not read: no measures are compared.");
+    EXPECT_EQ(form.tblOC.RowCount(), 0u);
+}
+
+TEST_F(Ephemeris, RefusedElementsTakeTheComparedMeasuresAway) {
+    WriteLog({Measure("15232+3017", "STF 1937 AB", "2026.3000", "8.200", "0.810")});
+    CalculateQuietly(kEtaCrB);
+    ASSERT_EQ(form.tblOC.RowCount(), 1u);
+    Elements circular = kEtaCrB;
+    circular.eccentricity = "1";
+    CalculateRefused(circular, "The eccentricity must lie in the range [0,1) ",
+                     "Erroneous input value");
+    EXPECT_EQ(form.tblOC.RowCount(), 0u);
+    EXPECT_TRUE(form.PlottedMeasures().empty());
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "The elements are not valid: no measures are compared with them.");
+}
+
+// The table's predicted figures are the ephemeris row's for the same date,
+// to the character, all round two orbits and through an eclipse.
+TEST(EphemerisMeasures, PredictedFiguresAreTheEphemerisRows) {
+    const OrbitElements orbits[] = {
+        {41.623, 0.907, 59.025, 23.717, 1934.008, 0.2763, 219.907},
+        {100, 1, 90, 100, 2000, 0.95, 30},  // edge-on: through the primary
+        {1, 0, 30, 0, 0, 0.5, 0},           // no axis: always in eclipse
+    };
+    for (const OrbitElements& elements : orbits) {
+        for (int step = 0; step <= 400; ++step) {
+            const std::string epoch = FormatFixed(1900.0 + step * 0.3125, 0, 4);
+            SCOPED_TRACE(epoch);
+            const EphemerisRow row = EphemerisRowAt(elements, ReadNumber(epoch));
+            const measures::Residual r =
+                measures::ResidualOf(Measure("", "X", epoch, "0.000", "0.000"), elements);
+            EXPECT_EQ(r.positionAngle, row.positionAngle);
+            EXPECT_EQ(r.separation, row.separation);
+        }
+    }
+}
+
+// A catalogue orbit's pair is found by its designations, whatever the name
+// field says, and its O-C is the one the measures window shows for the same
+// line attached there, whatever units the line gives.
+TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
+    WriteLog({Measure("15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.810"),
+              Measure("15232+3017", "", "1990.5000", "200.000", "0.500"),
+              Measure("15232+3017", "TST 41 BC", "2026.3000", "100.000", "10.000")});
+    const std::vector<testing::CatalogueFields> units = {
+        {},
+        {.period = "15202.47604", .periodUnit = 'd'},
+        {.axis = "907.00000", .axisUnit = 'm'},
+        {.periastron = "27440.970216", .periastronUnit = 'm'}};
+    for (const testing::CatalogueFields& fields : units) {
+        const std::string line = testing::CatalogueLine(fields);
+        SCOPED_TRACE(line);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.Fields("Catalogue Line", {""}, {line});
+            form.btnCatalogueLine.Click();
+            dialogs.ExpectDone();
+        }
+        ASSERT_TRUE(form.LoadedOrbit());
+        form.edtDateObs.Type("2026.3");
+        {
+            ScriptedDialogs none;
+            form.btnCalc.Click();
+            none.ExpectDone();
+        }
+        ASSERT_EQ(form.tblOC.RowCount(), 2u);
+        EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of TST  41AB from the measures log " +
+                                                  ShownPath(measures::LogFilePath()) + ".");
+
+        measures::AttachOrbit(line);
+        const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();
+        const std::vector<measures::Row> rows = measures::ReadLog();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const measures::AttachedOrbit* orbit = measures::AttachedOrbitOf(attached, rows[i]);
+            ASSERT_NE(orbit, nullptr);
+            const measures::Residual r = measures::ResidualOf(rows[i], orbit->elements);
+            EXPECT_EQ(form.tblOC.Rows()[i],
+                      (std::vector<std::string>{
+                          rows[i][measures::IndexOf(measures::Column::Epoch)],
+                          rows[i][measures::IndexOf(measures::Column::PositionAngle)],
+                          rows[i][measures::IndexOf(measures::Column::Separation)], r.positionAngle,
+                          r.separation, r.positionAngleOC, r.separationOC, r.note}));
+        }
+        EXPECT_EQ(form.tblOC.Rows()[0][5], "1.169");
+    }
 }
 
 }  // namespace

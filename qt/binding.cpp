@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -1267,6 +1268,98 @@ std::optional<std::vector<std::string>> QtDialogs::FieldsBox(
     FieldsDialog dialog(ToQ(caption), fields, DialogOwner());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Answers();
+}
+
+namespace {
+
+// A search field over a list of what it finds, listed anew as the observer
+// types. The first item listed is the current one, so Enter takes it; the
+// arrow and page keys in the field move through the list.
+class PickDialog : public CentredDialog {
+public:
+    PickDialog(const QString& caption, const QString& prompt, const ui::PickSearch& search,
+               const QString& initialSearch, QWidget* owner)
+        : CentredDialog(owner), search_(search) {
+        setWindowTitle(caption);
+        auto* label = new QLabel(prompt, this);
+        label->setTextFormat(Qt::PlainText);
+        edit_ = new Field(this);
+        edit_->setMaxLength(255);
+        edit_->setAccessibleName(WithoutAccessKey(prompt));
+        label->setBuddy(edit_);
+        list_ = new QListWidget(this);
+        list_->setAccessibleName(caption + ": what the search finds");
+        list_->setMinimumSize(QFontMetrics(font()).averageCharWidth() * 72,
+                              QFontMetrics(font()).height() * 16);
+        list_->setUniformItemSizes(true);
+        QDialogButtonBox* buttons = OkCancelButtons();
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(label);
+        layout->addWidget(edit_);
+        layout->addWidget(list_);
+        layout->addWidget(buttons);
+        connect(edit_, &QLineEdit::textChanged, this, [this] { Refill(); });
+        connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            if (item->flags() & Qt::ItemIsSelectable) accept();
+        });
+        edit_->installEventFilter(this);
+        edit_->setText(initialSearch);
+        Refill();  // an empty initial search changes no text
+    }
+
+    std::optional<ui::PickAnswer> Answer() const {
+        const int row = list_->currentRow();
+        if (row < 0 || row >= shown_) return std::nullopt;
+        return ui::PickAnswer{searched_, static_cast<std::size_t>(row)};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                QApplication::sendEvent(list_, event);
+                return true;
+            default:
+                break;
+            }
+        }
+        return CentredDialog::eventFilter(watched, event);
+    }
+
+private:
+    void Refill() {
+        searched_ = edit_->text().toStdString();
+        const ui::PickItems found = search_(searched_);
+        list_->clear();
+        for (const std::string& item : found.items) list_->addItem(ToQ(item));
+        shown_ = static_cast<int>(found.items.size());
+        if (found.more > 0) {
+            auto* more = new QListWidgetItem(ToQ(ui::MoreMatchedLine(found.more)), list_);
+            more->setFlags(Qt::ItemIsEnabled);  // said, never chosen
+        }
+        if (shown_ > 0) list_->setCurrentRow(0);
+    }
+
+    const ui::PickSearch& search_;
+    Field* edit_;
+    QListWidget* list_;
+    std::string searched_;
+    int shown_ = 0;
+};
+
+}  // namespace
+
+std::optional<ui::PickAnswer> QtDialogs::PickBox(const std::string& caption,
+                                                 const std::string& prompt,
+                                                 const ui::PickSearch& search,
+                                                 const std::string& initialSearch) {
+    PickDialog dialog(ToQ(caption), ToQ(prompt), search, ToQ(initialSearch), DialogOwner());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answer();
 }
 
 namespace {

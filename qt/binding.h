@@ -122,6 +122,10 @@ public:
     // multi-line one) with OK and Cancel.
     std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
+    // A search field over the list of what it finds, with OK and Cancel.
+    std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
+                                          const ui::PickSearch& search,
+                                          const std::string& initialSearch) override;
 };
 
 // Shows the form and runs the event loop until the window closes. A

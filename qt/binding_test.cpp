@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include "common/faults.h"
 #include "common/ui/dialogs.h"
 #include "qt/testing/dialog_driver.h"
+#include "qt/testing/night_vision.h"
 #include "qt/testing/offscreen.h"
 
 using namespace dscalc;
@@ -142,6 +144,13 @@ private:
         table.SetRows(std::move(kept));
     }
 };
+
+// A box a test expected to close: closed, so that the test goes on.
+void StillOpen(QDialog* dialog, const char* when, QStringList& problems) {
+    if (!dialog->isVisible()) return;
+    problems << QString("the box is still open ") + when;
+    dialog->reject();
+}
 
 }  // namespace
 
@@ -783,6 +792,122 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(form.lblSaid.Caption(), std::string());
+    }
+
+    // A pick box: a search field over the list it finds, listed anew as
+    // the observer types and bounded with a line saying how many more
+    // matched; the arrow keys in the field move through the list, Enter or
+    // a double click takes an item, Escape cancels; it follows night vision.
+    void aPickBoxSearchesAsTyped() {
+        qt::QtDialogs dialogs;
+        std::vector<std::string> names;
+        for (int i = 0; i < 250; ++i)
+            names.push_back(QString("Pair %1").arg(i, 3, 10, QChar('0')).toStdString());
+        const ui::PickSearch search = [&names](const std::string& text) {
+            ui::PickItems found;
+            for (const std::string& name : names) {
+                if (name.find(text) == std::string::npos) continue;
+                if (found.items.size() < 200) {
+                    found.items.push_back(name);
+                } else {
+                    ++found.more;
+                }
+            }
+            return found;
+        };
+        struct Parts {
+            QDialog* dialog = nullptr;
+            QLineEdit* field = nullptr;
+            QListWidget* list = nullptr;
+        };
+        const auto parts = [] {
+            Parts p;
+            p.dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (p.dialog) {
+                p.field = p.dialog->findChild<QLineEdit*>();
+                p.list = p.dialog->findChild<QListWidget*>();
+            }
+            return p;
+        };
+
+        QStringList problems;
+        QTimer::singleShot(50, [&] {
+            const Parts p = parts();
+            if (!p.field || !p.list) {
+                problems << "no pick box";
+                if (p.dialog) p.dialog->reject();
+                return;
+            }
+            if (p.dialog->windowTitle() != "Pick a Pair") problems << p.dialog->windowTitle();
+            if (p.field->accessibleName() != "Pair:")
+                problems << "field " + p.field->accessibleName();
+            if (!p.list->accessibleName().startsWith("Pick a Pair")) problems << "list name";
+            if (p.field->text() != "Pair") problems << "initial search " + p.field->text();
+            if (p.list->count() != 201) problems << "listed " + QString::number(p.list->count());
+            const QListWidgetItem* more = p.list->item(200);
+            if (!more || more->text() != QString::fromStdString(ui::MoreMatchedLine(50)) ||
+                (more->flags() & Qt::ItemIsSelectable))
+                problems << "the more-matched line";
+            p.field->selectAll();
+            QTest::keyClicks(p.field, "Pair 01");
+            if (p.list->count() != 10 || p.list->currentRow() != 0)
+                problems << "after typing: " + QString::number(p.list->count());
+            QTest::keyClick(p.field, Qt::Key_Down);
+            if (p.list->currentItem()->text() != "Pair 011") problems << "Down";
+            QTest::keyClick(p.field, Qt::Key_Return);
+            StillOpen(p.dialog, "after Enter", problems);
+        });
+        auto answer = dialogs.PickBox("Pick a Pair", "&Pair:", search, "Pair");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QVERIFY(answer);
+        QCOMPARE(answer->search, std::string("Pair 01"));
+        QCOMPARE(answer->index, std::size_t(1));
+
+        // A double click on an item takes it.
+        QTimer::singleShot(50, [&] {
+            const Parts p = parts();
+            if (!p.list) return;
+            QListWidgetItem* item = p.list->item(2);
+            const QPoint at = p.list->visualItemRect(item).center();
+            QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(p.list->viewport(), Qt::LeftButton, {}, at);
+            StillOpen(p.dialog, "after a double click", problems);
+        });
+        answer = dialogs.PickBox("Pick a Pair", "&Pair:", search, "Pair 1");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QVERIFY(answer);
+        QCOMPARE(answer->search, std::string("Pair 1"));
+        QCOMPARE(answer->index, std::size_t(2));
+
+        // Escape cancels; so does Enter when nothing matched.
+        QTimer::singleShot(50, [&] {
+            if (const Parts p = parts(); p.field) {
+                QTest::keyClick(p.field, Qt::Key_Escape);
+                StillOpen(p.dialog, "after Escape", problems);
+            }
+        });
+        QVERIFY(!dialogs.PickBox("Pick a Pair", "&Pair:", search, ""));
+        QTimer::singleShot(50, [&] {
+            if (const Parts p = parts(); p.field) {
+                QTest::keyClick(p.field, Qt::Key_Return);
+                StillOpen(p.dialog, "after Enter with nothing listed", problems);
+            }
+        });
+        QVERIFY(!dialogs.PickBox("Pick a Pair", "&Pair:", search, "nothing"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+
+        // At night: red on black, like every box.
+        qt::SetNightVision(true);
+        int brightest = -1;
+        QTimer::singleShot(100, [&] {
+            const Parts p = parts();
+            if (!p.dialog) return;
+            brightest = testing::BrightestGreenOrBlue(p.dialog->grab().toImage());
+            p.dialog->reject();
+        });
+        dialogs.PickBox("Pick a Pair", "&Pair:", search, "Pair");
+        qt::SetNightVision(false);
+        QVERIFY2(brightest >= 0 && brightest <= 16, qPrintable(QString::number(brightest)));
     }
 };
 

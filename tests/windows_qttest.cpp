@@ -33,6 +33,17 @@ QString Shown(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
     if (qobject_cast<QPlainTextEdit*>(widget)) return qt::ColumnText(widget);
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        const QAbstractItemModel* model = view->model();
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+            rows << cells.join('\t');
+        }
+        return rows.join('\n');
+    }
     return "(a widget that shows no text)";
 }
 
@@ -145,8 +156,10 @@ private slots:
         // The data files stand before the window is made, as a window may
         // read them when it opens: the case is looked up once on a form of
         // its own to learn them.
-        if (const auto before = entry.windowCases(*entry.make()).at(index).locationFile) {
-            testing::WriteFileBytes(LocationFilePath(), *before);
+        const tools::WindowCase before = entry.windowCases(*entry.make()).at(index);
+        if (before.locationFile) testing::WriteFileBytes(LocationFilePath(), *before.locationFile);
+        for (const tools::WrittenFile& file : before.dataFiles) {
+            testing::WriteFileBytes(file.path(), file.bytes);
         }
         const auto form = entry.make();
         const tools::WindowCase c = entry.windowCases(*form).at(index);
@@ -206,6 +219,10 @@ private slots:
             const QString apart = TableOutOfStep(shown);
             QVERIFY2(apart.isEmpty(), qPrintable(where + apart));
             if (step.copied) {
+                // The shortcut reaches the window once it is active again
+                // after any box the step showed.
+                shown.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&shown));
                 QApplication::clipboard()->clear();
                 QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
                 QCOMPARE(QApplication::clipboard()->text(), ToQ(*step.copied));

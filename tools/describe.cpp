@@ -125,6 +125,14 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
      {"measures.csv",
       "the measures log, a CSV row per reduced night of a double star (designations, epoch, "
       "position angle, separation, their standard deviations, date, site, aperture, notes)"}},
+    {"orbits",
+     {"orb6orbits.txt",
+      "the observer's copy of the orbit catalogue's text version, one orbit a line in the "
+      "catalogue's fixed columns, as its keepers publish it"}},
+    {"attached-orbits",
+     {"orbits.txt",
+      "the orbits attached to pairs of the measures log, one line of the orbit catalogue's "
+      "text version per pair, as it was pasted"}},
 };
 
 // The files of its own a program keeps beside the shared settings file

@@ -36,7 +36,7 @@ struct TypedText {
 
 struct ShownText {
     const ui::Control* control;
-    std::string text;  // a memo's lines joined by LF
+    std::string text;  // a memo's lines joined by LF; a table's rows as shown, cells by tabs
 };
 
 // A data file's bytes (LocationFilePath, MicrometerFilePath, ...).
@@ -79,6 +79,8 @@ struct WindowCase {
     std::vector<WindowStep> steps;
     // Looked at after the last step.
     std::vector<ControlLook> looks = {};
+    // Other data files' bytes before the window is made (the measures log).
+    std::vector<WrittenFile> dataFiles = {};
 };
 
 }  // namespace dscalc::tools

@@ -399,8 +399,8 @@ std::string DescribeOrbit(const CatalogueOrbit& orbit) {
         flags += said;
     };
     if (orbit.nodeFlag == '*') flag("ascending node identified");
-    if (orbit.nodeFlag == 'q') flag("node flipped by 180° after publication");
-    if (orbit.omegaFlag == 'q') flag("argument of periastron flipped by 180° after publication");
+    if (orbit.nodeFlag == 'q') flag("node flipped by 180°");
+    if (orbit.omegaFlag == 'q') flag("ω flipped by 180°");
     if (!flags.empty()) words += (words.empty() ? "" : "; ") + flags;
     return words;
 }
@@ -421,6 +421,48 @@ Catalogue ParseCatalogue(std::string_view text) {
         }
     }
     return catalogue;
+}
+
+const Catalogue& CatalogueFile::Get() {
+    namespace fs = std::filesystem;
+    const fs::path path = OrbitCatalogueFilePath();
+    const auto refuse = [&path](const std::string& problem) {
+        throw InputRefused("The orbit catalogue cannot be read. \n" + path.string() + problem +
+                               "\nSave the catalogue keepers' text version of the orbit "
+                               "catalogue (the Sixth Catalog of Orbits of Visual Binary Stars) "
+                               "under that name.",
+                           "Orbit Catalogue");
+    };
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) refuse(" is not a plain file.");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > kMaxCatalogueBytes) {
+        refuse(" is too large to be the orbit catalogue (over " +
+               std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
+               " MB; the catalogue is about 1 MB).");
+    }
+    const fs::file_time_type modified = fs::last_write_time(path, error);
+    if (catalogue_ && !error && path == path_ && size == size_ && modified == modified_) {
+        return *catalogue_;
+    }
+    catalogue_.reset();
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxCatalogueBytes);
+    } catch (const Fault& fault) {
+        if (fault.Kind() != FaultKind::File) throw;
+        if (fault.FileCode() == 2) refuse(" is missing.");
+        if (fault.FileCode() == kDamagedFileFault) refuse(" does not read as the orbit catalogue.");
+        refuse(" cannot be read: " + WithFinalStop(fault.Message()));
+    }
+    Catalogue catalogue = ParseCatalogue(bytes);
+    if (catalogue.orbits.empty()) refuse(" holds no orbit of the catalogue.");
+    catalogue_ = std::move(catalogue);
+    path_ = path;
+    size_ = size;
+    modified_ = modified;
+    return *catalogue_;
 }
 
 std::vector<const CatalogueOrbit*> FindOrbits(const Catalogue& catalogue, std::string_view search,

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -115,7 +116,9 @@ CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit);
 std::string OrbitDesignation(const CatalogueOrbit& orbit);
 
 // Where the orbit comes from, in words: designations, grade, reference and
-// what the flags beside the node and ω say, e.g.
+// what the flags beside the node and ω say ("ascending node identified",
+// "node flipped by 180°", "ω flipped by 180°": a flip made after the orbit
+// was published), e.g.
 // "STF1937AB, WDS 16147+3352, grade 1, Msn2006; ascending node identified".
 std::string DescribeOrbit(const CatalogueOrbit& orbit);
 
@@ -134,6 +137,25 @@ struct Catalogue {
     std::size_t skippedLines = 0;
 };
 Catalogue ParseCatalogue(std::string_view text);
+
+// The observer's copy of the catalogue, read whole and parsed when first
+// wanted, and again only when the file's path, size or modification time
+// has changed since, so that the picker opens at once after the first time.
+class CatalogueFile {
+public:
+    // The catalogue at OrbitCatalogueFilePath(). A file that is missing,
+    // larger than kMaxCatalogueBytes, not a plain file, unreadable or
+    // without a single orbit ends the click with a box (InputRefused,
+    // caption "Orbit Catalogue") naming the full path and how to get the
+    // file.
+    const Catalogue& Get();
+
+private:
+    std::filesystem::path path_;
+    std::uintmax_t size_ = 0;
+    std::filesystem::file_time_type modified_;
+    std::optional<Catalogue> catalogue_;
+};
 
 // The orbits whose WDS designation or discoverer designation contains
 // `search` (case and blanks ignored), at most `limit` of them, in file order.

@@ -121,6 +121,7 @@ TEST(ElementTexts, KeepTheDigitsTheLineHolds) {
         {{.periastron = "       27441", .periastronUnit = 'd'}, "41.623", "0.907", "1934.007"},
         {{.periastron = "     19.3401", .periastronUnit = 'c'}, "41.623", "0.907", "1934.01"},
         {{.period = "41.623000E0", .axis = "  9.07D-1"}, "41.623", "0.907", "1934.008"},
+        {{.period = "        42.", .axis = "     .907"}, "42", "0.907", "1934.008"},
     };
     for (const Case& c : cases) {
         const CatalogueElementTexts texts = ElementTexts(Parsed(CatalogueLine(c.fields)));
@@ -153,9 +154,9 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     EXPECT_EQ(orbit.omegaFlag, 'q');
     EXPECT_DOUBLE_EQ(orbit.elements.ascendingNode.Value(), 23.717);
     EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
-    EXPECT_EQ(DescribeOrbit(orbit),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180° after "
-              "publication, argument of periastron flipped by 180° after publication");
+    EXPECT_EQ(
+        DescribeOrbit(orbit),
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180°, ω flipped by 180°");
 
     PutAt(line, 31, std::string(14, ' '));
     PutAt(line, 152, " ");
@@ -190,6 +191,11 @@ TEST(ParseCatalogueLine, RefusesWhatIsNotAnOrbitNamingTheColumns) {
          "Columns 82-92 (the period) hold '41,623', which is not a number. "},
         {with(82, "        nan"), "Columns 82-92 (the period) hold 'nan', which is not a number. "},
         {with(82, "        inf"), "Columns 82-92 (the period) hold 'inf', which is not a number. "},
+        {with(82, "    41.623."),
+         "Columns 82-92 (the period) hold '41.623.', which is not a number. "},
+        {with(82, "          -"), "Columns 82-92 (the period) hold '-', which is not a number. "},
+        {with(82, "       1e+x"),
+         "Columns 82-92 (the period) hold '1e+x', which is not a number. "},
         {with(82, "     41 623"),
          "Columns 82-92 (the period) hold '41 623', which is not a number. "},
         {with(82, "      1e999"),

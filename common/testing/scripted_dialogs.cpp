@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,8 @@ namespace dscalc::testing {
 namespace {
 
 const char* KindName(int kind) {
-    static const char* const names[] = {"message box", "prompt", "error box", "save-file box",
-                                        "fields box"};
+    static const char* const names[] = {"message box",   "prompt",     "error box",
+                                        "save-file box", "fields box", "pick box"};
     return names[kind];
 }
 
@@ -71,6 +72,17 @@ ScriptedDialogs& ScriptedDialogs::Fields(std::string caption, std::vector<std::s
 ScriptedDialogs& ScriptedDialogs::CancelFields(std::string caption,
                                                std::vector<std::string> shown) {
     script_.push_back({Kind::Fields, std::move(caption), Shown(shown), std::nullopt});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::Pick(std::string caption, std::string search,
+                                       std::string chosen) {
+    script_.push_back({Kind::Pick, std::move(caption), std::move(search), std::move(chosen)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::CancelPick(std::string caption, std::string search) {
+    script_.push_back({Kind::Pick, std::move(caption), std::move(search), std::nullopt});
     return *this;
 }
 
@@ -143,6 +155,30 @@ std::optional<std::vector<std::string>> ScriptedDialogs::FieldsBox(
     Step step;
     Expect(Kind::Fields, caption, Shown(shown), step);
     return step.typed;
+}
+
+std::optional<ui::PickAnswer> ScriptedDialogs::PickBox(const std::string& caption,
+                                                       const std::string&,
+                                                       const ui::PickSearch& search,
+                                                       const std::string& initialSearch) {
+    search(initialSearch);  // what the box lists as it opens
+    const std::string typed = script_.empty() ? std::string() : script_.front().second;
+    Step step;
+    Expect(Kind::Pick, caption, typed, step);
+    if (step.kind != Kind::Pick || derailed_) return std::nullopt;
+    lastPick_ = search(typed);
+    if (!step.answer) return std::nullopt;
+    const auto& items = lastPick_.items;
+    const auto found = std::find(items.begin(), items.end(), *step.answer);
+    if (found == items.end()) {
+        std::string listed;
+        for (const std::string& item : items) listed += "\n  " + item;
+        ADD_FAILURE() << "pick box \"" << caption << "\" lists no \"" << *step.answer
+                      << "\" for the search \"" << typed << "\"; it lists:" << listed;
+        derailed_ = true;
+        return std::nullopt;
+    }
+    return ui::PickAnswer{typed, static_cast<std::size_t>(found - items.begin())};
 }
 
 namespace {

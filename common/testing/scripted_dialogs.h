@@ -36,6 +36,14 @@ public:
                             std::vector<std::string> typed);
     ScriptedDialogs& CancelFields(std::string caption, std::vector<std::string> shown);
 
+    // A pick box under this caption, the search typed into it and the item
+    // then chosen, by its text; or the box cancelled after the search.
+    ScriptedDialogs& Pick(std::string caption, std::string search, std::string chosen);
+    ScriptedDialogs& CancelPick(std::string caption, std::string search);
+    // The items the last pick box listed for the search typed, and its
+    // more-matched count.
+    const ui::PickItems& LastPickList() const { return lastPick_; }
+
     // Checks that the script has been played to its end.
     void ExpectDone();
 
@@ -47,9 +55,12 @@ public:
                                            const std::vector<std::string>& filters) override;
     std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
+    std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
+                                          const ui::PickSearch& search,
+                                          const std::string& initialSearch) override;
 
 private:
-    enum class Kind { Message, Prompt, Error, SaveFile, Fields };
+    enum class Kind { Message, Prompt, Error, SaveFile, Fields, Pick };
     struct Step {
         Kind kind;
         std::string first;   // message text, prompt or fields box caption
@@ -60,6 +71,7 @@ private:
     void Expect(Kind kind, const std::string& first, const std::string& second, Step& step);
 
     std::deque<Step> script_;
+    ui::PickItems lastPick_;
     bool derailed_ = false;
     ui::DialogsInstaller installed_{*this};
 };

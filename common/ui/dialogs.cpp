@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "../faults.h"
 #include "../numbers.h"
@@ -38,6 +39,11 @@ public:
                                                       const std::vector<FieldRequest>&) override {
         NoBackend("fields box", caption);
     }
+
+    std::optional<PickAnswer> PickBox(const std::string& caption, const std::string&,
+                                      const PickSearch&, const std::string&) override {
+        NoBackend("pick box", caption);
+    }
 };
 
 NoDialogs noDialogs;
@@ -65,6 +71,15 @@ std::optional<std::string> Dialogs::SaveFileBox(const std::string&, const std::s
 std::optional<std::vector<std::string>> Dialogs::FieldsBox(const std::string&,
                                                            const std::vector<FieldRequest>&) {
     return std::nullopt;
+}
+
+std::optional<PickAnswer> Dialogs::PickBox(const std::string&, const std::string&,
+                                           const PickSearch&, const std::string&) {
+    return std::nullopt;
+}
+
+std::string MoreMatchedLine(std::size_t more) {
+    return "… and " + std::to_string(more) + " more matched: type more to narrow the list";
 }
 
 DialogsInstaller::DialogsInstaller(Dialogs& dialogs) : previous_(current) { current = &dialogs; }
@@ -122,6 +137,14 @@ std::vector<std::string> PromptForFields(
         }
         for (std::size_t i = 0; i < fields.size(); ++i) fields[i].text = (*answers)[i];
     }
+}
+
+std::optional<ui::PickAnswer> PickFromList(const std::string& caption, const std::string& prompt,
+                                           const ui::PickSearch& search,
+                                           const std::string& initialSearch) {
+    auto answer = ui::CurrentDialogs().PickBox(caption, prompt, search, initialSearch);
+    if (!answer || answer->index >= search(answer->search).items.size()) return std::nullopt;
+    return answer;
 }
 
 }  // namespace dscalc

@@ -2,6 +2,7 @@
 // the Qt one in the programs, a scripted one in the tests.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -11,6 +12,24 @@
 #include "../faults.h"
 
 namespace dscalc::ui {
+
+// What a pick box lists for one search: the items' texts, one a line, and
+// how many more matched than the box is given to show.
+struct PickItems {
+    std::vector<std::string> items;
+    std::size_t more = 0;
+};
+using PickSearch = std::function<PickItems(const std::string& search)>;
+
+// The item chosen in a pick box: the search it was listed for, and its
+// place in that list.
+struct PickAnswer {
+    std::string search;
+    std::size_t index = 0;
+};
+
+// The last line of a pick box's list when more matched than it shows.
+std::string MoreMatchedLine(std::size_t more);
 
 // One field of a fields box.
 struct FieldRequest {
@@ -45,6 +64,15 @@ public:
     // backend that has no such box cancels it.
     virtual std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<FieldRequest>& fields);
+
+    // A modal box with a search field, which starts out holding
+    // `initialSearch`, over the list `search` gives for what it holds,
+    // listed anew as the observer types; OK, Enter or a double click takes
+    // the item chosen. Nothing when the observer cancels it. A backend that
+    // has no such box cancels it.
+    virtual std::optional<PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
+                                              const PickSearch& search,
+                                              const std::string& initialSearch);
 };
 
 // Installs a backend for as long as the object lives; the one before it
@@ -105,6 +133,15 @@ double PromptForNumber(const std::string& caption, const std::string& prompt);
 std::vector<std::string> PromptForFields(
     const std::string& caption, std::vector<ui::FieldRequest> fields,
     const std::function<void(const std::vector<std::string>&)>& check);
+
+// Asks the observer to choose one item of a list that `search` makes from
+// the text typed above it (the list as it stands when the box opens is
+// search(initialSearch)). The item's place in search(answer.search), which
+// is checked to be in it; nothing when the observer cancels the box or
+// chooses nothing.
+std::optional<ui::PickAnswer> PickFromList(const std::string& caption, const std::string& prompt,
+                                           const ui::PickSearch& search,
+                                           const std::string& initialSearch);
 
 }  // namespace dscalc
 

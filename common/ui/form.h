@@ -151,7 +151,14 @@ public:
     Edit(Container& parent, Rect rect, Style style = {});
     void SetText(std::string text) { SetTextAndNotify(std::move(text)); }
     // Text typed by the observer (the binding) or by a test.
-    void Type(std::string text) { SetTextQuietly(std::move(text)); }
+    void Type(std::string text) {
+        SetTextQuietly(std::move(text));
+        if (onTyped_) onTyped_();
+    }
+    // Called after each typed change (the binding also reports the text a
+    // handler set, once it shows it); for a form that must notice at once
+    // that a field no longer holds what it put there.
+    void OnTyped(std::function<void()> hook) { onTyped_ = std::move(hook); }
 
     // The button Enter in this field presses, where a window has more than
     // one that calculates; otherwise the binding takes the first button in
@@ -164,6 +171,7 @@ protected:
 
 private:
     Button* enterButton_ = nullptr;
+    std::function<void()> onTyped_;
 };
 
 // Shows a result; the observer can select and copy but not change it.

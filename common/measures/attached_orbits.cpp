@@ -1,0 +1,211 @@
+#include "attached_orbits.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/numbers.h"
+#include "orbit_residuals.h"
+
+namespace dscalc::measures {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCaption = "Attached Orbits";
+constexpr std::size_t kNoOrbit = static_cast<std::size_t>(-1);
+
+// The line without the CR a Windows editor or a paste leaves at its end.
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    return line;
+}
+
+OrbitElements AsTheFieldsTakeThem(const CatalogueOrbit& orbit) {
+    const CatalogueElementTexts texts = ElementTexts(orbit);
+    const auto read = [](const std::string& text) { return ParseNumber(text).value_or(0.0); };
+    return {read(texts.period),
+            read(texts.semiMajorAxis),
+            read(texts.inclination),
+            read(texts.ascendingNode),
+            read(texts.periastron),
+            read(texts.eccentricity),
+            read(texts.argumentOfPeriastron)};
+}
+
+AttachedOrbit Attached(std::string_view line, CatalogueOrbit orbit) {
+    const OrbitElements elements = AsTheFieldsTakeThem(orbit);
+    return {std::string(line), std::move(orbit), elements};
+}
+
+bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+std::string FileText(const std::vector<AttachedOrbit>& orbits) {
+    std::string text;
+    for (const AttachedOrbit& attached : orbits) text += attached.line + "\n";
+    return text;
+}
+
+void WriteOrbits(const std::vector<AttachedOrbit>& orbits) {
+    const fs::path path = AttachedOrbitsFilePath();
+    try {
+        WriteWholeFile(path, FileText(orbits));
+    } catch (const Fault& fault) {
+        throw InputRefused("The attached orbits " + path.string() + " could not be written: " +
+                               fault.Message() + ". Nothing was changed. ",
+                           kCaption);
+    }
+}
+
+}  // namespace
+
+fs::path AttachedOrbitsFilePath() { return DataDirectory() / "orbits.txt"; }
+
+std::vector<AttachedOrbit> ParseAttachedOrbits(std::string_view text, const fs::path& shownPath) {
+    std::vector<AttachedOrbit> orbits;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line =
+            WithoutLineEnd(text.substr(0, end == std::string_view::npos ? text.size() : end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (Blank(line)) continue;
+        ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+        if (!parsed.orbit) {
+            throw InputRefused("Line " + std::to_string(number) + " of " + ShownPath(shownPath) +
+                                   " is not an orbit of the catalogue: " + parsed.fault.message +
+                                   "It is left as it is. ",
+                               kCaption);
+        }
+        orbits.push_back(Attached(line, std::move(*parsed.orbit)));
+    }
+    return orbits;
+}
+
+std::vector<AttachedOrbit> ReadAttachedOrbits() {
+    const fs::path path = AttachedOrbitsFilePath();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return {};
+    std::string text;
+    try {
+        text = ReadWholeFile(path, kMaxAttachedOrbitsBytes);
+    } catch (const Fault& fault) {
+        const std::string why = fault.FileCode() == kDamagedFileFault
+                                    ? "it is not a plain file of at most 4 MB"
+                                    : fault.Message();
+        throw InputRefused("The attached orbits " + ShownPath(path) + " cannot be read: " + why +
+                               ". Nothing was changed. ",
+                           kCaption);
+    }
+    return ParseAttachedOrbits(text, path);
+}
+
+bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b) {
+    const std::string discovererA = NormalisedDesignation(a.discoverer);
+    const std::string discovererB = NormalisedDesignation(b.discoverer);
+    if (!discovererA.empty() && !discovererB.empty()) return discovererA == discovererB;
+    const std::string wds = NormalisedDesignation(a.wds);
+    return !wds.empty() && wds == NormalisedDesignation(b.wds);
+}
+
+const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Row& row) {
+    for (const AttachedOrbit& attached : orbits) {
+        if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
+    }
+    return nullptr;
+}
+
+AttachedOrbitIndex::AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits) : orbits_(orbits) {
+    for (std::size_t i = 0; i < orbits.size(); ++i) {
+        const std::string discoverer = NormalisedDesignation(orbits[i].orbit.discoverer);
+        const std::string wds = NormalisedDesignation(orbits[i].orbit.wds);
+        if (!discoverer.empty()) byDiscoverer_.try_emplace(discoverer, i);
+        if (!wds.empty()) {
+            byWds_.try_emplace(wds, i);
+            if (discoverer.empty()) byWdsAlone_.try_emplace(wds, i);
+        }
+    }
+}
+
+const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
+    const auto find = [](const std::unordered_map<std::string, std::size_t>& map,
+                         const std::string& key) {
+        const auto found = key.empty() ? map.end() : map.find(key);
+        return found == map.end() ? kNoOrbit : found->second;
+    };
+    const std::string discoverer = NormalisedDesignation(row[IndexOf(Column::Discoverer)]);
+    const std::string wds = NormalisedDesignation(row[IndexOf(Column::Wds)]);
+    // As IsOfPair: a measure with a discoverer designation is of an orbit
+    // with the same one, or of an orbit that has none and the same WDS
+    // designation; one without, of any orbit with its WDS designation.
+    const std::size_t place =
+        discoverer.empty() ? find(byWds_, wds)
+                           : std::min(find(byDiscoverer_, discoverer), find(byWdsAlone_, wds));
+    return place == kNoOrbit ? nullptr : &orbits_[place];
+}
+
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row) {
+    const fs::path path = OrbitCatalogueFilePath();
+    std::string text;
+    try {
+        text = ReadWholeFile(path, kMaxCatalogueBytes);
+    } catch (const Fault& fault) {
+        std::string why = fault.Message();
+        if (fault.FileCode() == 2) why = "it is missing";
+        if (fault.FileCode() == kDamagedFileFault) why = "it is not a plain file of at most 16 MB";
+        throw InputRefused("The orbit catalogue " + ShownPath(path) + " cannot be read: " + why +
+                               ". Save the catalogue keepers' text version of the orbit "
+                               "catalogue under that name. ",
+                           kCaption);
+    }
+    std::vector<AttachedOrbit> orbits;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = WithoutLineEnd(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+        if (parsed.orbit && IsOfPair(row, parsed.orbit->wds, parsed.orbit->discoverer))
+            orbits.push_back(Attached(line, std::move(*parsed.orbit)));
+    }
+    return orbits;
+}
+
+CatalogueOrbit AttachOrbit(std::string_view line) {
+    line = WithoutLineEnd(line);
+    if (line.find_first_of("\r\n") != std::string_view::npos) {
+        throw InputRefused("Paste one line of the orbit catalogue, not several. ", kCaption);
+    }
+    if (Blank(line)) throw InputRefused("Paste a line of the orbit catalogue. ", kCaption);
+    ParsedCatalogueLine parsed = ParseCatalogueLine(line);
+    if (!parsed.orbit) throw InputRefused(parsed.fault.message, kCaption);
+    if (NormalisedDesignation(parsed.orbit->wds).empty() &&
+        NormalisedDesignation(parsed.orbit->discoverer).empty()) {
+        throw InputRefused("The line names no pair: its WDS and discoverer columns are blank. ",
+                           kCaption);
+    }
+    LogLock lock;
+    std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
+    std::erase_if(orbits,
+                  [&](const AttachedOrbit& other) { return SamePair(other.orbit, *parsed.orbit); });
+    orbits.push_back(Attached(line, *parsed.orbit));
+    WriteOrbits(orbits);
+    return *parsed.orbit;
+}
+
+bool DetachOrbit(const Row& row) {
+    LogLock lock;
+    std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
+    const std::size_t before = orbits.size();
+    std::erase_if(orbits, [&](const AttachedOrbit& attached) {
+        return IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer);
+    });
+    if (orbits.size() == before) return false;
+    WriteOrbits(orbits);
+    return true;
+}
+
+}  // namespace dscalc::measures

@@ -1,0 +1,159 @@
+#include "common/measures/attached_orbits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/testing/catalogue_lines.h"
+#include "common/testing/scripted_dialogs.h"
+
+namespace dscalc::measures {
+namespace {
+
+using testing::CatalogueFields;
+using testing::CatalogueLine;
+using testing::PutAt;
+
+Row Measure(std::string wds, std::string discoverer) {
+    Row row;
+    row[IndexOf(Column::Wds)] = std::move(wds);
+    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
+    return row;
+}
+
+// The test line's pair under another discoverer designation.
+std::string OtherPair() {
+    std::string line = CatalogueLine();
+    PutAt(line, 20, "07346+3153");
+    PutAt(line, 31, "TST  42AB");
+    return line;
+}
+
+std::string Refusal(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const InputRefused& refused) {
+        EXPECT_EQ(refused.Caption(), "Attached Orbits");
+        return refused.Text();
+    }
+    return "(nothing refused)";
+}
+
+class AttachedOrbits : public ::testing::Test {
+protected:
+    testing::TemporaryDataHome home;
+    std::string FileBytes() const { return testing::ReadFileBytes(AttachedOrbitsFilePath()); }
+};
+
+TEST_F(AttachedOrbits, OneLinePerPairKeptAsPasted) {
+    EXPECT_TRUE(ReadAttachedOrbits().empty()) << "no file: no orbits";
+    const std::string first = CatalogueLine();
+    AttachOrbit(first + "\r\n");
+    AttachOrbit(OtherPair());
+    EXPECT_EQ(FileBytes(), first + "\n" + OtherPair() + "\n");
+
+    // The same pair again, its period now in days: it takes the earlier
+    // line's place, and the elements are those the element fields show.
+    const std::string days =
+        CatalogueLine(CatalogueFields{.period = "15202.47604", .periodUnit = 'd'});
+    const CatalogueOrbit attached = AttachOrbit(days);
+    EXPECT_EQ(attached.discoverer, "TST  41AB");
+    EXPECT_EQ(FileBytes(), OtherPair() + "\n" + days + "\n");
+    const std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
+    ASSERT_EQ(orbits.size(), 2u);
+    EXPECT_EQ(orbits[1].line, days);
+    EXPECT_EQ(orbits[1].elements.period.Value(), 41.623);
+    EXPECT_EQ(orbits[1].elements.periastronEpoch.Value(), 1934.008);
+
+    const Row measure = Measure("", "TST 41 AB");
+    ASSERT_NE(AttachedOrbitOf(orbits, measure), nullptr);
+    EXPECT_EQ(AttachedOrbitOf(orbits, measure)->line, days);
+    EXPECT_EQ(AttachedOrbitOf(orbits, Measure("", "TST 43 AB")), nullptr);
+
+    EXPECT_TRUE(DetachOrbit(measure));
+    EXPECT_FALSE(DetachOrbit(measure));
+    EXPECT_EQ(FileBytes(), OtherPair() + "\n");
+}
+
+TEST_F(AttachedOrbits, RefusedLinesLeaveTheFileAsItWas) {
+    AttachOrbit(OtherPair());
+    const std::string before = FileBytes();
+    std::string letters = CatalogueLine();
+    PutAt(letters, 82, "  41.6x3000");
+    std::string unnamed = CatalogueLine();
+    PutAt(unnamed, 20, std::string(25, ' '));
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"letters in the period", letters, ParseCatalogueLine(letters).fault.message},
+        {"two lines", CatalogueLine() + "\n" + OtherPair(),
+         "Paste one line of the orbit catalogue, not several. "},
+        {"nothing", "  ", "Paste a line of the orbit catalogue. "},
+        {"no designation", unnamed,
+         "The line names no pair: its WDS and discoverer columns are blank. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Refusal([&] { AttachOrbit(c.line); }), c.box);
+        EXPECT_EQ(FileBytes(), before);
+    }
+}
+
+TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
+    std::filesystem::create_directories(AttachedOrbitsFilePath().parent_path());
+    std::string truncated = CatalogueLine().substr(0, 100);
+    testing::WriteFileBytes(AttachedOrbitsFilePath(), CatalogueLine() + "\n\n" + truncated + "\n");
+    const std::string box = Refusal([] { ReadAttachedOrbits(); });
+    EXPECT_EQ(box.rfind("Line 3 of " + ShownPath(AttachedOrbitsFilePath()) +
+                            " is not an orbit of the catalogue: ",
+                        0),
+              0u)
+        << box;
+    EXPECT_NE(box.find(ParseCatalogueLine(truncated).fault.message), std::string::npos) << box;
+    // Nor is it rewritten by an attachment.
+    const std::string before = FileBytes();
+    Refusal([] { AttachOrbit(OtherPair()); });
+    EXPECT_EQ(FileBytes(), before);
+}
+
+// The index finds, for every row, the orbit the orbit-by-orbit look-up
+// finds: the first in the file that the row is of.
+TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
+    const auto orbit = [](std::string wds, std::string discoverer) {
+        AttachedOrbit attached;
+        attached.orbit.wds = std::move(wds);
+        attached.orbit.discoverer = std::move(discoverer);
+        return attached;
+    };
+    const std::vector<AttachedOrbit> orbits = {orbit("15232+3017", ""),
+                                               orbit("15232+3017", "STF1937AB"),
+                                               orbit("00491+5749", "STF60AB"),
+                                               orbit("00491+5749", "STF60AB"),
+                                               orbit("07346+3153", "STF1110AB"),
+                                               orbit("07346+3153", ""),
+                                               orbit("", "BU1AB")};
+    const std::vector<Row> rows = {Measure("15232+3017", "STF 1937 AB"),
+                                   Measure("15232+3017", ""),
+                                   Measure("15232+3017", "STF 1937 BC"),
+                                   Measure("00491+5749", "stf 60 ab"),
+                                   Measure("00491+5749", ""),
+                                   Measure("07346+3153", "STF 1110 AB"),
+                                   Measure("07346+3153", "STF 1110 BC"),
+                                   Measure("", "BU 1 AB"),
+                                   Measure("", ""),
+                                   Measure("99999+9999", "XYZ 1")};
+    const AttachedOrbitIndex index(orbits);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row[IndexOf(Column::Wds)] + " " + row[IndexOf(Column::Discoverer)]);
+        EXPECT_EQ(index.Of(row), AttachedOrbitOf(orbits, row));
+    }
+}
+
+}  // namespace
+}  // namespace dscalc::measures

@@ -1,0 +1,62 @@
+// Logged measures set against an orbit: where the orbit puts the companion
+// at each measure's epoch, and the measure minus that place (O-C, observed
+// minus computed), as observers check a pair against its published orbit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/sky/orbit.h"
+#include "log.h"
+
+namespace dscalc::measures {
+
+// One measure against the orbit. The predicted figures are written exactly
+// as the ephemeris window writes its row for the same date (position angle
+// and separation to 3 decimals, "Stars in" / "eclipse" when the orbit puts
+// the two stars together); O-C is the logged figure minus the predicted one
+// as shown, so that it can be checked by hand from the two columns, to the
+// 3 decimals of the log's columns. When there is nothing to compare, the O-C
+// cells are empty and `note` says why; no figure is ever made up.
+struct Residual {
+    std::string positionAngle;    // predicted, degrees, 0 <= PA < 360
+    std::string separation;       // predicted, seconds of arc
+    std::string positionAngleOC;  // degrees, -180 < O-C <= 180, the short way round
+    std::string separationOC;     // seconds of arc
+    std::string note;             // empty when both O-C cells hold a figure
+};
+
+// The measure of `row` (its Besselian epoch as written, its position angle
+// and separation) against the orbit of these elements.
+Residual ResidualOf(const Row& row, const OrbitElements& elements);
+
+// A measure and the orbit's place at its epoch as offsets from the primary
+// on the sky, seconds of arc north and east (position angle θ from north
+// through east: north = ρ cos θ, east = ρ sin θ), to draw the one against
+// the other. The orbit in eclipse puts the companion on the primary.
+struct MeasureOnTheSky {
+    double measuredNorth = 0;
+    double measuredEast = 0;
+    double predictedNorth = 0;
+    double predictedEast = 0;
+};
+// Nothing when the measure is not figures or the orbit gives no place.
+std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements);
+
+// A designation as the log's pairs are told apart: blanks dropped, letters
+// in upper case ("STF 1937 AB" and "stf1937ab" are one pair).
+std::string NormalisedDesignation(std::string_view text);
+
+// Whether a logged measure is of the pair with these designations (an
+// orbit's): the discoverer designations with their components when both
+// have one (one WDS designation covers every pair of a multiple star), else
+// the WDS designations; never when neither pair of designations is there.
+bool IsOfPair(const Row& row, std::string_view wds, std::string_view discoverer);
+
+// Whether a name typed for a star is the row's discoverer designation or
+// its WDS designation, blanks and case aside.
+bool IsNamed(const Row& row, std::string_view name);
+
+}  // namespace dscalc::measures
