@@ -348,6 +348,10 @@ std::string ReadBoundedFile(const fs::path& path, std::size_t maxBytes) {
         close(fd);
         RaiseDamagedFile();
     }
+    // Room for the whole file at once (and the byte that tells a file over
+    // the limit), rather than growing a large file's buffer step by step.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size >= bytes.size()) bytes.resize(std::min(kLimit, size + 1));
     while (total < kLimit) {
         const ssize_t got = read(fd, bytes.data() + total, roomToRead());
         if (got < 0 && errno == EINTR) continue;
@@ -457,7 +461,18 @@ std::string DataFileAdvice(const Fault& fault, const std::vector<DataFileWriter>
     return advice;
 }
 
+namespace {
+const Site* siteOverride = nullptr;
+}  // namespace
+
+SiteOverride::SiteOverride(const Site& site) : previous_(siteOverride), site_(site) {
+    siteOverride = &site_;
+}
+
+SiteOverride::~SiteOverride() { siteOverride = previous_; }
+
 Site ReadSite() {
+    if (siteOverride) return *siteOverride;
     return ReadingDataFile(DataFile::Location, [] {
         DataFileReader location(LocationFilePath());
         // Line by line, so that the first line that does not read is the fault.

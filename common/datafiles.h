@@ -212,4 +212,20 @@ struct Site {
 // file.
 Site ReadSite();
 
+// While it lives, ReadSite gives this site without reading the location
+// file: the command line's site options stand in for the file, the way the
+// file stands in for them in a window. The one before it comes back
+// afterwards.
+class SiteOverride {
+public:
+    explicit SiteOverride(const Site& site);
+    ~SiteOverride();
+    SiteOverride(const SiteOverride&) = delete;
+    SiteOverride& operator=(const SiteOverride&) = delete;
+
+private:
+    const Site* previous_;
+    Site site_;
+};
+
 }  // namespace dscalc

@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -149,16 +150,102 @@ namespace {
 // The value's 18 significant digits (rounded to nearest) and the power of
 // ten of the first one: |value| = d0.d1d2...d17 × 10^exponent.
 struct SignificantDigits {
-    std::string digits;
+    std::array<char, 18> digits{};
     int exponent = 0;
 };
+
+// The 18 digits of a magnitude from 10^-10 up to 10^17 (every figure a
+// window shows), worked out exactly in integers: the double is m × 2^k, and
+// m × 2^k × 10^(17 - exponent) = m × 5^(17 - exponent) × 2^(k + 17 - exponent)
+// is rounded to the nearest integer, an exact tie to even, as to_chars
+// rounds. About ten times as fast as to_chars with a precision, which long
+// tables of figures feel. Nothing outside that range.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Unsigned128;
+
+// 5^0 to 5^27, the largest that fits 64 bits.
+constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// The nine digits of a number below 10^9, into `to`.
+void NineDigits(std::uint32_t number, char* to) {
+    for (int i = 8; i >= 0; --i) {
+        to[i] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+}
+
+bool EighteenDigitsExactly(double magnitude, SignificantDigits& out) {
+    if (!(magnitude >= 1e-10 && magnitude < 1e17)) return false;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // exact
+    const int k = binaryExponent - 53;
+    constexpr Unsigned128 kLow = 100000000000000000ULL;  // 10^17
+    constexpr Unsigned128 kHigh = kLow * 10;             // 10^18
+    // The magnitude lies in [2^(b-1), 2^b): its power of ten is that of
+    // 2^(b-1) or one more (315653 / 2^20 is log10 2 from just below); a
+    // power too low shows as a result of 19 digits, and is put right.
+    int exponent = ((binaryExponent - 1) * 315653) >> 20;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = 17 - exponent;
+        if (p < 0 || p > 27) return false;
+        const Unsigned128 scaled =
+            static_cast<Unsigned128>(mantissa) * kPowersOfFive[p];  // < 2^116
+        const int shift = k + p;
+        Unsigned128 whole = scaled;
+        bool rounded = false;
+        if (shift > 0) {
+            if (shift > 10) return false;  // never in the range taken
+            whole = scaled << shift;
+        } else if (shift < 0) {
+            if (-shift >= 127) return false;
+            const Unsigned128 one = static_cast<Unsigned128>(1) << -shift;
+            whole = scaled >> -shift;
+            const Unsigned128 rest = scaled & (one - 1);
+            const Unsigned128 half = one >> 1;
+            rounded = rest > half || (rest == half && (whole & 1) != 0);
+        }
+        if (whole >= kHigh) {
+            ++exponent;
+            continue;
+        }
+        if (whole < kLow) {
+            --exponent;
+            continue;
+        }
+        if (rounded) ++whole;
+        if (whole == kHigh) {
+            // 9.99...95 and above round up to the next power of ten.
+            whole = kLow;
+            ++exponent;
+        }
+        const auto digits = static_cast<std::uint64_t>(whole);
+        NineDigits(static_cast<std::uint32_t>(digits / 1000000000), out.digits.data());
+        NineDigits(static_cast<std::uint32_t>(digits % 1000000000), out.digits.data() + 9);
+        out.exponent = exponent;
+        return true;
+    }
+    return false;
+}
+#else
+bool EighteenDigitsExactly(double, SignificantDigits&) { return false; }
+#endif
 
 SignificantDigits EighteenDigits(double magnitude) {
     SignificantDigits out;
     if (magnitude == 0.0) {
-        out.digits.assign(18, '0');
+        out.digits.fill('0');
         return out;
     }
+    if (EighteenDigitsExactly(magnitude, out)) return out;
     // to_chars, unlike printf, never looks at the locale: its decimal mark
     // is always the single byte "." that is skipped here.
     char buffer[64];
@@ -166,8 +253,8 @@ SignificantDigits EighteenDigits(double magnitude) {
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     const std::string_view text(buffer, written.ptr - buffer);
     const auto e = text.find('e');
-    out.digits.assign(1, text[0]);
-    out.digits.append(text.substr(2, e - 2));
+    out.digits[0] = text[0];
+    text.copy(out.digits.data() + 1, std::min<std::size_t>(e - 2, 17), 2);
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.exponent);
@@ -198,7 +285,7 @@ bool RoundDigits(std::string& digits, std::size_t keep) {
 
 std::string ExponentForm(bool negative, const SignificantDigits& sig, int width) {
     const int count = std::clamp(width - 8, 2, 18);
-    std::string digits = sig.digits;
+    std::string digits(sig.digits.begin(), sig.digits.end());
     int exponent = sig.exponent;
     if (RoundDigits(digits, count)) {
         ++exponent;
@@ -228,30 +315,52 @@ std::string FormatFixed(double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, 18);
     // Lay the digits out by power of ten, from the units (or the first
     // significant digit, whichever is higher) down to the first dropped place.
+    // Below 10^36 that is at most 36 + 18 + 1 places, with one in front for
+    // a carry: the work is done in place, for the long tables.
     const int top = std::max(sig.exponent, 0);
     const int bottom = -decimals - 1;
-    std::string laid;
+    char buffer[64];
+    char* kept = buffer + 1;
+    int length = 0;
     for (int power = top; power >= bottom; --power) {
         const int index = sig.exponent - power;
-        laid += (index >= 0 && index < 18) ? sig.digits[index] : '0';
+        kept[length++] = (index >= 0 && index < 18) ? sig.digits[index] : '0';
     }
-    std::string kept = laid;
     int integerDigits = top + 1;
-    if (RoundDigits(kept, laid.size() - 1)) ++integerDigits;
+    // Half away from zero at the last place kept; a carry out of the first
+    // digit adds one in front.
+    const bool up = kept[--length] >= '5';
+    if (up) {
+        int i = length;
+        while (i-- > 0 && kept[i] == '9') kept[i] = '0';
+        if (i < 0) {
+            *--kept = '1';
+            ++length;
+            ++integerDigits;
+        } else {
+            ++kept[i];
+        }
+    }
 
-    std::string integerPart = kept.substr(0, integerDigits);
-    const auto firstNonZero = integerPart.find_first_not_of('0');
-    integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+    int firstShown = 0;
+    while (firstShown < integerDigits - 1 && kept[firstShown] == '0') ++firstShown;
     // A value that shows as nothing but zeros is written as zero: -0.0004
     // at three decimals is "0.000", never "-0.000".
-    const bool shownZero = kept.find_first_not_of('0') == std::string::npos;
-    std::string text = negative && !shownZero ? "-" : "";
-    text += integerPart;
+    bool shownZero = true;
+    for (int i = 0; i < length && shownZero; ++i) shownZero = kept[i] == '0';
+    const bool minus = negative && !shownZero;
+    const int textLength =
+        (minus ? 1 : 0) + (integerDigits - firstShown) + (decimals > 0 ? 1 + decimals : 0);
+    std::string text;
+    text.reserve(std::max(textLength, width));
+    if (textLength < width) text.append(width - textLength, ' ');
+    if (minus) text += '-';
+    text.append(kept + firstShown, integerDigits - firstShown);
     if (decimals > 0) {
         text += '.';
-        text += kept.substr(integerDigits);
+        text.append(kept + integerDigits, decimals);
     }
-    return PadFront(text, width);
+    return text;
 }
 
 std::string FormatFixedSigned(double value, int width, int decimals) {

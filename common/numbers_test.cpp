@@ -258,5 +258,30 @@ TEST(FormatFixed, RoundsTheEighteenDigitTextNotTheBinaryValue) {
     EXPECT_EQ(FormatFixed(2.675, 1, 2), "2.67");
 }
 
+// The 18 digits are worked out in integers for the figures windows show;
+// the cases where that could go wrong: an exact tie at the 18th digit (to
+// even, as to_chars has it), the last double below a power of ten, and the
+// ends of the range.
+TEST(FormatFixed, EighteenDigitsOfTiesAndPowersOfTen) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1000 + 1.0 / 32768, 15, "1000.000030517578120"},  // ...578125: 2 stays
+        {1000 + 3.0 / 32768, 15, "1000.000091552734380"},  // ...734375: 7 goes up
+        {std::nextafter(1000.0, 0.0), 14, "999.99999999999989"},
+        {std::nextafter(1e-5, 0.0), 18, "0.000010000000000000"},
+        {std::nextafter(1e16, 0.0), 3, "9999999999999998.000"},
+        {1e17, 0, "100000000000000000"},
+        {1e-10, 18, "0.000000000100000000"},
+        {0.1, 18, "0.100000000000000006"},
+        {123456789.0000005, 6, "123456789.000001"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, 0, c.decimals), c.text) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace dscalc

@@ -88,6 +88,21 @@ foreach(program IN LISTS programs)
     list(APPEND packaging_outputs ${out}/${program}.1.gz)
   endif()
 endforeach()
+# dscalc, the calculators from the command line (CMakeLists.txt), has a
+# manual page of its own, dated and numbered as the programs' are.
+set(DSCALC_VERSION ${PROJECT_VERSION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/cli/dscalc.1.in)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cli/dscalc.1.in ${CMAKE_BINARY_DIR}/packaging/dscalc.1
+               @ONLY)
+if(DSCALC_GZIP)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/packaging/dscalc.1.gz
+    COMMAND ${DSCALC_GZIP} -9 -n -f -k ${CMAKE_BINARY_DIR}/packaging/dscalc.1
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/dscalc.1)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/dscalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND packaging_outputs ${CMAKE_BINARY_DIR}/packaging/dscalc.1.gz)
+endif()
 add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
 
 # The copyright file in Debian's machine-readable form, from LICENSE.

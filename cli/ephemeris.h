@@ -1,0 +1,67 @@
+// ephemeris: rows of the orbit window's ephemeris for many dates and many
+// orbits, worked out by the window's own row function.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/faults.h"
+#include "common/sky/orbit.h"
+#include "orbitpos/ephemeris.h"
+#include "table.h"
+
+namespace dscalc::cli {
+
+struct NamedOrbit {
+    std::string name;  // the window's Name field, or the pair's designation in a catalogue
+    OrbitElements elements;
+};
+
+// The orbits of a catalogue file (the orbit catalogue's text version), each
+// with its elements as the orbit window's fields take them from the
+// catalogue and read them, named by its designation; only those of the WDS
+// designation `wds` and whose designations hold `name`, where given. False,
+// with the reason, when the file cannot be read or no orbit is left.
+bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
+                const std::optional<std::string>& name, std::vector<NamedOrbit>& orbits,
+                std::string& refusal);
+
+// A span of dates from --from --to --step holds at most this many: a
+// mistyped step cannot run for hours.
+inline constexpr std::size_t kMaxSpanDates = 1'000'000;
+
+// The number of dates of a span, from `from` on by `step` while not past
+// `to` (a date within a millionth of a step of `to` counts). A step of 0 or
+// less, a span that ends before it starts, or one of more than
+// kMaxSpanDates dates ends with its refusal (InputRefused).
+std::size_t SpanDates(double from, double to, double step);
+
+// The i-th date of a span, reckoned from its start rather than step by step,
+// so that no error builds up along it.
+Real SpanDate(double from, double step, std::size_t i);
+
+// The rows kept: those whose separation, as shown, lies within the limits;
+// with a limit, no row in eclipse.
+struct SeparationLimits {
+    std::optional<double> min;
+    std::optional<double> max;
+    bool Keeps(const EphemerisRow& row) const;
+};
+
+// Writes the row of every orbit at `date` that the limits keep. An orbit
+// refused at this date (Kepler's equation unsolved, an arithmetic fault)
+// gets its box on `err` after "line N: " (`line` N of standard input, or
+// the program's name for 0) and the orbit's name when there are several;
+// returns how many were refused.
+std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
+                      const SeparationLimits& limits, TableWriter& table, std::ostream& err,
+                      std::size_t line);
+
+// What a complaint about line `line` of standard input starts with, or the
+// program's for 0 (a case of the command line).
+std::string LinePrefix(std::size_t line, const std::string& command);
+
+}  // namespace dscalc::cli

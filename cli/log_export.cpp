@@ -1,0 +1,156 @@
+#include "log_export.h"
+
+#include "boxes.h"
+#include "common/datafiles.h"
+#include "common/faults.h"
+#include "common/measures/exports.h"
+#include "common/measures/log.h"
+#include "options.h"
+#include "run.h"
+
+namespace dscalc::cli {
+
+namespace {
+
+// The largest log read, as the measures window reads it.
+constexpr std::size_t kMaxLogBytes = 256u * 1024u * 1024u;
+
+constexpr const char* kHelp =
+    "Usage: dscalc log export [OPTION]...\n"
+    "The measures window's exports of the measures log, on standard output.\n\n"
+    "Options:\n"
+    "      --format FORMAT  catalogue (the fixed columns of unpublished measures),\n"
+    "                       csv (the journal table, the default) or latex\n"
+    "      --observer NAME  the observer the catalogue text credits (needed for it)\n"
+    "      --wds WDS        only the measures of this WDS designation\n"
+    "      --name NAME      only the measures of this pair (discoverer designation and\n"
+    "                       components, blanks and case aside)\n"
+    "      --combine        one line a pair, its nights combined\n"
+    "      --log FILE       this log rather than the one in the data folder\n"
+    "  -h, --help           this help\n"
+    "      --version        the version\n\n"
+    "Exit status: 0 the export is written, 1 the log cannot be read or exported, 2 the\n"
+    "command line is wrong.\n";
+
+void UsageError(std::ostream& err, const std::string& what) {
+    err << "dscalc log export: " << what << '\n'
+        << "Usage: dscalc log export [OPTION]...\n"
+        << "Try 'dscalc log export --help' for more.\n";
+}
+
+std::string TrimmedBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() < 2 || arguments[1] != "export") {
+        if (arguments.size() >= 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
+            out << kHelp;
+            return kAllGiven;
+        }
+        err << "dscalc log: the only command is export\n"
+            << "Usage: dscalc log export [OPTION]...\n"
+            << "Try 'dscalc log export --help' for more.\n";
+        return kUsage;
+    }
+    Options options;
+    std::string wrong = ParseOptions(arguments, 2,
+                                     {{"format"},
+                                      {"observer"},
+                                      {"wds"},
+                                      {"name"},
+                                      {"combine", false},
+                                      {"log"},
+                                      {"help", false},
+                                      {"version", false}},
+                                     options);
+    if (wrong.empty() && options.Has("help")) {
+        out << kHelp;
+        return kAllGiven;
+    }
+    if (wrong.empty() && options.Has("version")) {
+        out << "dscalc (dscalc) " DSCALC_VERSION "\n";
+        return kAllGiven;
+    }
+    if (wrong.empty() && !options.positional.empty()) {
+        wrong = "'" + options.positional.front() + "' is not an option";
+    }
+    const std::string format = options.Value("format").value_or("csv");
+    if (wrong.empty() && format != "catalogue" && format != "csv" && format != "latex") {
+        wrong = "--format is catalogue, csv or latex, not '" + format + "'";
+    }
+    const std::string observer = options.Value("observer").value_or("");
+    if (wrong.empty() && format == "catalogue" && TrimmedBlanks(observer).empty()) {
+        wrong = "the catalogue text needs the observer's name (--observer NAME)";
+    }
+    if (!wrong.empty()) {
+        UsageError(err, wrong);
+        return kUsage;
+    }
+
+    const std::string prefix = "dscalc log export: ";
+    try {
+        std::vector<measures::Row> rows;
+        if (const auto file = options.Value("log")) {
+            std::string text;
+            try {
+                text = ReadWholeFile(*file, kMaxLogBytes);
+            } catch (const Fault& fault) {
+                const std::string why = fault.FileCode() == kDamagedFileFault
+                                            ? "it is not a plain file of at most 256 MB"
+                                            : fault.Message();
+                err << prefix << *file << " cannot be read: " << why << ".\n";
+                return kRefused;
+            }
+            rows = measures::ParseLog(text, *file);
+        } else {
+            rows = measures::ReadLog();
+        }
+        if (rows.empty()) {
+            err << prefix << "The log holds no measures yet.\n";
+            return kRefused;
+        }
+        const auto wds = options.Value("wds");
+        const auto name = options.Value("name");
+        if (wds || name) {
+            measures::Row wanted{};
+            if (name) wanted[measures::IndexOf(measures::Column::Discoverer)] = *name;
+            const std::string key = name ? measures::PairKey(wanted) : "";
+            std::erase_if(rows, [&](const measures::Row& row) {
+                const std::string& rowWds = row[measures::IndexOf(measures::Column::Wds)];
+                if (wds && TrimmedBlanks(rowWds) != TrimmedBlanks(*wds)) return true;
+                return name && measures::PairKey(row) != key;
+            });
+            if (rows.empty()) {
+                err << prefix << "The log holds no measures of that pair.\n";
+                return kRefused;
+            }
+        }
+        std::vector<measures::ExportLine> lines;
+        if (options.Has("combine")) {
+            lines = measures::CombineByPair(rows);
+        } else {
+            for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
+        }
+        if (format == "catalogue") {
+            out << measures::CatalogueText(lines, {observer});
+        } else if (format == "csv") {
+            out << measures::JournalCsv(lines);
+        } else {
+            out << measures::JournalLatex(lines);
+        }
+    } catch (const InputRefused& refusal) {
+        err << prefix << OneLine(refusal.Text()) << '\n';
+        return kRefused;
+    } catch (const Fault& fault) {
+        err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
+        return kRefused;
+    }
+    return kAllGiven;
+}
+
+}  // namespace dscalc::cli

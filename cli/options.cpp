@@ -1,0 +1,61 @@
+#include "options.h"
+
+namespace dscalc::cli {
+
+std::optional<std::string> Options::Value(const std::string& name) const {
+    const auto found = given.find(name);
+    if (found == given.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+}
+
+namespace {
+// "-5", "-.5", "-0": a negative figure, not an option.
+bool NegativeFigure(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-' &&
+           ((argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.');
+}
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& arguments, std::size_t first,
+                         const std::vector<OptionSpec>& specs, Options& options) {
+    bool optionsEnded = false;
+    for (std::size_t i = first; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-' ||
+            NegativeFigure(argument)) {
+            options.positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h") {
+            options.given["help"].push_back("");
+            continue;
+        }
+        if (argument.rfind("--", 0) != 0) return "unknown option '" + argument + "'";
+        std::string name = argument.substr(2);
+        std::optional<std::string> value;
+        if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : specs) {
+            if (candidate.name == name) spec = &candidate;
+        }
+        if (!spec) return "unknown option '--" + name + "'";
+        if (spec->takesValue && !value) {
+            if (i + 1 >= arguments.size()) return "--" + name + " needs a value";
+            value = arguments[++i];
+        }
+        if (!spec->takesValue && value) return "--" + name + " takes no value";
+        std::vector<std::string>& values = options.given[name];
+        if (!values.empty() && !spec->repeats) return "--" + name + " is given twice";
+        values.push_back(value.value_or(""));
+    }
+    return "";
+}
+
+}  // namespace dscalc::cli

@@ -1,0 +1,22 @@
+// The command line of dscalc: the calculations of the windows over lists.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dscalc::cli {
+
+// The exit statuses.
+inline constexpr int kAllGiven = 0;  // every case gave its results
+inline constexpr int kRefused = 1;   // some case was refused (or nothing could be read)
+inline constexpr int kUsage = 2;     // the command line itself is wrong
+
+// Runs `dscalc <arguments>` (the program's name not among them): cases from
+// `in` where the command line gives none, results on `out`, boxes and
+// complaints on `err`. Returns the exit status.
+int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+}  // namespace dscalc::cli

@@ -1,0 +1,31 @@
+// The results of a list as a table on standard output: tab-separated lines,
+// CSV with a header, or one JSON object a line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dscalc::cli {
+
+enum class Format { Tabs, Csv, Json };
+
+class TableWriter {
+public:
+    // The CSV header is written here, before any row.
+    TableWriter(std::ostream& out, Format format, std::vector<std::string> columns);
+    // One row, a cell for each column. The cells are written as they are
+    // given: the texts a window shows.
+    void Row(const std::vector<std::string>& cells);
+
+private:
+    std::ostream& out_;
+    Format format_;
+    std::vector<std::string> columns_;
+    std::string line_;
+};
+
+// A JSON string: quotes, backslashes and control characters escaped.
+void AppendJsonString(std::string& to, const std::string& text);
+
+}  // namespace dscalc::cli
