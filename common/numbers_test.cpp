@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "common/testing/scripted_dialogs.h"
 
@@ -280,6 +285,66 @@ TEST(FormatFixed, EighteenDigitsOfTiesAndPowersOfTen) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, 0, c.decimals), c.text) << c.text;
+    }
+}
+
+// The text FormatFixed has always written, worked out the plain way: the
+// 18 significant digits from to_chars, laid out by power of ten and rounded
+// half away from zero at the last decimal kept. The integer shortcut for
+// the usual magnitudes must agree with it on every figure.
+std::string PlainFixed(double value, int decimals) {
+    const double magnitude = std::fabs(value);
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+    const std::string text(buffer, written.ptr);
+    const auto e = text.find('e');
+    const std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    const int exponent = magnitude == 0.0 ? 0 : std::stoi(text.substr(e + 1));
+    const int top = std::max(exponent, 0);
+    std::string laid;
+    for (int power = top; power >= -decimals - 1; --power) {
+        const int index = exponent - power;
+        laid += (index >= 0 && index < 18) ? digits[index] : '0';
+    }
+    const bool up = laid.back() >= '5';
+    laid.pop_back();
+    int integerDigits = top + 1;
+    if (up) {
+        std::size_t i = laid.size();
+        while (i > 0 && laid[i - 1] == '9') laid[--i] = '0';
+        if (i == 0) {
+            laid.insert(laid.begin(), '1');
+            ++integerDigits;
+        } else {
+            ++laid[i - 1];
+        }
+    }
+    std::string whole = laid.substr(0, integerDigits);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    const bool shownZero = laid.find_first_not_of('0') == std::string::npos;
+    std::string out = std::signbit(value) && !shownZero ? "-" : "";
+    out += whole;
+    if (decimals > 0) out += "." + laid.substr(integerDigits);
+    return out;
+}
+
+TEST(FormatFixed, AgreesWithThePlainLayoutOfEighteenDigits) {
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> power(-12.0, 20.0);
+    std::uniform_int_distribution<int> places(0, 18);
+    std::uniform_int_distribution<std::int64_t> numerator(-(std::int64_t{1} << 40),
+                                                          std::int64_t{1} << 40);
+    std::uniform_int_distribution<int> shift(0, 50);
+    for (int i = 0; i < 300000; ++i) {
+        // Values spread over every magnitude, and dyadic fractions, whose
+        // decimal expansions end and so tie at some digit.
+        const double value =
+            i % 2 == 0 ? std::pow(10.0, power(random)) * (i % 4 == 0 ? 1 : -1)
+                       : std::ldexp(static_cast<double>(numerator(random)), -shift(random));
+        const int decimals = places(random);
+        ASSERT_EQ(FormatFixed(value, 0, decimals), PlainFixed(value, decimals))
+            << std::hexfloat << value << " at " << decimals << " decimals";
     }
 }
 
