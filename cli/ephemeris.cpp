@@ -59,21 +59,6 @@ bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
     return true;
 }
 
-std::size_t SpanDates(double from, double to, double step) {
-    if (!(step > 0.0)) throw InputRefused("The step must be more than zero. ", "Input Error");
-    if (to < from) throw InputRefused("The last date comes before the first. ", "Input Error");
-    const double steps = std::floor((to - from) / step + 1e-6);
-    if (steps >= static_cast<double>(kMaxSpanDates)) {
-        throw InputRefused("A span holds at most " + std::to_string(kMaxSpanDates) + " dates. ",
-                           "Input Error");
-    }
-    return static_cast<std::size_t>(steps) + 1;
-}
-
-Real SpanDate(double from, double step, std::size_t i) {
-    return Real(from) + Real(step) * static_cast<double>(i);
-}
-
 bool SeparationLimits::Keeps(const EphemerisRow& row) const {
     if (!min && !max) return true;
     const std::optional<double> separation = ParseNumber(row.separation);

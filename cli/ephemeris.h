@@ -33,15 +33,8 @@ bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
 // mistyped step cannot run for hours.
 inline constexpr std::size_t kMaxSpanDates = 1'000'000;
 
-// The number of dates of a span, from `from` on by `step` while not past
-// `to` (a date within a millionth of a step of `to` counts). A step of 0 or
-// less, a span that ends before it starts, or one of more than
-// kMaxSpanDates dates ends with its refusal (InputRefused).
-std::size_t SpanDates(double from, double to, double step);
-
-// The i-th date of a span, reckoned from its start rather than step by step,
-// so that no error builds up along it.
-Real SpanDate(double from, double step, std::size_t i);
+// A span's dates are counted and refused by the window's own rules
+// (SpanLength in orbitpos/ephemeris.h), with the bound above.
 
 // The rows kept: those whose separation, as shown, lies within the limits;
 // with a limit, no row in eclipse.

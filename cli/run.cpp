@@ -491,7 +491,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
             const double from = ReadNumber(*options.Value("from"));
             const double to = ReadNumber(*options.Value("to"));
             const double step = ReadNumber(*options.Value("step"));
-            const std::size_t count = SpanDates(from, to, step);
+            const std::size_t count = SpanLength(from, to, step, kMaxSpanDates);
             for (std::size_t i = 0; i < count; ++i) {
                 refused += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0);
             }

@@ -3,6 +3,7 @@
 
 #include "common/measures/attached_orbits.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/measure_rows.h"
 #include "measurelog/frmmeasurelog.h"
 
 namespace dscalc::tools {
@@ -13,21 +14,8 @@ namespace {
 
 measures::Row LoggedMeasure(std::string wds, std::string discoverer, std::string epoch,
                             std::string pa, std::string sep) {
-    using measures::Column;
-    using measures::IndexOf;
-    measures::Row row;
-    row[IndexOf(Column::Wds)] = std::move(wds);
-    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
-    row[IndexOf(Column::Epoch)] = std::move(epoch);
-    row[IndexOf(Column::PositionAngle)] = std::move(pa);
-    row[IndexOf(Column::Separation)] = std::move(sep);
-    row[IndexOf(Column::Count)] = "3";
-    row[IndexOf(Column::Method)] = "filar micrometer";
-    row[IndexOf(Column::Calculator)] = "filarobs";
-    row[IndexOf(Column::UtDate)] = "2026-04-20";
-    row[IndexOf(Column::Latitude)] = "51.50000";
-    row[IndexOf(Column::Longitude)] = "-0.12000";
-    return row;
+    return testing::LoggedMeasureRow(std::move(wds), std::move(discoverer), std::move(epoch),
+                                     std::move(pa), std::move(sep), "filarobs");
 }
 
 std::string Shown(const measures::Row& row, const std::string& orbitCells) {

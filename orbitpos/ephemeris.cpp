@@ -46,7 +46,7 @@ EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date) {
     return row;
 }
 
-std::vector<Real> SpanOfDates(Real from, Real to, Real step) {
+std::size_t SpanLength(Real from, Real to, Real step, std::size_t maxDates) {
     constexpr const char* kCaption = "Erroneous input value";
     if (step == 0.0) throw InputRefused("The step of the span can not be zero", kCaption);
     if (step < 0.0) throw InputRefused("The step of the span must be positive", kCaption);
@@ -58,16 +58,21 @@ std::vector<Real> SpanOfDates(Real from, Real to, Real step) {
     try {
         steps = std::floor(((to - from) / step).Value() + 1e-9);
     } catch (const Fault&) {
-        steps = static_cast<double>(kMaxSpanRows);
+        steps = static_cast<double>(maxDates);
     }
-    if (steps + 1.0 > static_cast<double>(kMaxSpanRows)) {
-        throw InputRefused("A span gives at most " + std::to_string(kMaxSpanRows) +
+    if (steps + 1.0 > static_cast<double>(maxDates)) {
+        throw InputRefused("A span gives at most " + std::to_string(maxDates) +
                                " rows at a time: take a longer step or a shorter span",
                            kCaption);
     }
+    return static_cast<std::size_t>(steps) + 1;
+}
+
+std::vector<Real> SpanOfDates(Real from, Real to, Real step) {
+    const std::size_t count = SpanLength(from, to, step);
     std::vector<Real> dates;
-    dates.reserve(static_cast<std::size_t>(steps) + 1);
-    for (int k = 0; k <= static_cast<int>(steps); ++k) dates.push_back(from + step * Real(k));
+    dates.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) dates.push_back(SpanDate(from, step, k));
     return dates;
 }
 

@@ -38,12 +38,20 @@ EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date);
 // The most rows one span of dates may give.
 inline constexpr std::size_t kMaxSpanRows = 10000;
 
-// The dates of a span, decimal years: from, from + step, from + 2·step, ...
-// up to `to` inclusive, each worked out from `from` (not added up step by
-// step), with a slack of 1e-9 of a step at the end so that 1980 to 2020 by
-// 10 ends on 2020 whatever the rounding. A step of 0 or below, `to` before
-// `from` or more than kMaxSpanRows dates end the click with a box
-// (InputRefused) before anything is worked out.
+// The number of dates of a span, decimal years: from, from + step, from +
+// 2·step, ... up to `to` inclusive, with a slack of 1e-9 of a step at the
+// end so that 1980 to 2020 by 10 ends on 2020 whatever the rounding. A step
+// of 0 or below, `to` before `from` or more than `maxDates` dates end the
+// click with a box (InputRefused) before anything is worked out.
+std::size_t SpanLength(Real from, Real to, Real step, std::size_t maxDates = kMaxSpanRows);
+
+// The k-th date of a span, worked out from `from` (not added up step by
+// step), so that no error builds up along it.
+inline Real SpanDate(Real from, Real step, std::size_t k) {
+    return from + step * Real(static_cast<double>(k));
+}
+
+// Every date of a span of at most kMaxSpanRows dates, as SpanLength counts them.
 std::vector<Real> SpanOfDates(Real from, Real to, Real step);
 
 }  // namespace dscalc

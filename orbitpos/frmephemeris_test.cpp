@@ -14,6 +14,7 @@
 #include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/write_faults.h"
 #include "common/ui/names.h"
@@ -288,21 +289,8 @@ const Elements kEtaCrB{.name = "STF 1937 AB",
 
 measures::Row Measure(std::string wds, std::string discoverer, std::string epoch, std::string pa,
                       std::string sep) {
-    using measures::Column;
-    using measures::IndexOf;
-    measures::Row row;
-    row[IndexOf(Column::Wds)] = std::move(wds);
-    row[IndexOf(Column::Discoverer)] = std::move(discoverer);
-    row[IndexOf(Column::Epoch)] = std::move(epoch);
-    row[IndexOf(Column::PositionAngle)] = std::move(pa);
-    row[IndexOf(Column::Separation)] = std::move(sep);
-    row[IndexOf(Column::Count)] = "3";
-    row[IndexOf(Column::Method)] = "filar micrometer";
-    row[IndexOf(Column::Calculator)] = "filarobs";
-    row[IndexOf(Column::UtDate)] = "2026-04-20";
-    row[IndexOf(Column::Latitude)] = "51.50000";
-    row[IndexOf(Column::Longitude)] = "-0.12000";
-    return row;
+    return testing::LoggedMeasureRow(std::move(wds), std::move(discoverer), std::move(epoch),
+                                     std::move(pa), std::move(sep), "filarobs");
 }
 
 void WriteLog(const std::vector<measures::Row>& rows) { measures::RewriteLog(rows); }
@@ -472,15 +460,13 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
 
 // --- The span of dates and the plot --------------------------------------
 
-constexpr Elements kEtaCrBSpan{.name = "eta CrB",
-                               .period = "41.623",
-                               .semiMajorAxis = "0.907",
-                               .inclination = "59.025",
-                               .ascendingNode = "23.717",
-                               .periastron = "1934.008",
-                               .eccentricity = "0.2763",
-                               .argumentOfPeriastron = "219.907",
-                               .date = "1980"};
+// The same orbit under its common name, for the dates of the span.
+const Elements kEtaCrBSpan = [] {
+    Elements elements = kEtaCrB;
+    elements.name = "eta CrB";
+    elements.date = "1980";
+    return elements;
+}();
 
 class Span : public Ephemeris {
 protected:
