@@ -73,7 +73,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return kAllGiven;
     }
     if (wrong.empty() && options.Has("version")) {
-        out << "dscalc (dscalc) " DSCALC_VERSION "\n";
+        out << VersionLine();
         return kAllGiven;
     }
     if (wrong.empty() && !options.positional.empty()) {

@@ -17,7 +17,7 @@ bool NegativeFigure(const std::string& argument) {
 }  // namespace
 
 std::string ParseOptions(const std::vector<std::string>& arguments, std::size_t first,
-                         const std::vector<OptionSpec>& specs, Options& options) {
+                         const std::vector<KnownOption>& known, Options& options) {
     bool optionsEnded = false;
     for (std::size_t i = first; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -41,18 +41,18 @@ std::string ParseOptions(const std::vector<std::string>& arguments, std::size_t 
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : specs) {
-            if (candidate.name == name) spec = &candidate;
+        const KnownOption* match = nullptr;
+        for (const KnownOption& candidate : known) {
+            if (candidate.name == name) match = &candidate;
         }
-        if (!spec) return "unknown option '--" + name + "'";
-        if (spec->takesValue && !value) {
+        if (!match) return "unknown option '--" + name + "'";
+        if (match->takesValue && !value) {
             if (i + 1 >= arguments.size()) return "--" + name + " needs a value";
             value = arguments[++i];
         }
-        if (!spec->takesValue && value) return "--" + name + " takes no value";
+        if (!match->takesValue && value) return "--" + name + " takes no value";
         std::vector<std::string>& values = options.given[name];
-        if (!values.empty() && !spec->repeats) return "--" + name + " is given twice";
+        if (!values.empty() && !match->repeats) return "--" + name + " is given twice";
         values.push_back(value.value_or(""));
     }
     return "";

@@ -8,7 +8,7 @@
 
 namespace dscalc::cli {
 
-struct OptionSpec {
+struct KnownOption {
     std::string name;  // without "--"
     bool takesValue = true;
     bool repeats = false;  // may be given more than once
@@ -27,6 +27,6 @@ struct Options {
 // (a value may start with "-": "-0", "-12.5"; "--" ends the options).
 // Returns what is wrong with the command line, or "" when nothing is.
 std::string ParseOptions(const std::vector<std::string>& arguments, std::size_t first,
-                         const std::vector<OptionSpec>& specs, Options& options);
+                         const std::vector<KnownOption>& known, Options& options);
 
 }  // namespace dscalc::cli

@@ -76,7 +76,7 @@ void UsageError(std::ostream& err, const std::string& command, const std::string
         << "Try 'dscalc " << command << " --help' for more.\n";
 }
 
-std::vector<OptionSpec> CommonSpecs() {
+std::vector<KnownOption> CommonOptions() {
     return {{"csv", false}, {"json", false}, {"input"}, {"help", false}, {"version", false}};
 }
 
@@ -228,16 +228,16 @@ std::string FormHelp(const FormCalculation& calculation) {
 int RunForm(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
             std::ostream& err) {
     const std::string& name = arguments[0];
-    std::vector<OptionSpec> specs = CommonSpecs();
-    for (const std::string site : {"lat", "long", "zone", "dst"}) specs.push_back({site});
-    specs.push_back({"to-date", false});
+    std::vector<KnownOption> known = CommonOptions();
+    for (const std::string site : {"lat", "long", "zone", "dst"}) known.push_back({site});
+    known.push_back({"to-date", false});
     // Every input of every way of the calculation; the way chosen is checked below.
     for (const FormCalculation& calculation : FormCalculations()) {
         if (calculation.name != name) continue;
-        for (const std::string& input : calculation.inputs) specs.push_back({input});
+        for (const std::string& input : calculation.inputs) known.push_back({input});
     }
     Options options;
-    std::string wrong = ParseOptions(arguments, 1, specs, options);
+    std::string wrong = ParseOptions(arguments, 1, known, options);
     const FormCalculation* chosen = nullptr;
     for (const FormCalculation& calculation : FormCalculations()) {
         if (calculation.name == name &&
@@ -257,7 +257,7 @@ int RunForm(const std::vector<std::string>& arguments, std::istream& in, std::os
         return kAllGiven;
     }
     if (options.Has("version")) {
-        out << "dscalc (dscalc) " DSCALC_VERSION "\n";
+        out << VersionLine();
         return kAllGiven;
     }
     for (const auto& [given, values] : options.given) {
@@ -394,25 +394,40 @@ std::string EphemerisHelp() {
            std::string(kCommonOptions) + "\n" + kExitStatus;
 }
 
+// The rows of a date or a span, counting those refused; a refusal or a
+// fault of the whole (a date that is not a number, a span refused) goes to
+// `err` after `prefix`, on one line, and counts as one.
+template <typename Rows>
+std::size_t RowsOrRefusal(std::ostream& err, const std::string& prefix, Rows rows) {
+    try {
+        return rows();
+    } catch (const InputRefused& refusal) {
+        err << prefix << OneLine(refusal.Text()) << '\n';
+    } catch (const Fault& fault) {
+        err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
+    }
+    return 1;
+}
+
 int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream& in,
                         std::ostream& out, std::ostream& err) {
     static const std::vector<std::string> kElements = {
         "period", "axis", "inclination", "node", "periastron", "eccentricity", "omega"};
-    std::vector<OptionSpec> specs = CommonSpecs();
-    for (const std::string& element : kElements) specs.push_back({element});
+    std::vector<KnownOption> known = CommonOptions();
+    for (const std::string& element : kElements) known.push_back({element});
     for (const std::string other :
          {"name", "from", "to", "step", "min-sep", "max-sep", "orbits", "wds"}) {
-        specs.push_back({other});
+        known.push_back({other});
     }
-    specs.push_back({"date", true, true});
+    known.push_back({"date", true, true});
     Options options;
-    std::string wrong = ParseOptions(arguments, 1, specs, options);
+    std::string wrong = ParseOptions(arguments, 1, known, options);
     if (wrong.empty() && options.Has("help")) {
         out << EphemerisHelp();
         return kAllGiven;
     }
     if (wrong.empty() && options.Has("version")) {
-        out << "dscalc (dscalc) " DSCALC_VERSION "\n";
+        out << VersionLine();
         return kAllGiven;
     }
     if (wrong.empty() && !options.positional.empty()) {
@@ -475,48 +490,31 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     const bool datesGiven = options.Has("date") || spanParts == 3;
     if (options.Has("date")) {
         for (const std::string& text : options.given.at("date")) {
-            try {
-                refused += WriteRows(orbits, ReadNumber(text), limits, table, err, 0);
-            } catch (const InputRefused& refusal) {
-                err << prefix << OneLine(refusal.Text()) << '\n';
-                ++refused;
-            } catch (const Fault& fault) {
-                err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
-                ++refused;
-            }
+            refused += RowsOrRefusal(err, prefix, [&] {
+                return WriteRows(orbits, ReadNumber(text), limits, table, err, 0);
+            });
         }
     }
     if (spanParts == 3) {
-        try {
+        refused += RowsOrRefusal(err, prefix, [&] {
             const double from = ReadNumber(*options.Value("from"));
             const double to = ReadNumber(*options.Value("to"));
             const double step = ReadNumber(*options.Value("step"));
             const std::size_t count = SpanLength(from, to, step, kMaxSpanDates);
+            std::size_t refusedRows = 0;
             for (std::size_t i = 0; i < count; ++i) {
-                refused += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0);
+                refusedRows += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0);
             }
-        } catch (const InputRefused& refusal) {
-            err << prefix << OneLine(refusal.Text()) << '\n';
-            ++refused;
-        } catch (const Fault& fault) {
-            err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
-            ++refused;
-        }
+            return refusedRows;
+        });
     }
     if (!datesGiven) {
         CaseLines lines(in, err, separation);
         std::vector<std::string> date;
         while (lines.Next(1, date)) {
-            try {
-                refused +=
-                    WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Number());
-            } catch (const InputRefused& refusal) {
-                err << lines.Prefix() << OneLine(refusal.Text()) << '\n';
-                ++refused;
-            } catch (const Fault& fault) {
-                err << lines.Prefix() << OneLine(WithFinalStop(fault.Message())) << '\n';
-                ++refused;
-            }
+            refused += RowsOrRefusal(err, lines.Prefix(), [&] {
+                return WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Number());
+            });
         }
         refused += lines.Refused();
         if (!lines.Any()) {
@@ -541,7 +539,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
         return kAllGiven;
     }
     if (first == "--version") {
-        out << "dscalc (dscalc) " DSCALC_VERSION "\n";
+        out << VersionLine();
         return kAllGiven;
     }
     if (first == "ephemeris") return RunEphemerisCommand(arguments, in, out, err);
@@ -552,5 +550,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     err << "dscalc: no calculation called '" << first << "'\n" << TopUsage();
     return kUsage;
 }
+
+std::string VersionLine() { return "dscalc (dscalc) " DSCALC_VERSION "\n"; }
 
 }  // namespace dscalc::cli

@@ -13,6 +13,9 @@ inline constexpr int kAllGiven = 0;  // every case gave its results
 inline constexpr int kRefused = 1;   // some case was refused (or nothing could be read)
 inline constexpr int kUsage = 2;     // the command line itself is wrong
 
+// What --version prints, the windows' own form of it.
+std::string VersionLine();
+
 // Runs `dscalc <arguments>` (the program's name not among them): cases from
 // `in` where the command line gives none, results on `out`, boxes and
 // complaints on `err`. Returns the exit status.

@@ -335,15 +335,10 @@ TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
     EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of STF 1937 AB from the measures log " +
                                               ShownPath(measures::LogFilePath()) + ".");
     // The WDS designation finds the same measures.
-    CalculateQuietly({.name = "15232+3017",
-                      .period = "41.623",
-                      .semiMajorAxis = "0.907",
-                      .inclination = "59.025",
-                      .ascendingNode = "23.717",
-                      .periastron = "1934.008",
-                      .eccentricity = "0.2763",
-                      .argumentOfPeriastron = "219.907",
-                      .date = "1980"});
+    Elements byWds = kEtaCrB;
+    byWds.name = "15232+3017";
+    byWds.date = "1980";
+    CalculateQuietly(byWds);
     EXPECT_EQ(form.tblOC.RowCount(), 2u);
 }
 

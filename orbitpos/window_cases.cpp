@@ -10,6 +10,18 @@ namespace dscalc::tools {
 
 namespace {
 
+// The elements of eta CrB typed into their fields under a name, then the
+// other fields a step types.
+std::vector<TypedText> EtaCrBTyped(TfrmEphemeris& form, const char* name,
+                                   std::vector<TypedText> more) {
+    std::vector<TypedText> typed = {{&form.edtName, name},        {&form.edtPeriod, "41.623"},
+                                    {&form.edtSMaxis, "0.907"},   {&form.edtInclin, "59.025"},
+                                    {&form.edtAscNode, "23.717"}, {&form.edtEpPeri, "1934.008"},
+                                    {&form.edtEccen, "0.2763"},   {&form.edtArgPeri, "219.907"}};
+    typed.insert(typed.end(), more.begin(), more.end());
+    return typed;
+}
+
 std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
     const std::vector<ShownText> twoDates = {{&form.memName, "\nAB"},
                                              {&form.memDate, "2025.0000\n2030.0000"},
@@ -78,15 +90,7 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
             "eta CrB for 1980, then an orbit of eccentricity 0.9999999 at periastron",
             "",
             std::nullopt,
-            {{{{&form.edtName, "eta CrB"},
-               {&form.edtPeriod, "41.623"},
-               {&form.edtSMaxis, "0.907"},
-               {&form.edtInclin, "59.025"},
-               {&form.edtAscNode, "23.717"},
-               {&form.edtEpPeri, "1934.008"},
-               {&form.edtEccen, "0.2763"},
-               {&form.edtArgPeri, "219.907"},
-               {&form.edtDateObs, "1980.0"}},
+            {{EtaCrBTyped(form, "eta CrB", {{&form.edtDateObs, "1980.0"}}),
               &form.btnCalc,
               {},
               {{&form.memPA, "318.424"}, {&form.memSep, "0.411"}}},
@@ -230,15 +234,7 @@ WindowCase MeasuresAgainstTheOrbit(TfrmEphemeris& form) {
          measures::LogText({LoggedMeasure("STF 1937 AB", "2026.3000", "8.200", "0.810"),
                             LoggedMeasure("STF 1937 BC", "2026.3000", "100.000", "10.000")})}};
     c.steps = {
-        {{{&form.edtName, "STF 1937 AB"},
-          {&form.edtPeriod, "41.623"},
-          {&form.edtSMaxis, "0.907"},
-          {&form.edtInclin, "59.025"},
-          {&form.edtAscNode, "23.717"},
-          {&form.edtEpPeri, "1934.008"},
-          {&form.edtEccen, "0.2763"},
-          {&form.edtArgPeri, "219.907"},
-          {&form.edtDateObs, "2026.3"}},
+        {EtaCrBTyped(form, "STF 1937 AB", {{&form.edtDateObs, "2026.3"}}),
          &form.btnCalc,
          {},
          {{&form.memPA, "7.031"},
@@ -268,17 +264,8 @@ WindowCase SpanOfDates(TfrmEphemeris& form) {
         "eta CrB tabulated over 1980 to 2020 by 10, then a step of 0 refused",
         "",
         std::nullopt,
-        {{{{&form.edtName, "eta CrB"},
-           {&form.edtPeriod, "41.623"},
-           {&form.edtSMaxis, "0.907"},
-           {&form.edtInclin, "59.025"},
-           {&form.edtAscNode, "23.717"},
-           {&form.edtEpPeri, "1934.008"},
-           {&form.edtEccen, "0.2763"},
-           {&form.edtArgPeri, "219.907"},
-           {&form.edtFrom, "1980"},
-           {&form.edtTo, "2020"},
-           {&form.edtStep, "10"}},
+        {{EtaCrBTyped(form, "eta CrB",
+                      {{&form.edtFrom, "1980"}, {&form.edtTo, "2020"}, {&form.edtStep, "10"}}),
           &form.btnTabulate,
           {},
           fiveDates},
