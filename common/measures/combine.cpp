@@ -25,11 +25,16 @@ double SampleSpread(const std::vector<double>& deviations) {
 
 }  // namespace
 
-std::string PairKey(const Row& row) {
+std::string NormalisedDesignation(std::string_view text) {
     std::string key;
-    for (unsigned char c : row[IndexOf(Column::Discoverer)]) {
+    for (unsigned char c : text) {
         if (!std::isspace(c)) key += static_cast<char>(std::toupper(c));
     }
+    return key;
+}
+
+std::string PairKey(const Row& row) {
+    const std::string key = NormalisedDesignation(row[IndexOf(Column::Discoverer)]);
     return key.empty() ? "WDS " + row[IndexOf(Column::Wds)] : key;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log.h"
@@ -28,6 +29,10 @@ struct PairMean {
 // their spread is taken about that mean the short way round. The spreads
 // are sample standard deviations, 0 for a single row.
 PairMean CombineRows(const std::vector<Row>& rows);
+
+// A designation as the log's pairs are told apart: blanks dropped, letters
+// in upper case ("STF 1937 AB" and "stf1937ab" are one pair).
+std::string NormalisedDesignation(std::string_view text);
 
 // The pair a row belongs to: its discoverer designation and components,
 // blanks and case aside ("STF 1110 AB" and "stf1110ab" are one pair), or its

@@ -1,6 +1,5 @@
 #include "orbit_residuals.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -122,14 +121,6 @@ std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& ele
         !std::isfinite(sky.predictedNorth) || !std::isfinite(sky.predictedEast))
         return std::nullopt;
     return sky;
-}
-
-std::string NormalisedDesignation(std::string_view text) {
-    std::string key;
-    for (unsigned char c : text) {
-        if (!std::isspace(c)) key += static_cast<char>(std::toupper(c));
-    }
-    return key;
 }
 
 bool IsOfPair(const Row& row, std::string_view wds, std::string_view discoverer) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combine.h"
 #include "common/sky/orbit.h"
 #include "log.h"
 
@@ -44,10 +45,6 @@ struct MeasureOnTheSky {
 };
 // Nothing when the measure is not figures or the orbit gives no place.
 std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements);
-
-// A designation as the log's pairs are told apart: blanks dropped, letters
-// in upper case ("STF 1937 AB" and "stf1937ab" are one pair).
-std::string NormalisedDesignation(std::string_view text);
 
 // Whether a logged measure is of the pair with these designations (an
 // orbit's): the discoverer designations with their components when both
