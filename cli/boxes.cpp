@@ -1,22 +1,12 @@
 #include "boxes.h"
 
+#include "common/numbers.h"
+
 namespace dscalc::cli {
 
-std::string Shown(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
+std::string Shown(const std::string& text) { return std::string(TrimBlanks(text)); }
 
-void ShownInto(std::string& to, const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        to.clear();
-        return;
-    }
-    to.assign(text, first, text.find_last_not_of(' ') - first + 1);
-}
+void ShownInto(std::string& to, const std::string& text) { to.assign(TrimBlanks(text)); }
 
 std::string OneLine(const std::string& text) {
     std::string line;

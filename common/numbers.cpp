@@ -12,6 +12,13 @@
 
 namespace dscalc {
 
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
 namespace {
 
 constexpr const char* kInputErrorCaption = "Input Error";
@@ -23,15 +30,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Blanks only: a tab or any other character is part of the text and makes it
-// something other than a number.
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 // Checks the shape [+-] (digits [. [digits]] | . digits) [(e|E) [+-] digits]

@@ -15,6 +15,11 @@ namespace dscalc {
 // optional sign, digits with an optional point (".5" and "5." both count)
 // and an optional exponent. A value beyond the double range is the overflow
 // fault; one too small to hold becomes 0.
+// The text without the blanks around it. Blanks only: a tab or any other
+// character is part of the text (and makes it something other than a
+// number).
+std::string_view TrimBlanks(std::string_view text);
+
 std::optional<double> ParseNumber(std::string_view text);
 
 // ParseNumber for typed input: a text that is not a number ends the click

@@ -119,11 +119,7 @@ namespace {
 
 constexpr const char* kExportCaption = "Export Plot";
 
-std::string TrimmedText(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+std::string TrimmedText(const std::string& text) { return std::string(TrimBlanks(text)); }
 
 }  // namespace
 

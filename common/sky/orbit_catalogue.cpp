@@ -63,13 +63,6 @@ std::string Quoted(std::string_view text) {
     return quoted + "'";
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 class LineReader {
 public:
     explicit LineReader(std::string_view line) : line_(line) {
