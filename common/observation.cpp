@@ -20,6 +20,12 @@ ObservationTime DateObservation(int year, int month, int day, Real clockTime, Re
     return time;
 }
 
+ClockZone ClockZoneOf(bool universal, bool daylightSaving, double siteZone, double siteSaving) {
+    if (universal) return {0.0, 0.0};
+    if (!daylightSaving) return {siteZone, 0.0};
+    return {siteZone, siteSaving != 0.0 ? siteSaving : 1.0};
+}
+
 Real LocalSiderealTime(const ObservationTime& time, Real longitude) {
     // Fifteen degrees of longitude to the hour.
     return ReduceHours(

@@ -26,6 +26,17 @@ struct ObservationTime {
 ObservationTime DateObservation(int year, int month, int day, Real clockTime, Real timeZone,
                                 Real daylightSaving);
 
+// The time zone and daylight saving (hours) an observation's clock was
+// kept in: none for Universal Time; for local time the site's zone, and its
+// daylight saving (1 hour where the file says none) when the observation
+// says it was in force. Each observation says so for itself, so a night of
+// last summer is reduced as it was kept whatever the site file holds today.
+struct ClockZone {
+    Real timeZone;
+    Real daylightSaving;
+};
+ClockZone ClockZoneOf(bool universal, bool daylightSaving, double siteZone, double siteSaving);
+
 // The apparent sidereal time at a longitude (degrees, east positive), in
 // hours, 0 <= s < 24. At longitude 0 it is the Greenwich value.
 Real LocalSiderealTime(const ObservationTime& time, Real longitude);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
@@ -133,6 +134,67 @@ std::optional<DeclinationReading> ReadDeclinationOrUnknown(const ui::Edit& degre
 std::optional<double> ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes,
                                          const ui::Edit& seconds) {
     return ReadThreeFields(kRightAscension, hours.Text(), minutes, seconds);
+}
+
+namespace {
+
+// The parts of "22:15:30" or "22 15 30", or nothing when the text holds no
+// colon and no blank within it (decimal hours).
+std::optional<std::vector<std::string_view>> ClockParts(std::string_view text) {
+    const bool colons = text.find(':') != std::string_view::npos;
+    if (!colons && text.find(' ') == std::string_view::npos) return std::nullopt;
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(colons ? ':' : ' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = TrimBlanks(text.substr(start, end - start));
+        // Blanks in a row are one separator; an empty part between colons
+        // ("22::15") is not.
+        if (colons || !part.empty()) parts.push_back(part);
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A part of a clock time: plain digits with, for the seconds, a decimal point.
+std::optional<double> ClockPart(std::string_view part, bool decimals, double bound) {
+    if (part.empty()) return std::nullopt;
+    for (const char c : part) {
+        if (!(c >= '0' && c <= '9') && !(decimals && c == '.')) return std::nullopt;
+    }
+    const std::optional<double> value = ParseNumber(part);
+    if (!value || *value >= bound) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<double> ReadClockTime(const ui::Edit& field) {
+    const std::string_view text = TrimBlanks(field.Text());
+    const auto parts = ClockParts(text);
+    if (!parts) return ReadNumber(text);
+    std::optional<double> hours, minutes, seconds = 0.0;
+    if (parts->size() == 2 || parts->size() == 3) {
+        hours = ClockPart((*parts)[0], false, 24);
+        minutes = ClockPart((*parts)[1], false, 60);
+        if (parts->size() == 3) seconds = ClockPart((*parts)[2], true, 60);
+    }
+    if (!hours || !minutes || !seconds) {
+        ShowMessageBox(
+            "'" + field.Text() + "' is not a time: type 22:15, 22 15 30 or decimal hours. ",
+            "Input Error");
+        return std::nullopt;
+    }
+    return *hours + *minutes / 60 + *seconds / 3600;
+}
+
+std::optional<double> ReadClockTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes,
+                                         const ui::Edit& seconds) {
+    if (ClockParts(TrimBlanks(hours.Text())) && TrimBlanks(minutes.Text()).empty() &&
+        TrimBlanks(seconds.Text()).empty())
+        return ReadClockTime(hours);
+    return ReadTimeOfDay(hours, minutes, seconds);
 }
 
 SexagesimalParts SplitSexagesimal(Real value, int secondsDecimals, double nudge) {

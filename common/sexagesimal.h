@@ -57,6 +57,21 @@ std::optional<DeclinationReading> ReadDeclinationOrUnknown(const ui::Edit& degre
 std::optional<double> ReadRightAscension(const ui::Edit& hours, const ui::Edit& minutes,
                                          const ui::Edit& seconds);
 
+// A clock time typed in one field, in decimal hours: decimal hours as
+// before ("21.5", read as any number field is, empty being 0), or hours and
+// minutes with optional seconds, separated by a colon or by blanks ("22:15",
+// "22 15 30", "22:15:30.5"). In the second form the hours are a whole number
+// 0 to 23, the minutes a whole number 0 to 59 and the seconds 0 to below 60;
+// anything else gets the box "'<text>' is not a time: type 22:15, 22 15 30
+// or decimal hours. " (caption "Input Error") and gives nothing.
+std::optional<double> ReadClockTime(const ui::Edit& field);
+
+// ReadTimeOfDay for a clock time, which may also be typed whole in the
+// hours field ("22:15", "22 15 30", read as ReadClockTime reads it) while
+// the minutes and seconds fields are left empty.
+std::optional<double> ReadClockTimeOfDay(const ui::Edit& hours, const ui::Edit& minutes,
+                                         const ui::Edit& seconds);
+
 // A signed value split for display into whole units, minutes and seconds.
 // `whole` carries the sign of a value below zero, as negative zero when the
 // value lies less than one unit below zero, so that FormatFixedSigned shows

@@ -102,6 +102,50 @@ TEST(ReadTimeOfDay, ReadsEveryFieldAndBoxesEachRefusal) {
     }
 }
 
+TEST(ReadClockTime, DecimalHoursOrHoursMinutesAndSeconds) {
+    const double nan = std::nan("");
+    const struct {
+        const char* text;
+        double value;  // nan: refused with the clock box
+    } cases[] = {
+        {"21.5", 21.5},
+        {"", 0.0},
+        {" 22:15 ", 22.25},
+        {"22 15", 22.25},
+        {"22 15 30", 22.0 + 15.0 / 60 + 30.0 / 3600},
+        {"22:15:30.5", 22.0 + 15.0 / 60 + 30.5 / 3600},
+        {"0:00", 0.0},
+        {"23  59   59.9", 23.0 + 59.0 / 60 + 59.9 / 3600},
+        {"24:00", nan},
+        {"22:60", nan},
+        {"22:15:60", nan},
+        {"22:", nan},
+        {"22::15", nan},
+        {"-1:30", nan},
+        {"22.5:10", nan},
+        {"22:15:30:1", nan},
+        {"22 1e1", nan},
+        {"22h 15", nan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Row row;
+        ScriptedDialogs dialogs;
+        if (std::isnan(c.value)) {
+            dialogs.Message("'" + std::string(c.text) +
+                                "' is not a time: type 22:15, 22 15 30 or decimal hours. ",
+                            "Input Error");
+        }
+        row.whole.Type(c.text);
+        ExpectReading(ReadClockTime(row.whole), c.value);
+        dialogs.ExpectDone();
+    }
+    // Decimal hours are read as any number field is.
+    Row row;
+    row.whole.Type("22,5");
+    EXPECT_THROW(ReadClockTime(row.whole), InputRefused);
+}
+
 TEST(ReadDeclination, StopsAtTheFirstRefusalAndTakesItsSignFromTheText) {
     const std::vector<Case> cases = {
         {"-0", "30", "00", -0.5, {}},

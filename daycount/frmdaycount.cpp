@@ -10,6 +10,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/calendar_date.h"
 #include "common/timescales.h"
+#include "common/ui/clock_kept.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
@@ -32,13 +33,15 @@ std::string SiderealTimeText(Real hours) {
 }  // namespace
 
 TfrmDayCount::TfrmDayCount()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Julian date and Epochs", 457, 322, 11) {
+    : ui::Form(DSCALC_PROGRAM_NAME, "Julian date and Epochs", 457, 330, 11) {
     edtYear.SetName("Year");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Time: hours");
     edtMin.SetName("Time: minutes");
     edtSec.SetName("Time: seconds");
+    chkSaving.SetName("Daylight saving in force");
+    ui::FollowSiteSaving(chkSaving);
     lblLST.SetName("Apparent sidereal time");
     edtJulDate.SetName("Julian date");
     // A Julian date typed is turned back into a calendar date.
@@ -49,6 +52,10 @@ TfrmDayCount::TfrmDayCount()
 void TfrmDayCount::SetTips() {
     ui::SetDateTips(edtYear, edtMonth, edtDay);
     ui::SetClockTips(edtHour, edtMin, edtSec);
+    edtHour.SetTip(
+        "hours of the clock, 0 to below 24; or the whole time here, as 22:15 or 22 15 30, with "
+        "minutes and seconds left empty");
+    ui::SetClockKeptTips(radUT, radLocal, chkSaving);
     edtJulDate.SetTip("Julian date in days, 0 or more (2451545.0); typed for Find Calendar Date");
 }
 
@@ -77,19 +84,22 @@ void TfrmDayCount::CalcJDandEp() {
           [](const Fault& fault) { return DataFileAdvice(fault, {kLocationFileWriter}); }}},
         [&] {
             const Site site = ReadSite();
+            ui::FollowSiteSaving(chkSaving, site);
             longitude = site.longitude;
-            zone = site.timeZone;
-            saving = site.daylightSaving;
+            const ClockZone kept = ClockZoneOf(radUT.Checked(), chkSaving.Checked(), site.timeZone,
+                                               site.daylightSaving);
+            zone = kept.timeZone;
+            saving = kept.daylightSaving;
         });
-    // The typed time is Universal Time only when neither the zone nor the
-    // daylight saving changes it; the sidereal time is Greenwich's only at
-    // longitude 0 in zone 0.
+    // The typed time is Universal Time when marked so, or when neither the
+    // zone nor the daylight saving changes it; the sidereal time is
+    // Greenwich's only at longitude 0.
     lblTimeClass.SetCaption(zone != 0.0 || saving != 0.0 ? "Local Time" : "Universal Time");
     lblGrnLoc.SetCaption(zone != 0.0 || longitude != 0.0 ? "Local" : "Greenwich");
     NameSiderealTime();
 
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
-    const auto typedTime = ReadTimeOfDay(edtHour, edtMin, edtSec);
+    const auto typedTime = ReadClockTimeOfDay(edtHour, edtMin, edtSec);
     if (!date || !typedTime) return;
     const auto [year, month, day] = *date;
     const double clockTime = *typedTime;  // hours
@@ -138,6 +148,8 @@ void TfrmDayCount::CalcCalDate() {
     edtMin.SetText(FormatFixed(instant.minutes, 2, 0));
     edtSec.SetText(FormatFixed(instant.seconds, 2, 0));
     lblTimeClass.SetCaption("Universal Time");
+    // The time shown is UT: a second click on Find JD takes it as such.
+    radUT.SetChecked(true);
     lblGrnLoc.SetCaption("Greenwich");
     NameSiderealTime();
     lblLST.SetCaption(SiderealTimeText(sidereal));

@@ -140,14 +140,54 @@ TEST_F(DayCount, TheLabelsSayWhatTheValuesAre) {
     }
 
     // The labels follow the site even when the date is refused, and replace
-    // what the other button left.
+    // what the other button left. The calendar date found is UT and marked
+    // so; a local time typed over it is marked by the observer.
     Site("51.50000\r\n0.00000\r\n0.0\r\n1\r\n");
     FromJulianDate("2451545");
+    EXPECT_TRUE(form.radUT.Checked());
+    form.radLocal.SetChecked(true);
     dialogs.Message("The month must have a value from 1 to 12. ", "Input Error");
     DateTime("2000", "13", "1", "12", "0", "0");
     form.btnCalc.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(Counts(), (Lines{"Local Time", "Greenwich", "", "", "", "", ""}));
+}
+
+// The time typed whole in the hours field, and how the clock was kept
+// marked for this time alone.
+TEST_F(DayCount, TheTimeIsTypedWholeAndMarkedUniversalOrLocal) {
+    // Zone 2 with daylight saving on the site today.
+    Site("0.00000\r\n30.00000\r\n2.0\r\n1\r\n");
+    const struct {
+        const char* name;
+        const char* hour;
+        bool universal;
+        bool saving;
+        const char* julianDate;
+    } cases[] = {
+        {"local, summer", "22:15", false, true, "2451545.30208"},
+        {"local, winter", "22 15", false, false, "2451545.34375"},
+        {"UT", "22:15:00", true, true, "2451545.42708"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmDayCount fresh;
+        EXPECT_TRUE(fresh.chkSaving.Checked()) << "as the site says";
+        fresh.edtYear.Type("2000");
+        fresh.edtMonth.Type("1");
+        fresh.edtDay.Type("1");
+        fresh.edtHour.Type(c.hour);
+        if (c.universal) fresh.radUT.SetChecked(true);
+        if (!c.saving) fresh.chkSaving.Toggle(false);
+        fresh.btnCalc.Click();
+        EXPECT_EQ(fresh.edtJulDate.Text(), c.julianDate);
+        EXPECT_EQ(fresh.lblTimeClass.Caption(), c.universal ? "Universal Time" : "Local Time");
+    }
+    // A whole time beside typed minutes is refused as a time.
+    dialogs.Message("'22:15' is not a valid number. ", "Input Error");
+    DateTime("2000", "1", "1", "22:15", "10", "");
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
 }
 
 TEST_F(DayCount, AnUnreadableLocationFileIsTakenAsMissing) {
@@ -325,10 +365,14 @@ TEST_F(DayCount, TheCalendarDateReadsBackWithTheSite) {
     form.btnCalc.Click();
     EXPECT_EQ(form.edtJulDate.Text(), "2436116.31000");
 
-    // The fields hold Universal Time; read back in zone 2 they are two hours
-    // of local time.
+    // The fields hold Universal Time and are marked so: read back in zone 2
+    // they are the same instant.
     Site("0.00000\r\n30.00000\r\n2.0\r\n0\r\n");
     FromJulianDate("2451545.3");
+    form.btnCalc.Click();
+    EXPECT_EQ(form.edtJulDate.Text(), "2451545.30000");
+    // Marked local, they are two hours of local time.
+    form.radLocal.SetChecked(true);
     form.btnCalc.Click();
     EXPECT_EQ(form.edtJulDate.Text(), "2451545.21667");
 }

@@ -4,8 +4,12 @@
 // and separation. The results go to the micrometer file for filarobs.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/statistics.h"
 #include "common/ui/form.h"
+#include "common/ui/readings.h"
 
 namespace dscalc {
 
@@ -53,20 +57,52 @@ public:
     ui::ResultLabel lblMeanScale{grpResults, {226, 76, 80, 21}};
     ui::ResultLabel lblStDvScale{grpResults, {336, 76, 80, 21}};
 
-    ui::Button btnCalibrate{*this, "&Calibrate", {120, 428, 90, 27}, [this] { Calibrate(); }};
+    ui::Button btnCalibrate{*this, "&Calibrate", {120, 428, 90, 27}, [this] { Calibrate(false); }};
     ui::Button btnQuit{*this, "&Quit", {272, 428, 90, 27}, [this] { exit(); }};
+
+    // The readings of the last calibration, one row a measurement of each
+    // star, to be mended or deleted and calibrated again.
+    ui::GroupBox grpListed{*this, " Readings Listed ", {480, 8, 272, 404}};
+    ui::Label lblFirstListed{grpListed, "First star", {8, 20, 200, 17}};
+    ui::Table tblFirstReadings{
+        grpListed, {8, 40, 256, 150}, {"PA", "Sep1", "Sep2", ui::kMarkHeading}, {.editable = true}};
+    ui::Label lblSecondListed{grpListed, "Second star", {8, 196, 200, 17}};
+    ui::Table tblSecondReadings{grpListed,
+                                {8, 216, 256, 150},
+                                {"PA", "Sep1", "Sep2", ui::kMarkHeading},
+                                {.editable = true}};
+    ui::Command cmdCalibrateAgain;
+    ui::Button btnCalibrateAgain{
+        grpListed, "Calibrate &Again", {8, 372, 124, 27}, cmdCalibrateAgain};
+    ui::Command cmdDeleteReading;
+    ui::Button btnDeleteReading{
+        grpListed, "&Delete Reading", {140, 372, 124, 27}, cmdDeleteReading};
 
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
-    void Calibrate();
+    // Again: the readings listed rather than prompts.
+    void Calibrate(bool again);
+    void DeleteReading();
+    // The check of a typed reading cell of either table.
+    std::string CheckCell(const ui::Table& table, std::size_t row, std::size_t column,
+                          const std::string& typed) const;
     void exit();  // the Quit button's handler keeps the name it always had
 
-    // One star's position angle readings and double-distance pairs, appended
-    // to its columns; o = catalogue angle − reading (within ±180°),
-    // k = separation / (|a − b| / 2). A pair is listed once both its readings are in.
-    void ReadStar(Real catalogueAngle, Real catalogueSeparation, int count, ui::Memo& pa,
-                  ui::Memo& sep1, ui::Memo& sep2, RunningSums& orientation, RunningSums& scale);
+    // One star's position angle readings and double-distance pairs, asked
+    // for or, again, taken from its table, appended to its columns; o =
+    // catalogue angle − reading (within ±180°), k = separation / (|a − b| /
+    // 2). A pair is listed once both its readings are in. The readings go
+    // to its table at the end, each row marked where its o or k lies beyond
+    // three standard deviations of the star's.
+    struct StarReadings {
+        std::vector<ui::Table::Cells> rows;
+        std::vector<Real> orientations, scales;
+    };
+    StarReadings ReadStar(Real catalogueAngle, Real catalogueSeparation, int count,
+                          const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1, ui::Memo& sep2,
+                          RunningSums& orientation, RunningSums& scale);
+    static void ListReadings(ui::Table& table, StarReadings readings);
 };
 
 }  // namespace dscalc

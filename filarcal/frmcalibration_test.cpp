@@ -7,6 +7,7 @@
 
 #include "common/datafiles.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/dialogs.h"
 
 namespace dscalc {
 namespace {
@@ -87,16 +88,19 @@ TEST_F(Calibration, TwoStarsGiveOrientationAndScale) {
     EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "-0.500\r\n0.000\r\n90.000\r\n14.142\r\n");
 }
 
-TEST_F(Calibration, AStarWithNoReadingsStillHasItsBoxes) {
-    Fields("100", "10", "0", "359", "20", "3");
-    ScriptStar(dialogs, "first", {}, {});
+TEST_F(Calibration, TheStarsArePooledReadingByReading) {
+    // One reading of the first star and three of the second count as four
+    // measurements of the one micrometer.
+    Fields("100", "10", "1", "359", "20", "3");
+    ScriptStar(dialogs, "first", {"100"}, {{"10", "10.2"}});
     ScriptStar(dialogs, "second", {"1", "359", "358"},
                {{"10", "10.5"}, {"10.5", "10"}, {"0", "0.5"}});
     form.btnCalibrate.Click();
     dialogs.ExpectDone();
-    // Orientation values -2, 0 and 1: catalogue 359 read as 1 is -2, not 358.
-    EXPECT_EQ(Results(), (Lines{"-0.333", "1.528", "80.000", "0.000"}));
-    EXPECT_TRUE(form.memPAa.Lines().empty());
+    // Orientation values 0, -2, 0 and 1: catalogue 359 read as 1 is -2, not
+    // 358. Scales 100 and three times 80.
+    EXPECT_EQ(Results(), (Lines{"-0.250", "1.258", "85.000", "10.000"}));
+    EXPECT_EQ(form.memPAa.Lines(), Lines{"100.000"});
     EXPECT_EQ(form.memPAb.Lines(), (Lines{"1.000", "359.000", "358.000"}));
 }
 
@@ -197,7 +201,7 @@ TEST_F(Calibration, APairTooCloseToHalveIsAskedAgain) {
 TEST_F(Calibration, CancelEndsTheClickAndKeepsTheReadingsListed) {
     Fields("100", "10", "2", "50", "20", "1");
     ScriptStar(dialogs, "first", {"99.5", "99.7"}, {});
-    dialogs.Prompt(kDD, "Enter the first reading (in mm) 1", "")
+    dialogs.Prompt(kDD, "Enter the first reading (in mm) 1", "12.2")
         .Cancel(kDD, "Enter the second reading (in mm) 1");
     form.btnCalibrate.Click();
     dialogs.ExpectDone();
@@ -207,41 +211,46 @@ TEST_F(Calibration, CancelEndsTheClickAndKeepsTheReadingsListed) {
     EXPECT_FALSE(FileWritten());
 }
 
-TEST_F(Calibration, NoMeasurementsAtAllIsTheInvalidOperation) {
+TEST_F(Calibration, ZeroAndNegativeCountsAreRefusedBeforeAnything) {
     const struct {
-        const char* name;
         const char* n1;
         const char* n2;
-        std::vector<std::string> angles;
-        std::vector<Pair> pairs;
+        const char* text;
     } cases[] = {
-        {"both counts 0", "0", "", {}, {}},
-        {"one measurement: no standard deviation", "1", "0", {"99.5"}, {{"12.2", "12"}}},
+        {"2", "-2", "The number of measurements can not be negative. "},
+        {"-1", "3", "The number of measurements can not be negative. "},
+        {"0", "", "The number of measurements can not be zero. "},
+        {"1", "0", "The number of measurements can not be zero. "},
+        {"0", "4", "The number of measurements can not be zero. "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.n1) + " and " + c.n2);
         ScriptedDialogs script;
         Fields("100", "10", c.n1, "50", "20", c.n2);
-        ScriptStar(script, "first", c.angles, c.pairs);
-        ScriptStar(script, "second", {}, {});
-        script.Message("Please enter a non-zero number of measurements ", "Division by zero error");
-        form.btnCalibrate.Click();
-        script.ExpectDone();
-        EXPECT_EQ(Results(), (Lines{"", "", "", ""}));
-        EXPECT_FALSE(FileWritten());
-    }
-}
-
-TEST_F(Calibration, NegativeCountsAreRefusedBeforeAnything) {
-    for (const auto& counts : {std::pair{"2", "-2"}, std::pair{"-1", "3"}}) {
-        ScriptedDialogs script;
-        Fields("100", "10", counts.first, "50", "20", counts.second);
-        script.Message("The number of measurements can not be negative. ", "Input Error");
+        script.Message(c.text, "Input Error");
         form.btnCalibrate.Click();
         script.ExpectDone();
     }
     EXPECT_TRUE(form.memPAa.Lines().empty());
     EXPECT_EQ(Results(), (Lines{"", "", "", ""}));
+    EXPECT_FALSE(FileWritten());
+}
+
+TEST_F(Calibration, AnEmptyReadingIsAskedAgainAndNeverWritten) {
+    Fields("100", "10", "1", "50", "20", "1");
+    dialogs.Message("Enter the measurements for the first calibration star. ", kAnnounce)
+        .Message("Enter the position angle readings. ", kAnnounce)
+        .Prompt(kPA, "Enter position angle reading (in deg) 1", "")
+        .Message(kEmptyReading, "Input Error")
+        .Prompt(kPA, "Enter position angle reading (in deg) 1", "99.5")
+        .Message("Enter the double distance measurements ", kAnnounce)
+        .Prompt(kDD, "Enter the first reading (in mm) 1", "12.20")
+        .Prompt(kDD, "Enter the second reading (in mm) 1", " ")
+        .Message(kEmptyReading, "Input Error")
+        .Cancel(kDD, "Enter the second reading (in mm) 1");
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.memPAa.Lines(), Lines{"99.500"});
     EXPECT_FALSE(FileWritten());
 }
 
@@ -281,7 +290,7 @@ TEST_F(Calibration, AFileThatCannotBeWrittenReachesTheDefaultErrorBox) {
 }
 
 TEST_F(Calibration, AnOverflowReachesTheDefaultErrorBox) {
-    Fields("1e308", "1e308", "2", "0", "0", "0");
+    Fields("1e308", "1e308", "2", "0", "0", "1");
     dialogs.Message("Enter the measurements for the first calibration star. ", kAnnounce)
         .Message("Enter the position angle readings. ", kAnnounce)
         .Prompt(kPA, "Enter position angle reading (in deg) 1", "-1e308")

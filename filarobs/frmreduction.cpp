@@ -1,5 +1,6 @@
 #include "frmreduction.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,11 @@
 #include "common/measures/addtolog.h"
 #include "common/numbers.h"
 #include "common/observation.h"
+#include "common/sexagesimal.h"
 #include "common/statistics.h"
+#include "common/ui/clock_kept.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/readings.h"
 #include "common/ui/tips.h"
 #include "filarcal/micrometer_writer.h"
 #include "sitefile/location_writer.h"
@@ -53,24 +57,42 @@ Calibration ReadCalibration() {
 }  // namespace
 
 TfrmReduction::TfrmReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 537, 469, 13),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 824, 487, 13),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
-          false) {
-    SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &edtNumMeas, &edtPAcorr, &edtImageScale,
-                 &btnReduce, &memPA, &memSep1, &memSep2});
+          false),
+      cmdReduceAgain(
+          *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservations(true); }, false),
+      cmdDeleteReading(
+          *this, "&Delete Reading", "", [this] { DeleteReading(); }, false) {
+    // Each reading cell takes what its prompt takes; the mark is the
+    // reduction's own.
+    tblReadings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
+        if (column == 3) return tblReadings.Rows()[row][3];
+        return ui::CheckedReading(typed);
+    });
+    tblReadings.PressOnDelete(btnDeleteReading);
+    tblReadings.OnSelectionChanged(
+        [this] { cmdDeleteReading.SetEnabled(!tblReadings.Selection().empty()); });
+    tblReadings.SetName("Readings listed");
+    SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &radUT, &radLocal, &chkSaving, &edtNumMeas,
+                 &edtPAcorr, &edtImageScale, &btnReduce, &btnAddToLog, &memPA, &memSep1, &memSep2,
+                 &tblReadings, &btnReduceAgain, &btnDeleteReading});
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
-    edtHour.SetName("Local time: hours");
+    edtHour.SetName("Clock time");
+    chkSaving.SetName("Daylight saving in force");
+    ui::FollowSiteSaving(chkSaving);
     lblEpoch.SetName("Besselian Epoch");
     SetTips();
 }
 
 void TfrmReduction::SetTips() {
     ui::SetDateTips(edtYear, edtMonth, edtDay);
-    edtHour.SetTip(ui::kDecimalLocalHoursTip);
+    edtHour.SetTip(ui::kClockTimeTip);
+    ui::SetClockKeptTips(radUT, radLocal, chkSaving);
     edtNumMeas.SetTip(
         "number of position angle readings and of double-distance pairs, a whole number");
     edtPAcorr.SetTip(
@@ -83,7 +105,7 @@ void TfrmReduction::SetTips() {
 
 void TfrmReduction::Exit() { Terminate(); }
 
-void TfrmReduction::ReduceObservations() {
+void TfrmReduction::ReduceObservations(bool again) {
     // Until this reduction ends with its results shown, there is nothing to
     // add: a refused, cancelled or faulted one leaves the command disabled.
     cmdAddToLog.SetEnabled(false);
@@ -112,15 +134,14 @@ void TfrmReduction::ReduceObservations() {
                      "File not found.", whichFiles},
                     {FaultKind::InvalidOperation, "Please enter a non-zero number of measurements ",
                      "Division by zero error"}},
-                   [this] { Reduce(); });
+                   [this, again] { Reduce(again); });
 }
 
-void TfrmReduction::Reduce() {
+void TfrmReduction::Reduce(bool again) {
     // The time zone (hours, east positive) and daylight saving (1 or 0) of
     // the site.
     const Site site = ReadSite();
-    const Real zone = site.timeZone;
-    const Real saving = site.daylightSaving;
+    ui::FollowSiteSaving(chkSaving, site);
 
     Real correction = ReadNumber(edtPAcorr.Text());  // degrees, added to the circle reading
     Real scale = ReadNumber(edtImageScale.Text());   // seconds of arc per millimetre
@@ -137,14 +158,22 @@ void TfrmReduction::Reduce() {
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
     if (!date) return;
     const auto [year, month, day] = *date;
-    const Real hour = ReadNumber(edtHour.Text());
-    const int count = ReadInteger(edtNumMeas.Text());
+    const auto hour = ReadClockTime(edtHour);
+    if (!hour) return;
+    // Again: the rows listed, as the observer left them; the count follows.
+    const std::vector<std::vector<Real>> listed =
+        again ? ui::TableReadings(tblReadings, 3) : std::vector<std::vector<Real>>{};
+    if (again) edtNumMeas.SetText(std::to_string(listed.size()));
+    const int count = again ? static_cast<int>(listed.size()) : ReadInteger(edtNumMeas.Text());
     if (count < 0) {
         ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
         return;
     }
 
-    const ObservationTime time = DateObservation(year, month, day, hour, zone, saving);
+    const ClockZone zone =
+        ClockZoneOf(radUT.Checked(), chkSaving.Checked(), site.timeZone, site.daylightSaving);
+    const ObservationTime time =
+        DateObservation(year, month, day, *hour, zone.timeZone, zone.daylightSaving);
     const std::string epoch = FormatFixed(time.besselianEpoch, 4, 3);
     const Real n = count;
 
@@ -153,12 +182,17 @@ void TfrmReduction::Reduce() {
     // (359.0, 1.0, 0.5) average to 0.167 and not to 120.167.
     Real firstReading;    // degrees
     RunningSums offsets;  // degrees from the first reading
+    std::vector<Real> angles, angleOffsets;
     for (int i = 1; i <= count; ++i) {
-        const Real reading = PromptForNumber("Position Angle Measurements",
-                                             "Enter position angle reading " + std::to_string(i));
+        const Real reading =
+            again ? listed[i - 1][0]
+                  : PromptForReading("Position Angle Measurements",
+                                     "Enter position angle reading " + std::to_string(i));
         memPA.Append(FormatFixed(reading, 3, 3));
         if (i == 1) firstReading = reading;
-        offsets.Add(WithinHalfTurn(reading - firstReading));
+        angles.push_back(reading);
+        angleOffsets.push_back(WithinHalfTurn(reading - firstReading));
+        offsets.Add(angleOffsets.back());
     }
     const Real meanOffset = offsets.sum / n;
     const Real meanAngle = firstReading + meanOffset;
@@ -169,17 +203,23 @@ void TfrmReduction::Reduce() {
     // so their difference is twice the separation, in millimetres.
     Real firstSum, secondSum;
     RunningSums separations;  // seconds of arc
+    std::vector<std::array<Real, 2>> screw;
+    std::vector<Real> pairSeparations;
     for (int i = 1; i <= count; ++i) {
-        const Real first =
-            PromptForNumber(kDoubleDistance, "Enter the first reading " + std::to_string(i));
-        const Real second =
-            PromptForNumber(kDoubleDistance, "Enter the second reading " + std::to_string(i));
+        const Real first = again ? listed[i - 1][1]
+                                 : PromptForReading(kDoubleDistance,
+                                                    "Enter the first reading " + std::to_string(i));
+        const Real second = again ? listed[i - 1][2]
+                                  : PromptForReading(kDoubleDistance, "Enter the second reading " +
+                                                                          std::to_string(i));
+        screw.push_back({first, second});
         // Listed together, so that the two columns never stand a row apart.
         memSep1.Append(FormatFixed(first, 3, 3));
         memSep2.Append(FormatFixed(second, 3, 3));
         firstSum += first;
         secondSum += second;
-        separations.Add(Abs(first - second) * scale / 2.0);
+        pairSeparations.push_back(Abs(first - second) * scale / 2.0);
+        separations.Add(pairSeparations.back());
     }
     const Real meanFirst = firstSum / n;
     const Real meanSecond = secondSum / n;
@@ -203,6 +243,7 @@ void TfrmReduction::Reduce() {
     lblMeanSep.SetCaption(FormatFixed(meanSeparation, 3, 3));
     lblStDvSep.SetCaption(separationDeviation);
     lblEpoch.SetCaption(epoch);
+    ListReadings(angles, angleOffsets, screw, pairSeparations);
 
     reducedRow_ = measures::ReducedRow({.year = year,
                                         .month = month,
@@ -219,6 +260,37 @@ void TfrmReduction::Reduce() {
     cmdAddToLog.SetEnabled(true);
 }
 
-void TfrmReduction::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
+void TfrmReduction::AddToLog() {
+    lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
+    // One row a reduction: a second Ctrl+L would add the same measure again.
+    cmdAddToLog.SetEnabled(false);
+}
+
+}  // namespace dscalc
+
+namespace dscalc {
+
+void TfrmReduction::ListReadings(const std::vector<Real>& angles,
+                                 const std::vector<Real>& angleOffsets,
+                                 const std::vector<std::array<Real, 2>>& screw,
+                                 const std::vector<Real>& separations) {
+    const std::vector<bool> wildAngle = ui::BeyondThreeSigma(angleOffsets);
+    const std::vector<bool> wildSeparation = ui::BeyondThreeSigma(separations);
+    std::vector<ui::Table::Cells> rows;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        std::vector<std::string> marked;
+        if (wildAngle[i]) marked.push_back("PA");
+        if (wildSeparation[i]) marked.push_back("Sep");
+        rows.push_back({ui::ReadingText(angles[i]), ui::ReadingText(screw[i][0]),
+                        ui::ReadingText(screw[i][1]), ui::MarkText(marked)});
+    }
+    tblReadings.SetRows(std::move(rows));
+    cmdReduceAgain.SetEnabled(tblReadings.RowCount() > 0);
+}
+
+void TfrmReduction::DeleteReading() {
+    ui::DeleteSelectedRows(tblReadings);
+    cmdReduceAgain.SetEnabled(tblReadings.RowCount() > 0);
+}
 
 }  // namespace dscalc

@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/write_faults.h"
+#include "common/ui/dialogs.h"
 
 namespace dscalc {
 namespace {
@@ -104,6 +105,89 @@ TEST_F(Reduction, ANightReducedWithTheStoredCalibration) {
     EXPECT_EQ(form.memPA.Lines().size(), 9u);
     EXPECT_EQ(form.memSep2.Lines().back(), "2.000");
     EXPECT_EQ(Results(), (Lines{"20.988", "1.414", "6.250", "0.000", "2000.001"}));
+}
+
+// The readings of the last reduction, listed for correction.
+TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
+    // Typed properly: 46.6, 46.2, 47.0 and the pairs below.
+    Fields("2024", "5", "20", "22:15", "3");
+    ScriptReadings(dialogs, {"46.6", "46.2", "47.0"},
+                   {{"12.20", "11.00"}, {"12.25", "11.02"}, {"12.18", "10.99"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    const Lines proper = Results();
+    const std::size_t memoLines = form.memPA.Lines().size();
+
+    // One slip of the finger: 4.70 for 47.0, and 1.18 for 12.18.
+    Fields("2024", "5", "20", "22:15", "3");
+    ScriptReadings(dialogs, {"46.6", "46.2", "4.70"},
+                   {{"12.20", "11.00"}, {"12.25", "11.02"}, {"1.18", "10.99"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_NE(Results(), proper);
+    EXPECT_EQ(form.tblReadings.Rows(),
+              (std::vector<ui::Table::Cells>{{"46.6", "12.2", "11", ""},
+                                             {"46.2", "12.25", "11.02", ""},
+                                             {"4.7", "1.18", "10.99", ""}}));
+    ASSERT_TRUE(form.cmdReduceAgain.Enabled());
+
+    // Each cell is checked as the prompt checks its answer.
+    dialogs.Message(kEmptyReading, "Input Error")
+        .Message("'47,0' is not a valid number. ", "Input Error");
+    EXPECT_FALSE(form.tblReadings.TypeCell(2, 0, " "));
+    EXPECT_FALSE(form.tblReadings.TypeCell(2, 0, "47,0"));
+    dialogs.ExpectDone();
+    EXPECT_TRUE(form.tblReadings.TypeCell(2, 0, " 47.0 "));
+    EXPECT_TRUE(form.tblReadings.TypeCell(2, 1, "12.18"));
+    EXPECT_TRUE(form.tblReadings.TypeCell(2, 3, "mine")) << "the mark stays the reduction's";
+    EXPECT_EQ(form.tblReadings.Rows()[2], (ui::Table::Cells{"47.0", "12.18", "10.99", ""}));
+
+    // Reduced again, with no prompt: the figures of the proper typing, the
+    // readings listed below the others in the columns.
+    form.btnReduceAgain.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), proper);
+    EXPECT_EQ(form.memPA.Lines().size(), 3 * memoLines - 2);
+    EXPECT_TRUE(form.cmdAddToLog.Enabled());
+
+    // A row deleted: the count follows the rows listed.
+    EXPECT_FALSE(form.cmdDeleteReading.Enabled()) << "nothing selected";
+    form.tblReadings.Select({0});
+    ASSERT_TRUE(form.cmdDeleteReading.Enabled());
+    form.btnDeleteReading.Click();
+    EXPECT_EQ(form.tblReadings.RowCount(), 2u);
+    form.btnReduceAgain.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtNumMeas.Text(), "2");
+    EXPECT_EQ(form.lblMeanPA.Caption(), "46.588");  // (46.2 + 47.0) / 2 - 0.012
+
+    // Every row deleted: nothing to reduce again.
+    form.tblReadings.Select({0, 1});
+    form.btnDeleteReading.Click();
+    EXPECT_FALSE(form.cmdReduceAgain.Enabled());
+    form.btnReduceAgain.Click();
+    dialogs.ExpectDone();
+}
+
+TEST_F(Reduction, AReadingBeyondThreeDeviationsIsMarkedNotDropped) {
+    // Eleven readings, the smallest count where one can lie beyond three
+    // standard deviations of the mean: ten at 50.0 and one at 60.0.
+    Fields("2024", "5", "20", "22", "11");
+    Lines angles(10, "50.0");
+    angles.push_back("60.0");
+    std::vector<Pair> pairs(11, {"12.2", "12.0"});
+    pairs[3] = {"14.2", "12.0"};
+    ScriptReadings(dialogs, angles, pairs);
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    ASSERT_EQ(form.tblReadings.RowCount(), 11u);
+    for (std::size_t i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        const char* mark = i == 10 ? "PA > 3σ" : i == 3 ? "Sep > 3σ" : "";
+        EXPECT_EQ(form.tblReadings.Rows()[i][3], mark);
+    }
+    // The marked rows are in the mean all the same: (10 × 50 + 60) / 11.
+    EXPECT_EQ(form.lblMeanPA.Caption(), "50.897");
 }
 
 TEST_F(Reduction, ATypedCalibrationIsUsedAndNeedsNoMicrometerFile) {
@@ -433,7 +517,8 @@ protected:
 };
 
 TEST_F(AddToLog, TheWorkedReductionIsAddedAsTheWindowShowsIt) {
-    EXPECT_EQ(form.Commands(), std::vector<ui::Command*>{&form.cmdAddToLog});
+    EXPECT_EQ(form.Commands(), (std::vector<ui::Command*>{&form.cmdAddToLog, &form.cmdReduceAgain,
+                                                          &form.cmdDeleteReading}));
     EXPECT_EQ(form.cmdAddToLog.Caption(), "Add to &Log…");
     EXPECT_EQ(form.cmdAddToLog.Shortcut(), "Ctrl+L");
     EXPECT_FALSE(form.cmdAddToLog.Enabled()) << "nothing to add before a reduction";
@@ -447,12 +532,75 @@ TEST_F(AddToLog, TheWorkedReductionIsAddedAsTheWindowShowsIt) {
     EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow);
     EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: STF 1110 AB at 2025.4542");
 
-    // Added again, the fields hold what was typed last; OK as they stand
-    // adds a second row below the first.
-    dialogs.Fields(kAdd, kTyped, kTyped);
+    // Added once: Ctrl+L again, or the button, asks nothing and adds nothing
+    // until the next reduction.
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
+    EXPECT_FALSE(form.btnAddToLog.Enabled());
     form.cmdAddToLog.Run();
+    form.btnAddToLog.Click();
+    EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow);
+
+    // Reduced again, the fields hold the designations and the aperture typed
+    // last, never the notes of the measure before; the button adds as the
+    // command does.
+    ReduceWorkedExample();
+    EXPECT_TRUE(form.btnAddToLog.Enabled());
+    EXPECT_EQ(form.lblLogged.Caption(), "");
+    const Lines kept{"06451-1643", "STF 1110 AB", "200", ""};
+    dialogs.Fields(kAdd, kept, kTyped);
+    form.btnAddToLog.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow + kWorkedRow);
+}
+
+// Each observation says how its clock was kept; the log holds the UT.
+TEST_F(AddToLog, TheClockTimeIsTypedAsReadAndLoggedInUniversalTime) {
+    // A site ten hours east that keeps daylight saving today.
+    WriteFileBytes(LocationFilePath(), "-33.86667\r\n151.20833\r\n10.0\r\n1\r\n");
+    const struct {
+        const char* name;
+        const char* hour;
+        bool universal;
+        std::optional<bool> saving;  // ticked or cleared by the observer; else the site's
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"local, saving as the site", "22:15", false, std::nullopt, "2025-01-10", "11:15:00"},
+        {"local, a winter night", "22 15 30", false, false, "2025-01-10", "12:15:30"},
+        {"local, decimal hours", "8.5", false, true, "2025-01-09", "21:30:00"},
+        {"UT", "22:15", true, std::nullopt, "2025-01-10", "22:15:00"},
+        {"UT, the saving box passed over", "0:30", true, true, "2025-01-10", "00:30:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmReduction window;
+        window.edtYear.Type("2025");
+        window.edtMonth.Type("1");
+        window.edtDay.Type("10");
+        window.edtHour.Type(c.hour);
+        window.edtNumMeas.Type("1");
+        EXPECT_TRUE(window.chkSaving.Checked()) << "starts as the site says";
+        if (c.universal) window.radUT.SetChecked(true);
+        if (c.saving) window.chkSaving.Toggle(*c.saving);
+        ScriptedDialogs script;
+        ScriptReadings(script, {"10"}, {{"12.2", "12.0"}});
+        window.btnReduce.Click();
+        script.Fields(kAdd, LastShown(), kTyped);
+        window.cmdAddToLog.Run();
+        script.ExpectDone();
+        const measures::Row row = measures::ReadLog().back();
+        EXPECT_EQ(row[measures::IndexOf(measures::Column::UtDate)], c.date);
+        EXPECT_EQ(row[measures::IndexOf(measures::Column::UtTime)], c.time);
+        EXPECT_EQ(window.chkSaving.Checked(), c.saving.value_or(true));
+    }
+
+    // A time that is none: its box, and nothing reduced.
+    Fields("2025", "1", "10", "22:75", "1");
+    dialogs.Message("'22:75' is not a time: type 22:15, 22 15 30 or decimal hours. ",
+                    "Input Error");
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
 }
 
 TEST_F(AddToLog, DisabledBeforeResultsAndAfterAReductionThatDidNotEndWithThem) {
@@ -561,6 +709,7 @@ TEST_F(AddToLog, AnyTextTypedComesBackFromTheLogByteForByte) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
         const Lines typed{"", text, "", text};
+        ReduceWorkedExample();
         ScriptedDialogs script;
         script.Fields(kAdd, LastShown(), typed);
         form.cmdAddToLog.Run();
@@ -637,7 +786,7 @@ TEST_F(AddToLog, ALogThatCannotBeAddedToIsLeftAsItWas) {
     }
     // Mended, the same results are added.
     std::filesystem::remove_all(measures::LogFilePath());
-    dialogs.Fields(kAdd, kTyped, kTyped);
+    dialogs.Fields(kAdd, LastShown(), kTyped);
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
     EXPECT_EQ(Log(), kept);

@@ -12,6 +12,7 @@
 #include "common/observation.h"
 #include "common/sexagesimal.h"
 #include "common/sky/ring.h"
+#include "common/ui/clock_kept.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
@@ -43,7 +44,7 @@ Sides AskSides(const std::string& caption) {
 }  // namespace
 
 TfrmRingReduction::TfrmRingReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 514, 11),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 532, 11),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false) {
@@ -53,7 +54,9 @@ TfrmRingReduction::TfrmRingReduction()
     lblLogged.SetName("Measures log");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
-    edtHour.SetName("Local time: hours");
+    edtHour.SetName("Clock time");
+    chkSaving.SetName("Daylight saving in force");
+    ui::FollowSiteSaving(chkSaving);
     edtDecDegP.SetName("Declination of the primary: degrees");
     edtDecMinP.SetName("Declination of the primary: minutes");
     edtDecSecP.SetName("Declination of the primary: seconds");
@@ -65,7 +68,8 @@ TfrmRingReduction::TfrmRingReduction()
 
 void TfrmRingReduction::SetTips() {
     ui::SetDateTips(edtYear, edtMonth, edtDay);
-    edtHour.SetTip(ui::kDecimalLocalHoursTip);
+    edtHour.SetTip(ui::kClockTimeTip);
+    ui::SetClockKeptTips(radUT, radLocal, chkSaving);
     edtDecDegP.SetTip(
         "primary's declination, degrees, -90 to +90 (a minus sign for the south; -0 for less than "
         "a degree south)");
@@ -99,8 +103,7 @@ void TfrmRingReduction::Reduce() {
     // The time zone (hours, east positive) and daylight saving (hours) of
     // the site, read before any field.
     const Site site = ReadSite();
-    const Real zone = site.timeZone;
-    const Real saving = site.daylightSaving;
+    ui::FollowSiteSaving(chkSaving, site);
 
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
     const auto typedPrimary = ReadDeclination(edtDecDegP, edtDecMinP, edtDecSecP);
@@ -112,7 +115,8 @@ void TfrmRingReduction::Reduce() {
     const double companion = typedCompanion->degrees;  // degrees
     const bool companionUnknown = typedCompanion->unknown;
 
-    const Real clockTime = ReadNumber(edtHour.Text());
+    const auto clockTime = ReadClockTime(edtHour);
+    if (!clockTime) return;
     const Real radius = ReadNumber(edtRing.Text());  // seconds of arc
     const int count = ReadInteger(edtNumObs.Text());
     if (count < 0) {
@@ -124,7 +128,10 @@ void TfrmRingReduction::Reduce() {
         return;
     }
 
-    const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
+    const ClockZone zone =
+        ClockZoneOf(radUT.Checked(), chkSaving.Checked(), site.timeZone, site.daylightSaving);
+    const ObservationTime time =
+        DateObservation(year, month, day, *clockTime, zone.timeZone, zone.daylightSaving);
     const std::string epoch = FormatFixed(time.besselianEpoch, 4, 3);
 
     const Real primaryRad = DegreesToRadians(primary);
@@ -132,10 +139,10 @@ void TfrmRingReduction::Reduce() {
     Real timeDifference;  // sum of the mid-transit differences, seconds of time
     for (int i = 1; i <= count; ++i) {
         const std::string caption = "Enter timing set " + std::to_string(i);
-        const Real primaryIn = PromptForNumber(caption, "Primary ingress");
-        const Real primaryOut = PromptForNumber(caption, "Primary egress");
-        const Real companionIn = PromptForNumber(caption, "Companion ingress");
-        const Real companionOut = PromptForNumber(caption, "Companion egress");
+        const Real primaryIn = PromptForReading(caption, "Primary ingress");
+        const Real primaryOut = PromptForReading(caption, "Primary egress");
+        const Real companionIn = PromptForReading(caption, "Companion ingress");
+        const Real companionOut = PromptForReading(caption, "Companion egress");
 
         if (!companionUnknown) {
             // Asked in every set; only an unknown declination needs it.
@@ -183,6 +190,10 @@ void TfrmRingReduction::Reduce() {
     cmdAddToLog.SetEnabled(true);
 }
 
-void TfrmRingReduction::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
+void TfrmRingReduction::AddToLog() {
+    lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
+    // One row a reduction: a second Ctrl+L would add the same measure again.
+    cmdAddToLog.SetEnabled(false);
+}
 
 }  // namespace dscalc

@@ -15,14 +15,18 @@ class TfrmRingReduction : public ui::Form {
 public:
     TfrmRingReduction();
 
-    ui::GroupBox grpDate{*this, " Date of Observation ", {8, 8, 321, 56}};
+    ui::GroupBox grpDate{*this, " Date of Observation ", {8, 8, 321, 74}};
     ui::Label LblDate{grpDate, "yyyy mm dd hh.h", {10, 24, 110, 17}};
     ui::Edit edtYear{grpDate, {124, 22, 48, 21}};
     ui::Edit edtMonth{grpDate, {176, 22, 32, 21}};
     ui::Edit edtDay{grpDate, {212, 22, 32, 21}};
-    ui::Edit edtHour{grpDate, {248, 22, 60, 21}};  // local clock time, decimal hours
+    ui::Edit edtHour{grpDate, {248, 22, 60, 21}};  // clock time, UT or local
+    // How the clock was kept, for this observation alone.
+    ui::RadioButton radUT{grpDate, "UT", {124, 48, 40, 17}, false};
+    ui::RadioButton radLocal{grpDate, "Local", {166, 48, 52, 17}, true};
+    ui::CheckBox chkSaving{grpDate, "Daylight saving", {214, 48, 104, 17}, false};
 
-    ui::GroupBox grpStarDecs{*this, " The declinations of the two stars ", {8, 70, 321, 100}};
+    ui::GroupBox grpStarDecs{*this, " The declinations of the two stars ", {8, 88, 321, 100}};
     ui::Label lblPrimary{grpStarDecs, "Primary: ±dd mm ss.s", {10, 24, 150, 17}};
     ui::Edit edtDecDegP{grpStarDecs, {164, 22, 44, 21}};
     ui::Edit edtDecMinP{grpStarDecs, {212, 22, 36, 21}};
@@ -34,13 +38,13 @@ public:
     ui::Label lblUnknown{
         grpStarDecs, " (Enter x degrees if not known)", {10, 76, 180, 15}, {.fontPixels = 11}};
 
-    ui::GroupBox grpObservns{*this, "", {8, 176, 321, 76}};
+    ui::GroupBox grpObservns{*this, "", {8, 194, 321, 76}};
     ui::Label lblRing{grpObservns, "Radius of Micrometer Ring : sec of arc", {10, 16, 232, 17}};
     ui::Edit edtRing{grpObservns, {248, 14, 60, 21}};
     ui::Label lblNoObs{grpObservns, "Enter the number of observations", {10, 46, 232, 17}};
     ui::Edit edtNumObs{grpObservns, {248, 44, 60, 21}};
 
-    ui::GroupBox grpOutput{*this, " Results ", {8, 258, 321, 156}};
+    ui::GroupBox grpOutput{*this, " Results ", {8, 276, 321, 156}};
     ui::Label lbldRA{grpOutput, "Difference in Right Ascension: sec", {10, 24, 220, 17}};
     ui::ResultLabel lblDifRA{grpOutput, {232, 24, 78, 17}};
     ui::Label lbldDec{grpOutput, "Difference in Declination: arcsec", {10, 50, 220, 17}};
@@ -52,13 +56,15 @@ public:
     ui::Label lblBEpoch{grpOutput, "Besselian Epoch", {10, 128, 220, 17}};
     ui::ResultLabel lblEpoch{grpOutput, {232, 128, 78, 17}};
 
-    ui::Button btnCalc{*this, "&Reduce", {60, 428, 90, 27}, [this] { ReduceObservns(); }};
-    ui::Button btnExit{*this, "&Quit", {188, 428, 90, 27}, [this] { exit(); }};
+    ui::Button btnCalc{*this, "&Reduce", {20, 446, 90, 27}, [this] { ReduceObservns(); }};
+    // Adds the results shown to the measures log, once, and only while
+    // there are any: after a reduction, until a row is added.
+    ui::Command cmdAddToLog;
+    ui::Button btnAddToLog{*this, "Add to &Log", {120, 446, 100, 27}, cmdAddToLog};
+    ui::Button btnExit{*this, "&Quit", {230, 446, 90, 27}, [this] { exit(); }};
 
     // Says which measure the last Add to Log added.
-    ui::Label lblLogged{*this, "", {8, 458, 329, 15}, {.fontPixels = 11}};
-    // Adds the results shown to the measures log; only while there are any.
-    ui::Command cmdAddToLog;
+    ui::Label lblLogged{*this, "", {8, 476, 329, 15}, {.fontPixels = 11}};
 
 private:
     // The tooltip of every input field: its unit and format.

@@ -451,6 +451,37 @@ TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
               "12345+6789,TST 1 AB,2000.0013,64.686,,23.389,,2,ring micrometer,hoopobs,2000-01-01,"
               "12:00:00,51.50000,0.00000,,\"ring 60\"\"\"\r\n");
     EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: TST 1 AB at 2000.0013");
+    // Added once: the command and its button stay disabled until the next
+    // reduction.
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
+    EXPECT_FALSE(form.btnAddToLog.Enabled());
+    form.btnAddToLog.Click();
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+}
+
+// A companion whose path passes under a second of arc from the ring's centre
+// on the primary's side: the other side's path, 0.19″ beyond the centre,
+// fits the timings too, and gave 120.010 for either answer.
+TEST_F(RingReduction, TheSideAnsweredIsKeptNearTheCentre) {
+    const struct {
+        const char* sides;
+        const char* deltaDec;
+    } cases[] = {{"s", "118.983"}, {"o", "120.010"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sides);
+        Fields({"x", "", ""}, "277.7187", "2");
+        form.edtDecDegP.Type("-40");
+        form.edtDecMinP.Type("44");
+        form.edtDecSecP.Type("51.339049");
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs,
+                   {{"2384.435454", "2428.409466", "2371.373914", "2420.093453", c.sides},
+                    {"1098.901323", "1142.875335", "1085.839783", "1134.559323", c.sides}});
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+        EXPECT_EQ(form.lblDifDec.Caption(), c.deltaDec);
+    }
 }
 
 TEST_F(RingReduction, NothingToAddAfterARefusedOrCancelledReduction) {

@@ -65,10 +65,10 @@ void TfrmRingCalibration::CalibrateTheRing() {
     Real sum;  // seconds of arc
     for (int i = 1; i <= count; ++i) {
         const std::string caption = "Enter the timings of set " + std::to_string(i);
-        const Real northIn = PromptForNumber(caption, "Northerly: ingress ");
-        const Real northOut = PromptForNumber(caption, "Northerly: egress ");
-        const Real southIn = PromptForNumber(caption, "Southerly: ingress ");
-        const Real southOut = PromptForNumber(caption, "Southerly: egress ");
+        const Real northIn = PromptForReading(caption, "Northerly: ingress ");
+        const Real northOut = PromptForReading(caption, "Northerly: egress ");
+        const Real southIn = PromptForReading(caption, "Southerly: ingress ");
+        const Real southOut = PromptForReading(caption, "Southerly: egress ");
 
         sum += RingRadius(north, south, northIn, northOut, southIn, southOut);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/names.h"
 
 namespace dscalc {
@@ -170,11 +171,13 @@ TEST_F(RingCalibration, PromptsReAskRefusedAnswersAndCancelEndsTheClick) {
         dialogs.ExpectDone();
         EXPECT_EQ(form.lblResult.Caption(), "");
     }
-    // OK on an empty prompt is 0: two paths of no length 60″ apart touch a
-    // ring of radius 30″.
+    // OK on an empty prompt asks again; typed 0, two paths of no length 60″
+    // apart touch a ring of radius 30″.
     Fields({"+10", "00", "00"}, {"+9", "59", "00"}, "1");
     ScriptedDialogs dialogs;
-    ScriptSets(dialogs, {{"", "", "", ""}});
+    dialogs.Prompt("Enter the timings of set 1", "Northerly: ingress ", "")
+        .Message(kEmptyReading, "Input Error");
+    ScriptSets(dialogs, {{"0", "0", "0", "0"}});
     form.btnCalibrate.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.lblResult.Caption(), "30.000");

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -935,6 +936,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         auto& model = static_cast<ui::Button&>(control);
         button->setAutoDefault(false);
         QObject::connect(button, &QPushButton::clicked, [&model] { model.Click(); });
+        // A button that fires a command is enabled as the command is.
+        button->setEnabled(model.Enabled());
+        control.Observe([button, &model] { button->setEnabled(model.Enabled()); });
         widget = button;
         break;
     }
@@ -962,6 +966,19 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         });
         control.Observe([radio, &model] { radio->setChecked(model.Checked()); });
         widget = radio;
+        break;
+    }
+    case ui::ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        auto& model = static_cast<ui::CheckBox&>(control);
+        box->setChecked(model.Checked());
+        QObject::connect(box, &QCheckBox::clicked,
+                         [&model](bool checked) { model.Toggle(checked); });
+        control.Observe([box, &model] {
+            const QSignalBlocker quiet(box);
+            box->setChecked(model.Checked());
+        });
+        widget = box;
         break;
     }
     }

@@ -7,6 +7,7 @@
 #include "common/observation.h"
 #include "common/sexagesimal.h"
 #include "common/sky/refraction.h"
+#include "common/ui/clock_kept.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
@@ -20,14 +21,16 @@ constexpr const char* kDataError = "Data Error";
 }  // namespace
 
 TfrmZenith::TfrmZenith()
-    : ui::Form(DSCALC_PROGRAM_NAME, "The Parallactic Angle and Differential Refraction", 473, 386,
+    : ui::Form(DSCALC_PROGRAM_NAME, "The Parallactic Angle and Differential Refraction", 473, 408,
                13) {
     edtYear.SetName("Year");
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
-    edtHour.SetName("Local time: hours");
-    edtMin.SetName("Local time: minutes");
-    edtSec.SetName("Local time: seconds");
+    edtHour.SetName("Time: hours");
+    edtMin.SetName("Time: minutes");
+    edtSec.SetName("Time: seconds");
+    chkSaving.SetName("Daylight saving in force");
+    ui::FollowSiteSaving(chkSaving);
     edtRAh.SetName("Right ascension: hours");
     edtRAm.SetName("Right ascension: minutes");
     edtRAs.SetName("Right ascension: seconds");
@@ -44,6 +47,10 @@ TfrmZenith::TfrmZenith()
 void TfrmZenith::SetTips() {
     ui::SetDateTips(edtYear, edtMonth, edtDay);
     ui::SetClockTips(edtHour, edtMin, edtSec);
+    edtHour.SetTip(
+        "hours of the clock, 0 to below 24; or the whole time here, as 22:15 or 22 15 30, with "
+        "minutes and seconds left empty");
+    ui::SetClockKeptTips(radUT, radLocal, chkSaving);
     edtRAh.SetTip("hours of right ascension, 0 to below 24");
     edtRAm.SetTip("minutes of time, 0 to below 60");
     edtRAs.SetTip("seconds of time, 0 to below 60; decimals allowed");
@@ -77,11 +84,14 @@ void TfrmZenith::Correct() {
     const Site site = ReadSite();
     const Real latitude = DegreesToRadians(site.latitude);
     const Real longitude = site.longitude;
-    const Real zone = site.timeZone;
-    const Real saving = site.daylightSaving;
+    ui::FollowSiteSaving(chkSaving, site);
+    const ClockZone kept =
+        ClockZoneOf(radUT.Checked(), chkSaving.Checked(), site.timeZone, site.daylightSaving);
+    const Real zone = kept.timeZone;
+    const Real saving = kept.daylightSaving;
 
     const auto date = CheckCalendarDate(edtYear, edtMonth, edtDay);
-    const auto typedTime = ReadTimeOfDay(edtHour, edtMin, edtSec);
+    const auto typedTime = ReadClockTimeOfDay(edtHour, edtMin, edtSec);
     const auto typedRightAscension = ReadTimeOfDay(edtRAh, edtRAm, edtRAs);
     const auto typedDeclination = ReadDeclination(edtDecD, edtDecM, edtDecS);
     if (!date || !typedTime || !typedRightAscension || !typedDeclination) return;

@@ -13,7 +13,7 @@ class TfrmZenith : public ui::Form {
 public:
     TfrmZenith();
 
-    ui::GroupBox grpDandT{*this, "", {8, 8, 441, 140}};
+    ui::GroupBox grpDandT{*this, "", {8, 8, 441, 162}};
     ui::Label lblDate{grpDandT, "Date: yyyy mm dd", {8, 18, 112, 17}};
     ui::Edit edtYear{grpDandT, {122, 16, 40, 21}};
     ui::Edit edtMonth{grpDandT, {164, 16, 28, 21}};
@@ -42,7 +42,12 @@ public:
     ui::Label lblSep{grpDandT, "Separation: sec of arc", {232, 108, 140, 17}};
     ui::Edit edtSep{grpDandT, {374, 106, 60, 21}};
 
-    ui::GroupBox grpIntermediateR{*this, "", {8, 156, 441, 112}};
+    // How the clock was kept, for this measure alone.
+    ui::RadioButton radUT{grpDandT, "UT", {8, 136, 48, 19}, false};
+    ui::RadioButton radLocal{grpDandT, "Local", {60, 136, 64, 19}, true};
+    ui::CheckBox chkSaving{grpDandT, "Daylight saving", {128, 136, 136, 19}, false};
+
+    ui::GroupBox grpIntermediateR{*this, "", {8, 178, 441, 112}};
     ui::Label lblParaltc{grpIntermediateR, "Parallactic angle: deg ", {8, 18, 140, 17}};
     ui::ResultLabel lblPara{grpIntermediateR, {150, 18, 70, 17}};
     ui::Label lblFRR{grpIntermediateR, "Field Rotation: deg/hr", {232, 18, 140, 17}};
@@ -56,8 +61,8 @@ public:
     ui::Label lblCsep{grpIntermediateR, "Separation: sec of arc", {232, 82, 140, 17}};
     ui::ResultLabel lblCorSep{grpIntermediateR, {374, 82, 60, 17}};
 
-    ui::Button btnCalc{*this, "&Calculate", {110, 288, 90, 27}, [this] { AtmRefrCorrectn(); }};
-    ui::Button btnExit{*this, "&Quit", {256, 288, 90, 27}, [this] { Exit(); }};
+    ui::Button btnCalc{*this, "&Calculate", {110, 310, 90, 27}, [this] { AtmRefrCorrectn(); }};
+    ui::Button btnExit{*this, "&Quit", {256, 310, 90, 27}, [this] { Exit(); }};
 
 private:
     // The tooltip of every input field: its unit and format.

@@ -178,7 +178,9 @@ std::string AskAndAddToLog(Row row) {
          {"&Discoverer and components", last.discoverer, "as STF 1110 AB", false},
          {"&Aperture: mm", last.aperture, "of the telescope, in millimetres; may be left empty",
           false},
-         {"&Notes", last.notes, "free text, kept in the log as typed", true}},
+         // A note belongs to the measure it was typed for: it is never
+         // offered again for the next one.
+         {"&Notes", "", "free text, kept in the log as typed", true}},
         [](const std::vector<std::string>& answers) {
             Checked(Column::Wds, answers[0], kInputError);
             Checked(Column::Aperture, answers[2], kInputError);
@@ -188,7 +190,7 @@ std::string AskAndAddToLog(Row row) {
     row[IndexOf(Column::Aperture)] = Checked(Column::Aperture, typed[2], kInputError);
     row[IndexOf(Column::Notes)] = Checked(Column::Notes, typed[3], kInputError);
     SaveLogFields({row[IndexOf(Column::Wds)], row[IndexOf(Column::Discoverer)],
-                   row[IndexOf(Column::Aperture)], row[IndexOf(Column::Notes)]});
+                   row[IndexOf(Column::Aperture)], ""});
 
     AppendToLog(row);
     return "Added to the measures log: " + MeasureName(row) + " at " + row[IndexOf(Column::Epoch)];

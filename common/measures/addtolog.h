@@ -27,8 +27,8 @@ struct LogFields {
 
 // The last fields typed, shared by every window that adds to the log, so
 // that a night's second measure of the same pair or with the same telescope
-// needs no typing: ConfigDirectory() / "log-fields.csv", one CSV record
-// under its header.
+// needs no typing (the notes are kept empty: they belong to one measure): ConfigDirectory() /
+// "log-fields.csv", one CSV record under its header.
 std::filesystem::path LogFieldsFilePath();
 // A missing, damaged or foreign file gives empty fields.
 LogFields LastLogFields();
@@ -68,7 +68,8 @@ struct ReducedMeasure {
 // the windows show, from the same value.
 Row ReducedRow(const ReducedMeasure& measure);
 
-// Asks for the typed fields (prefilled with the last ones), checks them
+// Asks for the typed fields (the designations and aperture prefilled with
+// the last ones, the notes empty), checks them
 // with CheckCell (a refused one: its box, then the same fields again as
 // typed), keeps them for the next time, and appends the row. `row` holds
 // every other cell as the window shows it; a cell its column refuses ends

@@ -62,6 +62,11 @@ Real ChordExcess(Real radius, Real halfChord) {
 constexpr double kSettled = 1e-6;
 // The search ends after this many steps whatever the last one was.
 constexpr int kMaxSteps = 100;
+// The companion's path is bracketed to this (″), far below any figure shown,
+// within some 40 halvings of a ring of 600″; the halvings stop at the
+// last there are in any case.
+constexpr double kBracketed = 1e-9;
+constexpr int kMaxHalvings = 200;
 
 }  // namespace
 
@@ -102,18 +107,6 @@ std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real p
             -Real(kHalfChordRate) * Sin(declination) * duration * slope * radiansPerArcsec;
         return 2.0 * y + 2.0 * h * hPrime;
     };
-    // Newton's steps on F from `y` until a step is below kSettled.
-    const auto settle = [&](Real y) -> std::optional<Real> {
-        for (int step = 0; step < kMaxSteps; ++step) {
-            const Real slopeOfF = fPrime(y);
-            if (slopeOfF == 0.0) return std::nullopt;
-            const Real change = f(y) / slopeOfF;
-            y -= change;
-            if (Abs(change) < kSettled) break;
-        }
-        return y;
-    };
-
     // A half chord at the centre that is the radius to the last digits or
     // so: the path through the centre.
     if (ChordExcess(radius, HalfChord(declinationAt(0.0), companionIngress, companionEgress)) ==
@@ -122,40 +115,39 @@ std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real p
         return DegreesToRadians(primaryDeclination + offset / 3600.0);
     }
 
-    // The vertex, where F' = 0: v = −h(v) h'(v).
-    Real vertex = 0.0;
-    for (int step = 0; step < kMaxSteps; ++step) {
-        const Real next = vertex - fPrime(vertex) / 2.0;
-        const Real change = next - vertex;
-        vertex = next;
-        if (Abs(change) < kSettled) break;
+    // The sides answered put the companion's path at y >= 0, and only there
+    // is it looked for: near the centre the root on the other side (2v − y)
+    // fits the timings as well, but it is the other answer's path. F(R) =
+    // h(R)² >= 0, so where F(0) <= 0 a root lies in [0, R]; where F(0) > 0 the
+    // side holds a root only when the vertex lies on it with F(v) <= 0, and
+    // the one nearer the centre, in [0, v], is taken.
+    Real low = 0.0;
+    Real high = Abs(radius);
+    if (f(low) > 0.0) {
+        // The vertex, where F' = 0: v = −h(v) h'(v).
+        Real vertex = 0.0;
+        for (int step = 0; step < kMaxSteps; ++step) {
+            const Real next = vertex - fPrime(vertex) / 2.0;
+            const Real change = next - vertex;
+            vertex = next;
+            if (Abs(change) < kSettled) break;
+        }
+        if (vertex <= 0.0 || f(vertex) > 0.0) return std::nullopt;  // no path on this side
+        high = vertex;
     }
-    const Real lowest = f(vertex);
-    if (lowest > 0.0) return std::nullopt;  // no path fits the ring
-    // The two roots lie either side of the vertex, F being a parabola to
-    // many digits: v ± √(−F(v)) to start Newton's steps from.
-    const Real spread = Sqrt(-lowest);
-    std::optional<Real> lower;
-    std::optional<Real> upper;
-    if (spread < kSettled) {
-        lower = upper = vertex;  // a double root
-    } else {
-        lower = settle(vertex - spread);
-        upper = settle(vertex + spread);
+    // Halving the bracket [low, high], F(low) > 0 >= F(high) or the other way
+    // round, until it is below kBracketed.
+    const bool fallsAtLow = f(low) > 0.0;
+    for (int step = 0; step < kMaxHalvings && high - low > kBracketed; ++step) {
+        const Real middle = (low + high) / 2.0;
+        if ((f(middle) > 0.0) == fallsAtLow) {
+            low = middle;
+        } else {
+            high = middle;
+        }
     }
-    // The sides answered put the companion's path at y >= 0. Within |v| of
-    // the centre, though, the timings cannot tell the sides: the paths y and
-    // 2v − y give the same chord. Of the roots no further than |v| on the
-    // other side, the one nearer the centre is taken, so that a path through
-    // the centre is found there whether the answer puts it on one side or
-    // the other.
-    std::optional<Real> distance;
-    for (const std::optional<Real>& root : {lower, upper}) {
-        if (!root || *root < -Abs(vertex)) continue;
-        if (!distance || Abs(*root) < Abs(*distance)) distance = root;
-    }
-    if (!distance) return std::nullopt;
-    const Real offset = DeclinationOffset(sides, primaryDistance, *distance);
+    const Real distance = (low + high) / 2.0;
+    const Real offset = DeclinationOffset(sides, primaryDistance, distance);
     return DegreesToRadians(primaryDeclination + offset / 3600.0);
 }
 

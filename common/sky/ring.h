@@ -56,16 +56,16 @@ Real DeclinationOffset(TransitSides sides, Real primaryDistance, Real companionD
 // δP (degrees) through a ring of radius R (″). The primary's path lies at
 // yP = √(R² − hP²) from the centre. The companion's half chord hC needs its
 // own declination, δP plus the offset its distance yC gives, so yC is found
-// where yC² + hC(yC)² = R² holds, by Newton's steps until a step is below
-// 1e-6″ (at most 100 steps). Within some R² tan δ / 206265 ″ of the centre
-// (0.006″ for a ring of 60″ at 20°, 0.1″ at 80°) two paths give the same
-// timings, the companion's further path being further towards the pole and
-// so slower; the one nearer the centre is taken, also a hair on the other
-// side of it than the answer says, so that a path through the centre is
-// found there. A half chord within 1e-12 of its length of the radius is
-// taken as the radius: the path through the centre. Nothing when the
-// primary's half chord is longer than the radius, or when no path of the
-// companion fits the ring.
+// where yC² + hC(yC)² = R² holds, by halving a bracket to 1e-9″. The
+// distance is kept on the side of the centre the answer names (yC >= 0):
+// within some R² tan δ / 206265 ″ of the centre (0.006″ for a ring of 60″ at
+// 20°, 0.1″ at 80°, more for a wide ring) the path on the other side fits
+// the timings too, but it is another answer's. Where that side holds two
+// paths, the one nearer the centre is taken. A half chord within 1e-12 of
+// its length of the radius is taken as the radius: the path through the
+// centre, on either side. Nothing when the primary's half chord is longer
+// than the radius, or when no path of the companion on the side answered
+// fits the ring.
 std::optional<Real> CompanionDeclination(TransitSides sides, Real radius, Real primaryDeclination,
                                          Real primaryIngress, Real primaryEgress,
                                          Real companionIngress, Real companionEgress);

@@ -120,6 +120,21 @@ double PromptForNumber(const std::string& caption, const std::string& prompt) {
     }
 }
 
+double PromptForReading(const std::string& caption, const std::string& prompt) {
+    for (;;) {
+        const std::string answer = PromptForValue(caption, prompt);
+        if (TrimBlanks(answer).empty()) {
+            ShowMessageBox(kEmptyReading, "Input Error");
+            continue;
+        }
+        try {
+            return ReadNumber(answer);
+        } catch (const InputRefused& refused) {
+            ShowMessageBox(refused.Text(), refused.Caption());
+        }
+    }
+}
+
 std::vector<std::string> PromptForFields(
     const std::string& caption, std::vector<ui::FieldRequest> fields,
     const std::function<void(const std::vector<std::string>&)>& check) {

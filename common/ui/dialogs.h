@@ -126,6 +126,14 @@ std::string PromptForValue(const std::string& caption, const std::string& prompt
 // the refusal box and the same prompt again, so nothing typed is lost.
 double PromptForNumber(const std::string& caption, const std::string& prompt);
 
+// A reading at the eyepiece asked for: PromptForNumber, except that an empty
+// answer is not taken as 0. One stray Enter would otherwise slip a zero
+// reading into a night's mean without a word; the refusal box says how to
+// type a real zero, and the same prompt comes again.
+double PromptForReading(const std::string& caption, const std::string& prompt);
+inline constexpr const char* kEmptyReading =
+    "A reading can not be empty: type 0 for a zero reading. ";
+
 // Asks for several fields at once. `check` looks at the texts typed and
 // ends with an InputRefused when one will not do: its box comes first, then
 // the same fields again holding what was typed, so nothing is lost. Cancel

@@ -49,6 +49,7 @@ bool Control::TakesFocus() const {
     case ControlKind::Memo:
     case ControlKind::Button:
     case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
     case ControlKind::Table:
     case ControlKind::Plot:
         return style_.tabStop;
@@ -125,7 +126,34 @@ Button::Button(Container& parent, std::string caption, Rect rect, std::function<
     : Control(parent, ControlKind::Button, std::move(caption), rect, style),
       handler_(std::move(handler)) {}
 
-void Button::Click() { ControlForm().RunClick(handler_); }
+Button::Button(Container& parent, std::string caption, Rect rect, Command& command, Style style)
+    : Control(parent, ControlKind::Button, std::move(caption), rect, style), command_(&command) {
+    command.buttons_.push_back(this);
+}
+
+void Button::Click() {
+    if (command_) {
+        command_->Run();
+    } else {
+        ControlForm().RunClick(handler_);
+    }
+}
+
+bool Button::Enabled() const { return !command_ || command_->Enabled(); }
+
+CheckBox::CheckBox(Container& parent, std::string caption, Rect rect, bool checked, Style style)
+    : Control(parent, ControlKind::CheckBox, std::move(caption), rect, style), checked_(checked) {}
+
+void CheckBox::SetChecked(bool checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
+    Notify();
+}
+
+void CheckBox::Toggle(bool checked) {
+    changed_ = true;
+    SetChecked(checked);
+}
 
 RadioButton::RadioButton(Container& parent, std::string caption, Rect rect, bool checked,
                          Style style)
@@ -312,6 +340,7 @@ void Command::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (onChange_) onChange_();
+    for (const Button* button : buttons_) button->NotifyEnabled();
 }
 
 void Command::Run() {

@@ -34,6 +34,7 @@ enum class ControlKind {
     RadioButton,
     Table,
     Plot,
+    CheckBox,
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };
@@ -206,12 +207,22 @@ class Button : public Control {
 public:
     Button(Container& parent, std::string caption, Rect rect, std::function<void()> handler,
            Style style = {});
+    // A button that fires a window command (Add to Log beside Reduce): its
+    // click runs the command, and it is enabled exactly while the command is.
+    Button(Container& parent, std::string caption, Rect rect, Command& command, Style style = {});
     // Runs the handler as a click does: faults and refusals end it with
-    // their boxes, and the form goes on working.
+    // their boxes, and the form goes on working. A disabled button does
+    // nothing.
     void Click();
+    bool Enabled() const;
 
 private:
+    friend class Command;
+    // The binding hears of the command's enabled state as of any change.
+    void NotifyEnabled() const { Notify(); }
+
     std::function<void()> handler_;
+    Command* command_ = nullptr;
 };
 
 class RadioButton : public Control {
@@ -223,6 +234,24 @@ public:
 
 private:
     bool checked_;
+};
+
+// A box the observer ticks or clears (daylight saving in force). A handler
+// may set it; Changed() tells whether the observer has, so that a default
+// taken from a file can follow the file until the observer says otherwise.
+class CheckBox : public Control {
+public:
+    CheckBox(Container& parent, std::string caption, Rect rect, bool checked, Style style = {});
+    bool Checked() const { return checked_; }
+    // A handler's change: the box shows it, and it is not the observer's.
+    void SetChecked(bool checked);
+    // The observer's click (the binding) or a test's.
+    void Toggle(bool checked);
+    bool Changed() const { return changed_; }
+
+private:
+    bool checked_;
+    bool changed_ = false;
 };
 
 // A table of rows of text cells under column headings (a log). The rows
@@ -408,6 +437,8 @@ private:
     std::function<void()> handler_;
     bool enabled_;
     std::function<void()> onChange_;
+    friend class Button;
+    std::vector<const Button*> buttons_;  // the buttons that fire it
 };
 
 // The program's file name as the title of its error boxes: every letter

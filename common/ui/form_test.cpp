@@ -67,6 +67,19 @@ TEST(Form, RefusedFieldStopsTheClickWithABox) {
     EXPECT_EQ(form.memReadings.Lines().size(), 1u);
 }
 
+TEST(Form, AnEmptyReadingIsAskedAgainAndZeroMustBeTyped) {
+    testing::ScriptedDialogs dialogs;
+    dialogs.Prompt("Readings", "Enter reading 1", "")
+        .Message(kEmptyReading, "Input Error")
+        .Prompt("Readings", "Enter reading 1", "   ")
+        .Message(kEmptyReading, "Input Error")
+        .Prompt("Readings", "Enter reading 1", "x")
+        .Message("'x' is not a valid number. ", "Input Error")
+        .Prompt("Readings", "Enter reading 1", "0");
+    EXPECT_EQ(PromptForReading("Readings", "Enter reading 1"), 0.0);
+    dialogs.ExpectDone();
+}
+
 TEST(Form, RefusedAnswerIsAskedAgain) {
     TfrmSample form;
     testing::ScriptedDialogs dialogs;

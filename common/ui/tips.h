@@ -19,10 +19,17 @@ inline void SetClockTips(Edit& hours, Edit& minutes, Edit& seconds) {
     seconds.SetTip("seconds of the clock, 0 to below 60; decimals allowed");
 }
 
-// A clock time in one field of decimal hours, turned into universal time
-// with the site of the location file.
-inline constexpr const char* kDecimalLocalHoursTip =
-    "local clock time in decimal hours (21.5 for 21:30); the time zone and daylight saving "
-    "come from the location file";
+// A clock time in one field, kept in UT or in the site's local time as the
+// observation's own buttons say.
+inline constexpr const char* kClockTimeTip =
+    "clock time of the observation: 22:15, 22 15 30 or decimal hours (21.5 for 21:30); UT or "
+    "local time as marked below, the local time zone from the location file";
+inline void SetClockKeptTips(RadioButton& universal, RadioButton& local, CheckBox& saving) {
+    universal.SetTip("the time was read from a clock kept in Universal Time");
+    local.SetTip("the time was read from a clock kept in the site's local time");
+    saving.SetTip(
+        "daylight saving was in force that night (local time only); starts as the location "
+        "file says");
+}
 
 }  // namespace dscalc::ui

@@ -1,0 +1,48 @@
+// The readings of a reduction listed for correction. After a reduction its
+// readings stand in a table, one row a measurement, where the observer may
+// mend a mistyped reading or delete a row and reduce the rows listed again
+// without typing them all anew. A reading cell takes what the reading
+// prompt takes, with the same boxes; the last column marks a row whose
+// figure lies more than three standard deviations from the night's mean.
+// Such a row is only marked: the observer decides whether it goes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/faults.h"
+#include "form.h"
+
+namespace dscalc::ui {
+
+// The heading of the mark column and what it holds for a marked figure.
+inline constexpr const char* kMarkHeading = "Mark";
+inline constexpr const char* kBeyondThreeSigma = "> 3σ";
+
+// A reading as the table keeps it: the shortest text that reads back as
+// exactly the same number, so a reduction of the rows listed gives the
+// figures of the readings typed.
+std::string ReadingText(Real reading);
+
+// A typed reading cell checked as the reading prompt checks an answer: an
+// empty one is refused with kEmptyReading, one that is not a number with the
+// number box; otherwise the text without its blanks.
+std::string CheckedReading(const std::string& typed);
+
+// The readings of the first `columns` columns of every row, in the order
+// given.
+std::vector<std::vector<Real>> TableReadings(const Table& table, std::size_t columns);
+
+// Which of the values lie more than three sample standard deviations from
+// their mean. With fewer than three values, or no spread, none does.
+std::vector<bool> BeyondThreeSigma(const std::vector<Real>& values);
+
+// The mark column's text for a row: the names of its figures that lie beyond
+// three standard deviations ("PA > 3σ", "PA, Sep > 3σ"), or nothing.
+std::string MarkText(const std::vector<std::string>& names);
+
+// Deletes the selected rows of a table; whether there were any.
+bool DeleteSelectedRows(Table& table);
+
+}  // namespace dscalc::ui
