@@ -83,7 +83,8 @@ ProgramClicks ClicksOf<TfrmDayCount>() {
     p.boxPatterns = {
         {"File not found",
          "Geographical Location file missing.  Longitude = 0, time zone = 0 assumed. \n",
-         kLocationAdvice}};
+         kLocationAdvice},
+        {"Input Error", "'", "' is not a time: type 22:15, 22 15 30 or decimal hours. "}};
     // Where the time is counted from, and in which scale.
     p.words = {"Local", "Greenwich", "Local Time", "Universal Time"};
     // The sidereal time is named for its meridian once worked out.

@@ -13,6 +13,8 @@ ProgramClicks ClicksOf<TfrmCalibration>() {
     p.negativeCountBox = true;
     p.boxes = {
         {"Please enter a non-zero number of measurements ", "Division by zero error"},
+        {"The number of measurements can not be zero. ", "Input Error"},
+        {"A reading can not be empty: type 0 for a zero reading. ", "Input Error"},
         {"Enter the measurements for the first calibration star. ", "  Calibration Readings"},
         {"Enter the measurements for the second calibration star. ", "  Calibration Readings"},
         {"Enter the position angle readings. ", "  Calibration Readings"},

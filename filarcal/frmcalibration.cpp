@@ -68,8 +68,7 @@ TfrmCalibration::StarReadings TfrmCalibration::ReadStar(
     ui::Memo& sep1, ui::Memo& sep2, RunningSums& orientation, RunningSums& scale) {
     const std::vector<std::vector<Real>> again =
         listed ? ui::TableReadings(*listed, 3) : std::vector<std::vector<Real>>{};
-    StarReadings readings;
-    readings.rows.resize(static_cast<std::size_t>(count), ui::Table::Cells(4));
+    StarReadings readings;  // grows as the readings come: the count may be any whole number
 
     if (!listed) ShowMessageBox("Enter the position angle readings. ", kAnnouncement);
     RunningSums starOrientation;
@@ -83,7 +82,7 @@ TfrmCalibration::StarReadings TfrmCalibration::ReadStar(
         readings.orientations.push_back(WithinHalfTurn(catalogueAngle - reading));
         starOrientation.Add(readings.orientations.back());
         pa.Append(FormatFixed(reading, 3, 3));
-        readings.rows[i - 1][0] = ui::ReadingText(reading);
+        readings.rows.push_back({ui::ReadingText(reading), "", "", ""});
     }
     orientation.Add(starOrientation);
 

@@ -21,11 +21,13 @@ ProgramClicks ClicksOf<TfrmReduction>() {
                  28,   29,   30,    31,   32,   0.5, 23.5, 359, 1};
     p.calendarBoxes = true;
     p.negativeCountBox = true;
-    p.boxes = {{"Please enter a non-zero number of measurements ", "Division by zero error"}};
+    p.boxes = {{"Please enter a non-zero number of measurements ", "Division by zero error"},
+               {"A reading can not be empty: type 0 for a zero reading. ", "Input Error"}};
     // The box names the file that is missing or damaged and what writes it.
     p.boxPatterns = {
         {"File not found.", "location.txt or micrometer.txt file missing. \n", kLocationAdvice},
-        {"File not found.", "location.txt or micrometer.txt file missing. \n", kMicrometerAdvice}};
+        {"File not found.", "location.txt or micrometer.txt file missing. \n", kMicrometerAdvice},
+        {"Input Error", "'", "' is not a time: type 22:15, 22 15 30 or decimal hours. "}};
     // The rule between a star's measures and its means.
     p.words = {"-----------"};
     // A single measurement has no standard deviation.

@@ -21,10 +21,13 @@ ProgramClicks ClicksOf<TfrmRingReduction>() {
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;
     p.negativeCountBox = true;
-    p.boxes = {{"Can not have a zero number of measurements ", "Division by zero error"}};
-    p.boxPatterns = {{"File not found.", "location.txt file missing. \n", kLocationAdvice},
-                     {"Input Error", "'", "' is not N, S or O. "},
-                     {"Data Error", "The half chord of set ", " is longer than the ring radius. "}};
+    p.boxes = {{"Can not have a zero number of measurements ", "Division by zero error"},
+               {"A reading can not be empty: type 0 for a zero reading. ", "Input Error"}};
+    p.boxPatterns = {
+        {"File not found.", "location.txt file missing. \n", kLocationAdvice},
+        {"Input Error", "'", "' is not N, S or O. "},
+        {"Input Error", "'", "' is not a time: type 22:15, 22 15 30 or decimal hours. "},
+        {"Data Error", "The half chord of set ", " is longer than the ring radius. "}};
     p.separations = {"Separation: sec of arc"};
     p.promptAnswers = {
         {"Transit sides: N(orth), S(outh), O(pposite)",

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/angles.h"
 #include "common/calendar.h"
@@ -44,11 +45,31 @@ Sides AskSides(const std::string& caption) {
 }  // namespace
 
 TfrmRingReduction::TfrmRingReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 353, 532, 11),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 693, 532, 11),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
-          false) {
-    // The transit timings are asked in prompts and shown nowhere.
+          false),
+      cmdReduceAgain(
+          *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservns(true); }, false),
+      cmdDeleteSet(
+          *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // Each timing cell takes what its prompt takes, and the sides what the
+    // sides prompt takes; the mark is the reduction's own.
+    tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
+        if (column == 5) return tblTimings.Rows()[row][5];
+        if (column == 4) {
+            if (!SidesFrom(typed))
+                throw InputRefused("'" + typed + "' is not N, S or O. ", "Input Error");
+            return typed;
+        }
+        return ui::CheckedReading(typed);
+    });
+    tblTimings.PressOnDelete(btnDeleteSet);
+    tblTimings.OnSelectionChanged(
+        [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
+    tblTimings.SetName("Timings listed");
+    // The transit timings are asked in prompts; the copied results keep
+    // them as typed, beside the table that lists them.
     KeepPromptAnswers();
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
@@ -86,7 +107,7 @@ void TfrmRingReduction::SetTips() {
 
 void TfrmRingReduction::exit() { Terminate(); }
 
-void TfrmRingReduction::ReduceObservns() {
+void TfrmRingReduction::ReduceObservns(bool again) {
     // Until this reduction ends with its results shown, there is nothing to
     // add: a refused, cancelled or faulted one leaves the command disabled.
     cmdAddToLog.SetEnabled(false);
@@ -96,10 +117,10 @@ void TfrmRingReduction::ReduceObservns() {
     WithFaultBoxes(
         {{FaultKind::File, "location.txt file missing. ", "File not found.",
           [](const Fault& fault) { return DataFileAdvice(fault, {kLocationFileWriter}); }}},
-        [this] { Reduce(); });
+        [this, again] { Reduce(again); });
 }
 
-void TfrmRingReduction::Reduce() {
+void TfrmRingReduction::Reduce(bool again) {
     // The time zone (hours, east positive) and daylight saving (hours) of
     // the site, read before any field.
     const Site site = ReadSite();
@@ -118,6 +139,10 @@ void TfrmRingReduction::Reduce() {
     const auto clockTime = ReadClockTime(edtHour);
     if (!clockTime) return;
     const Real radius = ReadNumber(edtRing.Text());  // seconds of arc
+    // Again: the sets listed, as the observer left them; the count follows.
+    const std::vector<std::vector<Real>> listed =
+        again ? ui::TableReadings(tblTimings, 4) : std::vector<std::vector<Real>>{};
+    if (again) edtNumObs.SetText(std::to_string(listed.size()));
     const int count = ReadInteger(edtNumObs.Text());
     if (count < 0) {
         ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
@@ -137,18 +162,32 @@ void TfrmRingReduction::Reduce() {
     const Real primaryRad = DegreesToRadians(primary);
     Real companionRad = DegreesToRadians(companion);
     Real timeDifference;  // sum of the mid-transit differences, seconds of time
+    std::vector<ui::Table::Cells> rows;
+    std::vector<Real> differences, declinations;
     for (int i = 1; i <= count; ++i) {
         const std::string caption = "Enter timing set " + std::to_string(i);
-        const Real primaryIn = PromptForReading(caption, "Primary ingress");
-        const Real primaryOut = PromptForReading(caption, "Primary egress");
-        const Real companionIn = PromptForReading(caption, "Companion ingress");
-        const Real companionOut = PromptForReading(caption, "Companion egress");
+        const auto timing = [&](std::size_t column, const char* prompt) {
+            return again ? listed[i - 1][column] : Real(PromptForReading(caption, prompt));
+        };
+        const Real primaryIn = timing(0, "Primary ingress");
+        const Real primaryOut = timing(1, "Primary egress");
+        const Real companionIn = timing(2, "Companion ingress");
+        const Real companionOut = timing(3, "Companion egress");
+        rows.push_back({ui::ReadingText(primaryIn), ui::ReadingText(primaryOut),
+                        ui::ReadingText(companionIn), ui::ReadingText(companionOut), "", ""});
 
         if (!companionUnknown) {
             // Asked in every set; only an unknown declination needs it.
-            PromptForValue(caption, kSidesPrompt);
+            rows.back()[4] =
+                again ? tblTimings.Rows()[i - 1][4] : PromptForValue(caption, kSidesPrompt);
         } else {
-            const Sides sides = AskSides(caption);
+            // A listed answer that does not name the sides (typed while the
+            // declination was known) is asked for.
+            const std::optional<Sides> listedSides =
+                again ? SidesFrom(tblTimings.Rows()[i - 1][4]) : std::nullopt;
+            const Sides sides = listedSides ? *listedSides : AskSides(caption);
+            rows.back()[4] = again && listedSides ? tblTimings.Rows()[i - 1][4]
+                                                  : std::string(1, "NSO"[static_cast<int>(sides)]);
             const std::optional<Real> declination = CompanionDeclination(
                 sides, radius, primary, primaryIn, primaryOut, companionIn, companionOut);
             if (!declination) {
@@ -158,10 +197,22 @@ void TfrmRingReduction::Reduce() {
                 return;
             }
             companionRad = *declination;
+            declinations.push_back(companionRad);
         }
         // The companion's mid-transit time less the primary's.
-        timeDifference += ((companionIn + companionOut) - primaryIn - primaryOut) / 2.0;
+        differences.push_back(((companionIn + companionOut) - primaryIn - primaryOut) / 2.0);
+        timeDifference += differences.back();
     }
+    const std::vector<bool> wildRA = ui::BeyondThreeSigma(differences);
+    const std::vector<bool> wildDec = ui::BeyondThreeSigma(declinations);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> marked;
+        if (wildRA[i]) marked.push_back("RA");
+        if (i < wildDec.size() && wildDec[i]) marked.push_back("Dec");
+        rows[i][5] = ui::MarkText(marked);
+    }
+    tblTimings.SetRows(std::move(rows));
+    cmdReduceAgain.SetEnabled(true);
     const Real deltaRA = timeDifference / Real(count);  // seconds of time
 
     const Real deltaAlpha = DegreesToRadians(15.0 * deltaRA / 3600.0);
@@ -188,6 +239,11 @@ void TfrmRingReduction::Reduce() {
                                         .latitude = site.latitude,
                                         .longitude = site.longitude});
     cmdAddToLog.SetEnabled(true);
+}
+
+void TfrmRingReduction::DeleteSet() {
+    ui::DeleteSelectedRows(tblTimings);
+    cmdReduceAgain.SetEnabled(tblTimings.RowCount() > 0);
 }
 
 void TfrmRingReduction::AddToLog() {

@@ -8,6 +8,7 @@
 
 #include "common/measures/log.h"
 #include "common/ui/form.h"
+#include "common/ui/readings.h"
 
 namespace dscalc {
 
@@ -22,8 +23,8 @@ public:
     ui::Edit edtDay{grpDate, {212, 22, 32, 21}};
     ui::Edit edtHour{grpDate, {248, 22, 60, 21}};  // clock time, UT or local
     // How the clock was kept, for this observation alone.
-    ui::RadioButton radUT{grpDate, "UT", {124, 48, 40, 17}, false};
-    ui::RadioButton radLocal{grpDate, "Local", {166, 48, 52, 17}, true};
+    ui::RadioButton radUT{grpDate, "UT", {124, 48, 38, 17}, false};
+    ui::RadioButton radLocal{grpDate, "Local", {164, 48, 48, 17}, true};
     ui::CheckBox chkSaving{grpDate, "Daylight saving", {214, 48, 104, 17}, false};
 
     ui::GroupBox grpStarDecs{*this, " The declinations of the two stars ", {8, 88, 321, 100}};
@@ -56,7 +57,7 @@ public:
     ui::Label lblBEpoch{grpOutput, "Besselian Epoch", {10, 128, 220, 17}};
     ui::ResultLabel lblEpoch{grpOutput, {232, 128, 78, 17}};
 
-    ui::Button btnCalc{*this, "&Reduce", {20, 446, 90, 27}, [this] { ReduceObservns(); }};
+    ui::Button btnCalc{*this, "&Reduce", {20, 446, 90, 27}, [this] { ReduceObservns(false); }};
     // Adds the results shown to the measures log, once, and only while
     // there are any: after a reduction, until a row is added.
     ui::Command cmdAddToLog;
@@ -66,11 +67,25 @@ public:
     // Says which measure the last Add to Log added.
     ui::Label lblLogged{*this, "", {8, 476, 329, 15}, {.fontPixels = 11}};
 
+    // The timings of the last reduction, one row a set with its sides
+    // answer, to be mended or deleted and reduced again.
+    ui::GroupBox grpListed{*this, " Timings Listed ", {337, 8, 340, 466}};
+    ui::Table tblTimings{grpListed,
+                         {8, 20, 324, 400},
+                         {"P in", "P out", "C in", "C out", "Sides", ui::kMarkHeading},
+                         {.editable = true}};
+    ui::Command cmdReduceAgain;
+    ui::Button btnReduceAgain{grpListed, "Reduce &Again", {8, 430, 150, 27}, cmdReduceAgain};
+    ui::Command cmdDeleteSet;
+    ui::Button btnDeleteSet{grpListed, "&Delete Set", {182, 430, 150, 27}, cmdDeleteSet};
+
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
-    void ReduceObservns();
-    void Reduce();
+    // Again: the timings listed rather than prompts.
+    void ReduceObservns(bool again);
+    void Reduce(bool again);
+    void DeleteSet();
     void exit();
     void AddToLog();
 

@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/sky/ring.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/dialogs.h"
 
 namespace dscalc {
 namespace {
@@ -458,6 +459,48 @@ TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
     form.btnAddToLog.Click();
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
+}
+
+// The timings of the last reduction, listed for correction.
+TEST_F(RingReduction, AMistypedTimingMendedInItsRowAndReducedAgain) {
+    const std::vector<Set> proper = {{"0", "10", "2", "12", "n"},
+                                     {"100", "110", "101", "111", "q"}};
+    Fields({"+20", "00", "10"}, "60", "2");
+    {
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, proper);
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+    }
+    const Lines results = Results();
+    EXPECT_EQ(results, (Lines{"1.500", "10.000", "64.686", "23.389", "2000.001"}));
+    {
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", "10", "2", "12", "n"}, {"100", "110", "1.01", "111", "q"}});
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+    }
+    EXPECT_NE(Results(), results);
+    ASSERT_EQ(form.tblTimings.RowCount(), 2u);
+    // The sides answer as typed, asked and not used for a known companion.
+    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"100", "110", "1.01", "111", "q", ""}));
+    ScriptedDialogs dialogs;
+    dialogs.Message("'x' is not N, S or O. ", "Input Error").Message(kEmptyReading, "Input Error");
+    EXPECT_FALSE(form.tblTimings.TypeCell(1, 4, "x"));
+    EXPECT_FALSE(form.tblTimings.TypeCell(1, 2, ""));
+    EXPECT_TRUE(form.tblTimings.TypeCell(1, 2, "101"));
+    form.btnReduceAgain.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), results);
+    EXPECT_TRUE(form.cmdAddToLog.Enabled());
+
+    // A set deleted: the first alone, as the one-set reduction gives it.
+    form.tblTimings.Select({1});
+    form.btnDeleteSet.Click();
+    form.btnReduceAgain.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtNumObs.Text(), "1");
+    EXPECT_EQ(Results(), (Lines{"2.000", "10.000", "70.468", "29.912", "2000.001"}));
 }
 
 // A companion whose path passes under a second of arc from the ring's centre

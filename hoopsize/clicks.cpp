@@ -13,7 +13,8 @@ ProgramClicks ClicksOf<TfrmRingCalibration>() {
     p.sexagesimalBoxes = true;
     p.negativeCountBox = true;
     p.boxes = {{"The two declinations can not be the same. ", "Division by zero error"},
-               {"The number of timings can not be zero. ", "Division by zero error"}};
+               {"The number of timings can not be zero. ", "Division by zero error"},
+               {"A reading can not be empty: type 0 for a zero reading. ", "Input Error"}};
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "frmringcal.h"
 
 #include <string>
+#include <vector>
 
 #include "common/faults.h"
 #include "common/numbers.h"
@@ -11,8 +12,23 @@
 namespace dscalc {
 
 TfrmRingCalibration::TfrmRingCalibration()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Calibration", 332, 337, 11) {
-    // The transit timings are asked in prompts and shown nowhere.
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Calibration", 640, 337, 11),
+      cmdCalibrateAgain(
+          *this, "Calibrate &Again", "Ctrl+Shift+R", [this] { CalibrateTheRing(true); }, false),
+      cmdDeleteSet(
+          *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // Each timing cell takes what its prompt takes; the mark is the
+    // calibration's own.
+    tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
+        if (column == 4) return tblTimings.Rows()[row][4];
+        return ui::CheckedReading(typed);
+    });
+    tblTimings.PressOnDelete(btnDeleteSet);
+    tblTimings.OnSelectionChanged(
+        [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
+    tblTimings.SetName("Timings listed");
+    // The transit timings are asked in prompts; the copied results keep
+    // them as typed, beside the table that lists them.
     KeepPromptAnswers();
     edtDecNdeg.SetName("Declination of the northerly star: degrees");
     edtDecNmin.SetName("Declination of the northerly star: minutes");
@@ -39,7 +55,12 @@ void TfrmRingCalibration::SetTips() {
 
 void TfrmRingCalibration::Exit() { Terminate(); }
 
-void TfrmRingCalibration::CalibrateTheRing() {
+void TfrmRingCalibration::DeleteSet() {
+    ui::DeleteSelectedRows(tblTimings);
+    cmdCalibrateAgain.SetEnabled(tblTimings.RowCount() > 0);
+}
+
+void TfrmRingCalibration::CalibrateTheRing(bool again) {
     const auto typedNorth = ReadDeclination(edtDecNdeg, edtDecNmin, edtDecNsec);
     const auto typedSouth = ReadDeclination(edtDecSdeg, edtDecSmin, edtDecSsec);
     if (!typedNorth || !typedSouth) return;
@@ -52,6 +73,10 @@ void TfrmRingCalibration::CalibrateTheRing() {
         ShowMessageBox("The two declinations can not be the same. ", "Division by zero error");
         return;
     }
+    // Again: the sets listed, as the observer left them; the count follows.
+    const std::vector<std::vector<Real>> listed =
+        again ? ui::TableReadings(tblTimings, 4) : std::vector<std::vector<Real>>{};
+    if (again) edtTimings.SetText(std::to_string(listed.size()));
     const int count = ReadInteger(edtTimings.Text());
     if (count < 0) {
         ShowMessageBox("The number of measurements can not be negative. ", "Input Error");
@@ -63,16 +88,30 @@ void TfrmRingCalibration::CalibrateTheRing() {
     }
 
     Real sum;  // seconds of arc
+    std::vector<ui::Table::Cells> rows;
+    std::vector<Real> radii;
     for (int i = 1; i <= count; ++i) {
         const std::string caption = "Enter the timings of set " + std::to_string(i);
-        const Real northIn = PromptForReading(caption, "Northerly: ingress ");
-        const Real northOut = PromptForReading(caption, "Northerly: egress ");
-        const Real southIn = PromptForReading(caption, "Southerly: ingress ");
-        const Real southOut = PromptForReading(caption, "Southerly: egress ");
+        const auto timing = [&](std::size_t column, const char* prompt) {
+            return again ? listed[i - 1][column] : Real(PromptForReading(caption, prompt));
+        };
+        const Real northIn = timing(0, "Northerly: ingress ");
+        const Real northOut = timing(1, "Northerly: egress ");
+        const Real southIn = timing(2, "Southerly: ingress ");
+        const Real southOut = timing(3, "Southerly: egress ");
 
-        sum += RingRadius(north, south, northIn, northOut, southIn, southOut);
+        radii.push_back(RingRadius(north, south, northIn, northOut, southIn, southOut));
+        sum += radii.back();
+        rows.push_back({ui::ReadingText(northIn), ui::ReadingText(northOut),
+                        ui::ReadingText(southIn), ui::ReadingText(southOut), ""});
     }
     lblResult.SetCaption(FormatFixed(sum / Real(count), 4, 3));
+    const std::vector<bool> wild = ui::BeyondThreeSigma(radii);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (wild[i]) rows[i][4] = ui::MarkText({"Radius"});
+    }
+    tblTimings.SetRows(std::move(rows));
+    cmdCalibrateAgain.SetEnabled(true);
 }
 
 }  // namespace dscalc

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/ui/form.h"
+#include "common/ui/readings.h"
 
 namespace dscalc {
 
@@ -31,13 +32,29 @@ public:
     // every result.
     ui::Label lblResult{Results, "", {184, 24, 106, 17}, {.bold = true}};
 
-    ui::Button btnCalibrate{*this, "&Calibrate", {48, 264, 90, 27}, [this] { CalibrateTheRing(); }};
+    ui::Button btnCalibrate{
+        *this, "&Calibrate", {48, 264, 90, 27}, [this] { CalibrateTheRing(false); }};
     ui::Button btnQuit{*this, "&Quit", {178, 264, 90, 27}, [this] { Exit(); }};
+
+    // The timings of the last calibration, one row a set, to be mended or
+    // deleted and calibrated again.
+    ui::GroupBox grpListed{*this, " Timings Listed ", {316, 8, 300, 284}};
+    ui::Table tblTimings{grpListed,
+                         {8, 20, 284, 220},
+                         {"N in", "N out", "S in", "S out", ui::kMarkHeading},
+                         {.editable = true}};
+    ui::Command cmdCalibrateAgain;
+    ui::Button btnCalibrateAgain{
+        grpListed, "Calibrate &Again", {8, 248, 134, 27}, cmdCalibrateAgain};
+    ui::Command cmdDeleteSet;
+    ui::Button btnDeleteSet{grpListed, "&Delete Set", {158, 248, 134, 27}, cmdDeleteSet};
 
 private:
     // The tooltip of every input field: its unit and format.
     void SetTips();
-    void CalibrateTheRing();
+    // Again: the timings listed rather than prompts.
+    void CalibrateTheRing(bool again);
+    void DeleteSet();
     void Exit();
 };
 

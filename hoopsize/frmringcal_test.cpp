@@ -50,6 +50,48 @@ protected:
     }
 };
 
+// The timings of the last calibration, listed for correction.
+TEST_F(RingCalibration, AMistypedTimingMendedInItsRowAndCalibratedAgain) {
+    Fields({"+10", "00", "00"}, {"+9", "59", "00"}, "2");
+    {
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", "8", "0", "10"}, {"20", "28.1", "30", "40.2"}});
+        form.btnCalibrate.Click();
+        dialogs.ExpectDone();
+    }
+    const std::string proper = form.lblResult.Caption();
+    {
+        ScriptedDialogs dialogs;
+        ScriptSets(dialogs, {{"0", "8", "0", "10"}, {"20", "281", "30", "40.2"}});
+        form.btnCalibrate.Click();
+        dialogs.ExpectDone();
+    }
+    EXPECT_NE(form.lblResult.Caption(), proper);
+    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"20", "281", "30", "40.2", ""}));
+    ScriptedDialogs dialogs;
+    dialogs.Message(kEmptyReading, "Input Error");
+    EXPECT_FALSE(form.tblTimings.TypeCell(1, 1, ""));
+    EXPECT_TRUE(form.tblTimings.TypeCell(1, 1, "28.1"));
+    form.btnCalibrateAgain.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblResult.Caption(), proper);
+
+    // The first set deleted: the second alone.
+    form.tblTimings.Select({0});
+    form.btnDeleteSet.Click();
+    form.btnCalibrateAgain.Click();
+    EXPECT_EQ(form.edtTimings.Text(), "1");
+    TfrmRingCalibration alone;
+    alone.edtDecNdeg.Type("+10");
+    alone.edtDecSdeg.Type("+9");
+    alone.edtDecSmin.Type("59");
+    alone.edtTimings.Type("1");
+    ScriptSets(dialogs, {{"20", "28.1", "30", "40.2"}});
+    alone.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblResult.Caption(), alone.lblResult.Caption());
+}
+
 TEST_F(RingCalibration, TheRadiusFromTwoChords) {
     const struct {
         const char* name;
@@ -203,7 +245,7 @@ TEST(RingCalibrationWindow, TheRadiusIsABoldLeftAlignedLabel) {
 }
 
 // The timings typed into the prompts are copied with the fields: the radius
-// rests on them and the window shows them nowhere. A second calculation
+// rests on them, and the table lists them too. A second calculation
 // copies its own.
 TEST_F(RingCalibration, CopiedResultsHoldTheTimings) {
     ScriptedDialogs dialogs;
@@ -228,7 +270,10 @@ TEST_F(RingCalibration, CopiedResultsHoldTheTimings) {
               "Enter the timings of set 1: Southerly: ingress\t0\n"
               "Enter the timings of set 1: Southerly: egress\t10\n"
               "\n"
-              "Radius of the ring: arcsecs\t75.294\n");
+              "Radius of the ring: arcsecs\t75.294\n"
+              "\n"
+              "N in\tN out\tS in\tS out\tMark\n"
+              "0\t8\t0\t10\t\n");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ ProgramClicks ClicksOf<TfrmZenith>() {
     p.sexagesimalBoxes = true;
     p.calendarBoxes = true;
     p.boxPatterns = {
-        {"File not found.", "Geographical location file missing. \n", kLocationAdvice}};
+        {"File not found.", "Geographical location file missing. \n", kLocationAdvice},
+        {"Input Error", "'", "' is not a time: type 22:15, 22 15 30 or decimal hours. "}};
     p.boxes = {{"This is a negative separation! ", "Data Error"},
                {"This temperature is below absolute zero! ", "Data Error"},
                {"This is a negative air pressure. ", "Data Error"}};
