@@ -126,9 +126,9 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     dialogs.ExpectDone();
     EXPECT_NE(Results(), proper);
     EXPECT_EQ(form.tblReadings.Rows(),
-              (std::vector<ui::Table::Cells>{{"46.6", "12.2", "11", ""},
-                                             {"46.2", "12.25", "11.02", ""},
-                                             {"4.7", "1.18", "10.99", ""}}));
+              (std::vector<ui::Table::Cells>{{"46.600", "12.200", "11.000", ""},
+                                             {"46.200", "12.250", "11.020", ""},
+                                             {"4.700", "1.180", "10.990", ""}}));
     ASSERT_TRUE(form.cmdReduceAgain.Enabled());
 
     // Each cell is checked as the prompt checks its answer.
@@ -140,7 +140,7 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 0, " 47.0 "));
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 1, "12.18"));
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 3, "mine")) << "the mark stays the reduction's";
-    EXPECT_EQ(form.tblReadings.Rows()[2], (ui::Table::Cells{"47.0", "12.18", "10.99", ""}));
+    EXPECT_EQ(form.tblReadings.Rows()[2], (ui::Table::Cells{"47.0", "12.18", "10.990", ""}));
 
     // Reduced again, with no prompt: the figures of the proper typing, the
     // readings listed below the others in the columns.

@@ -45,7 +45,7 @@ Sides AskSides(const std::string& caption) {
 }  // namespace
 
 TfrmRingReduction::TfrmRingReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 693, 532, 11),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 745, 532, 11),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false),

@@ -69,15 +69,15 @@ public:
 
     // The timings of the last reduction, one row a set with its sides
     // answer, to be mended or deleted and reduced again.
-    ui::GroupBox grpListed{*this, " Timings Listed ", {337, 8, 340, 466}};
+    ui::GroupBox grpListed{*this, " Timings Listed ", {337, 8, 392, 466}};
     ui::Table tblTimings{grpListed,
-                         {8, 20, 324, 400},
+                         {8, 20, 376, 400},
                          {"P in", "P out", "C in", "C out", "Sides", ui::kMarkHeading},
                          {.editable = true}};
     ui::Command cmdReduceAgain;
     ui::Button btnReduceAgain{grpListed, "Reduce &Again", {8, 430, 150, 27}, cmdReduceAgain};
     ui::Command cmdDeleteSet;
-    ui::Button btnDeleteSet{grpListed, "&Delete Set", {182, 430, 150, 27}, cmdDeleteSet};
+    ui::Button btnDeleteSet{grpListed, "&Delete Set", {234, 430, 150, 27}, cmdDeleteSet};
 
 private:
     // The tooltip of every input field: its unit and format.

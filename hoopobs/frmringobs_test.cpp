@@ -483,7 +483,7 @@ TEST_F(RingReduction, AMistypedTimingMendedInItsRowAndReducedAgain) {
     EXPECT_NE(Results(), results);
     ASSERT_EQ(form.tblTimings.RowCount(), 2u);
     // The sides answer as typed, asked and not used for a known companion.
-    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"100", "110", "1.01", "111", "q", ""}));
+    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"100.000", "110.000", "1.010", "111.000", "q", ""}));
     ScriptedDialogs dialogs;
     dialogs.Message("'x' is not N, S or O. ", "Input Error").Message(kEmptyReading, "Input Error");
     EXPECT_FALSE(form.tblTimings.TypeCell(1, 4, "x"));

@@ -12,7 +12,7 @@
 namespace dscalc {
 
 TfrmRingCalibration::TfrmRingCalibration()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Calibration", 640, 337, 11),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Calibration", 670, 337, 11),
       cmdCalibrateAgain(
           *this, "Calibrate &Again", "Ctrl+Shift+R", [this] { CalibrateTheRing(true); }, false),
       cmdDeleteSet(

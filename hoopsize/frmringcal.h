@@ -38,16 +38,16 @@ public:
 
     // The timings of the last calibration, one row a set, to be mended or
     // deleted and calibrated again.
-    ui::GroupBox grpListed{*this, " Timings Listed ", {316, 8, 300, 284}};
+    ui::GroupBox grpListed{*this, " Timings Listed ", {316, 8, 330, 284}};
     ui::Table tblTimings{grpListed,
-                         {8, 20, 284, 220},
+                         {8, 20, 314, 220},
                          {"N in", "N out", "S in", "S out", ui::kMarkHeading},
                          {.editable = true}};
     ui::Command cmdCalibrateAgain;
     ui::Button btnCalibrateAgain{
         grpListed, "Calibrate &Again", {8, 248, 134, 27}, cmdCalibrateAgain};
     ui::Command cmdDeleteSet;
-    ui::Button btnDeleteSet{grpListed, "&Delete Set", {158, 248, 134, 27}, cmdDeleteSet};
+    ui::Button btnDeleteSet{grpListed, "&Delete Set", {188, 248, 134, 27}, cmdDeleteSet};
 
 private:
     // The tooltip of every input field: its unit and format.

@@ -67,7 +67,7 @@ TEST_F(RingCalibration, AMistypedTimingMendedInItsRowAndCalibratedAgain) {
         dialogs.ExpectDone();
     }
     EXPECT_NE(form.lblResult.Caption(), proper);
-    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"20", "281", "30", "40.2", ""}));
+    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"20.000", "281.000", "30.000", "40.200", ""}));
     ScriptedDialogs dialogs;
     dialogs.Message(kEmptyReading, "Input Error");
     EXPECT_FALSE(form.tblTimings.TypeCell(1, 1, ""));
@@ -273,7 +273,7 @@ TEST_F(RingCalibration, CopiedResultsHoldTheTimings) {
               "Radius of the ring: arcsecs\t75.294\n"
               "\n"
               "N in\tN out\tS in\tS out\tMark\n"
-              "0\t8\t0\t10\t\n");
+              "0.000\t8.000\t0.000\t10.000\t\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -393,6 +394,46 @@ private slots:
         // A handler's change shows on the widgets too.
         form.radNo.SetChecked(true);
         QVERIFY(no->isChecked() && !yes->isChecked());
+    }
+
+    // A check box: the observer's click reaches the form and counts as the
+    // observer's; a handler's change shows and does not. A button that fires
+    // a command is enabled exactly while the command is, and runs it.
+    void aCheckBoxAndAButtonThatFollowsItsCommand() {
+        class TfrmFollow : public ui::Form {
+        public:
+            TfrmFollow()
+                : ui::Form("follow", "Follow", 300, 120, 13),
+                  cmdAdd(
+                      *this, "&Add…", "Ctrl+L", [this] { ++added; }, false) {}
+            ui::CheckBox chkSaving{*this, "Daylight saving", {8, 8, 160, 19}, false};
+            ui::Command cmdAdd;
+            ui::Button btnAdd{*this, "&Add", {8, 40, 90, 27}, cmdAdd};
+            int added = 0;
+        };
+        TfrmFollow form;
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* box = static_cast<QCheckBox*>(window.WidgetFor(form.chkSaving));
+        QCOMPARE(box->text(), QString("Daylight saving"));
+        form.chkSaving.SetChecked(true);
+        QVERIFY(box->isChecked());
+        QVERIFY(!form.chkSaving.Changed());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked() && !form.chkSaving.Checked());
+        QVERIFY(form.chkSaving.Changed());
+
+        auto* button = static_cast<QPushButton*>(window.WidgetFor(form.btnAdd));
+        QVERIFY(!button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(form.added, 0);
+        form.cmdAdd.SetEnabled(true);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(form.added, 1);
+        form.cmdAdd.SetEnabled(false);
+        QVERIFY(!button->isEnabled());
     }
 
     // A screen reader hears a result's name with its value, also after the

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/readings.h"
 
 namespace dscalc {
 namespace {
@@ -78,6 +79,37 @@ TEST(Form, AnEmptyReadingIsAskedAgainAndZeroMustBeTyped) {
         .Prompt("Readings", "Enter reading 1", "0");
     EXPECT_EQ(PromptForReading("Readings", "Enter reading 1"), 0.0);
     dialogs.ExpectDone();
+}
+
+TEST(Readings, ListedAsShownYetReadBackExactly) {
+    const struct {
+        double reading;
+        const char* text;
+    } cases[] = {{12.2, "12.200"},   {359, "359.000"}, {-0.5, "-0.500"},
+                 {0.1234, "0.1234"}, {1e-7, "1e-07"},  {12.3456789012345, "12.3456789012345"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::ReadingText(c.reading), c.text);
+        EXPECT_EQ(ReadNumber(ui::ReadingText(c.reading)), c.reading);
+    }
+}
+
+TEST(Readings, OnlyAFigureBeyondThreeDeviationsIsMarked) {
+    using Values = std::vector<Real>;
+    using Marks = std::vector<bool>;
+    // Below 11 values none can lie beyond three deviations; no spread, none.
+    EXPECT_EQ(ui::BeyondThreeSigma(Values{}), Marks{});
+    EXPECT_EQ(ui::BeyondThreeSigma(Values{1, 100}), (Marks{false, false}));
+    EXPECT_EQ(ui::BeyondThreeSigma(Values(10, 5.0)), Marks(10, false));
+    Values ten(9, 5.0);
+    ten.push_back(500);
+    EXPECT_EQ(ui::BeyondThreeSigma(ten), Marks(10, false));
+    Values eleven(10, 5.0);
+    eleven.push_back(5.1);
+    Marks last(10, false);
+    last.push_back(true);
+    EXPECT_EQ(ui::BeyondThreeSigma(eleven), last);
+    EXPECT_EQ(ui::MarkText({}), "");
+    EXPECT_EQ(ui::MarkText({"PA", "Sep"}), "PA, Sep > 3σ");
 }
 
 TEST(Form, RefusedAnswerIsAskedAgain) {

@@ -10,6 +10,11 @@
 namespace dscalc::ui {
 
 std::string ReadingText(Real reading) {
+    // Three decimals, as the columns show readings, so the figures of a
+    // column stand on one decimal point; a reading typed finer keeps every
+    // figure it needs.
+    std::string shown = FormatFixed(reading, 0, 3);
+    if (ParseNumber(shown) == reading.Value()) return shown;
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, reading.Value());
     return std::string(text, result.ptr);

@@ -20,9 +20,10 @@ namespace dscalc::ui {
 inline constexpr const char* kMarkHeading = "Mark";
 inline constexpr const char* kBeyondThreeSigma = "> 3σ";
 
-// A reading as the table keeps it: the shortest text that reads back as
-// exactly the same number, so a reduction of the rows listed gives the
-// figures of the readings typed.
+// A reading as the table keeps it: to three decimals as the columns show
+// it where that reads back as exactly the same number, else the shortest
+// text that does, so a reduction of the rows listed gives the figures of
+// the readings typed.
 std::string ReadingText(Real reading);
 
 // A typed reading cell checked as the reading prompt checks an answer: an
