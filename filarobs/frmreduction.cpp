@@ -266,10 +266,6 @@ void TfrmReduction::AddToLog() {
     cmdAddToLog.SetEnabled(false);
 }
 
-}  // namespace dscalc
-
-namespace dscalc {
-
 void TfrmReduction::ListReadings(const std::vector<Real>& angles,
                                  const std::vector<Real>& angleOffsets,
                                  const std::vector<std::array<Real, 2>>& screw,

@@ -106,6 +106,25 @@ TEST(CompanionDeclination, FromTheTwoPaths) {
     }
 }
 
+// Within a second of arc of the centre the path on the other side of it
+// fits the timings too (the companion there drifts at a rate a hair
+// different): each answer keeps the path on its own side.
+TEST(CompanionDeclination, TheSideAnsweredIsKeptNearTheCentre) {
+    const double primary = -(40.0 + 44.0 / 60 + 51.339049 / 3600);  // degrees
+    const double radius = 277.7187;
+    const auto offset = [&](TransitSides sides) {
+        const auto found = CompanionDeclination(sides, radius, primary, 1098.901323, 1142.875335,
+                                                1085.839783, 1134.559323);
+        EXPECT_TRUE(found);
+        return found ? RadiansToDegrees(*found).Value() * 3600.0 - primary * 3600.0 : 0.0;
+    };
+    // The primary's path some 119.8″ south of the centre; the companion's
+    // 0.836″ from the centre on the primary's side, or 0.191″ on the other.
+    EXPECT_NEAR(offset(TransitSides::South), 118.983, 5e-4);
+    EXPECT_NEAR(offset(TransitSides::Opposite), 120.010, 1e-3);
+    EXPECT_NEAR(offset(TransitSides::Opposite) - offset(TransitSides::South), 0.836 + 0.191, 2e-3);
+}
+
 TEST(CompanionDeclination, NothingWhereNoPairGivesTheTimings) {
     const double radius = 60.0, primary = 20.0;
     const double tp = Duration(radius, 30.0, primary);
