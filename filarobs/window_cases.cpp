@@ -4,6 +4,7 @@
 
 #include "common/datafiles.h"
 #include "common/measures/log.h"
+#include "common/ui/dialogs.h"
 #include "filarobs/frmreduction.h"
 
 namespace dscalc::tools {
@@ -25,6 +26,31 @@ std::vector<WindowCase> WindowCases(TfrmReduction& form) {
                 "location.txt or micrometer.txt file missing. \n" + MicrometerFilePath().string() +
                     " is missing.\nCreate it with Micrometer Calibration (filarcal)."}},
               {{&form.edtImageScale, ""}}}},
+        },
+        {
+            // OK on an empty prompt asks again: one stray Enter is no zero
+            // reading. The time typed as read from the clock.
+            "an empty reading asked again",
+            "",
+            "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n",
+            {{{{&form.edtYear, "2025"},
+               {&form.edtMonth, "6"},
+               {&form.edtDay, "14"},
+               {&form.edtHour, "23:30"},
+               {&form.edtNumMeas, "1"},
+               {&form.edtPAcorr, "0.600"},
+               {&form.edtImageScale, "90.000"}},
+              &form.btnReduce,
+              {{DialogKind::Prompt, pa, "Enter position angle reading 1", ""},
+               {DialogKind::Message, "Input Error", kEmptyReading},
+               {DialogKind::Prompt, pa, "Enter position angle reading 1", "10"},
+               {DialogKind::Prompt, dd, "Enter the first reading 1", "12.2"},
+               {DialogKind::Prompt, dd, "Enter the second reading 1", " "},
+               {DialogKind::Message, "Input Error", kEmptyReading},
+               {DialogKind::Prompt, dd, "Enter the second reading 1", "12.0"}},
+              {{&form.lblMeanPA, "10.600"},
+               {&form.lblMeanSep, "9.000"},
+               {&form.lblEpoch, "2025.454"}}}},
         },
         {
             // The worked example, with its calibration typed, then Ctrl+L.
