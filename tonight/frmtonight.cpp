@@ -21,17 +21,17 @@ std::optional<double> Limit(const ui::Edit& field) {
 
 }  // namespace
 
-TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight", 980, 640, 13) {
+TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight", 988, 664, 13) {
     edtDate.SetName("Date");
-    edtMinAlt.SetName("Minimum altitude");
+    edtMinAlt.SetName("Min. altitude");
     edtAperture.SetName("Aperture");
-    edtMag.SetName("Brighter than magnitude");
-    edtDeltaMag.SetName("Difference in magnitude at most");
-    edtMinSep.SetName("Separation from");
-    edtMaxSep.SetName("Separation to");
+    edtMag.SetName("Brighter than mag.");
+    edtDeltaMag.SetName("Δm at most");
+    edtMinSep.SetName("Sep. from");
+    edtMaxSep.SetName("Sep. to");
     edtLastBefore.SetName("Last measured before");
     edtGrade.SetName("Orbit grade at worst");
-    edtSearch.SetName("Designation search");
+    edtSearch.SetName("Designation");
     tblPairs.SetName("Pairs tonight");
     lblNight.SetName("The night");
     lblCount.SetName("Pairs listed");
@@ -61,17 +61,17 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
 }
 
 void TfrmTonight::SetTips() {
-    edtDate.SetTip("the local date the night begins on: yyyy-mm-dd; today when the window opens");
+    edtDate.SetTip("the local date the night begins on: year-month-day as yyyy-mm-dd; today when the window opens");
     edtMinAlt.SetTip("degrees above the horizon the pair must reach in the dark hours; empty is 0");
     edtAperture.SetTip(
-        "mm: only pairs at least 116/D × max(1, Δm) arcsec wide; empty: any separation");
-    edtMag.SetTip("magnitude both stars must be at least as bright as; empty: any");
-    edtDeltaMag.SetTip("the largest difference in magnitude; empty: any");
-    edtMinSep.SetTip("arcsec: the least separation of the last measure; empty: any");
-    edtMaxSep.SetTip("arcsec: the largest separation of the last measure; empty: any");
+        "millimetres: only pairs at least 116/D × max(1, Δm) seconds of arc wide; empty: any separation");
+    edtMag.SetTip("magnitude, without unit, both stars must be at least as bright as; empty: any");
+    edtDeltaMag.SetTip("the largest difference in magnitude, without unit; empty: any");
+    edtMinSep.SetTip("seconds of arc: the least separation of the last measure; empty: any");
+    edtMaxSep.SetTip("seconds of arc: the largest separation of the last measure; empty: any");
     edtLastBefore.SetTip("a year: only pairs last measured before it; empty: any");
-    edtGrade.SetTip("1 (definitive) to 5: only pairs with an orbit of this grade or better");
-    edtSearch.SetTip("part of a WDS or discoverer designation, blanks and case aside");
+    edtGrade.SetTip("a whole number, 1 (definitive) to 5: only pairs with an orbit of this grade or better; empty: any");
+    edtSearch.SetTip("any text: part of a WDS or discoverer designation, blanks and case aside");
     tblPairs.SetTip(
         "the pairs above the minimum altitude in the dark hours, in order of transit; click a "
         "heading to sort");
