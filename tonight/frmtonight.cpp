@@ -14,6 +14,12 @@ namespace {
 
 constexpr const char* kExportCaption = "Export";
 
+// "+1.0": the clock's offset from UT in hours.
+std::string UtcOffsetText(const Site& site) {
+    const double offset = site.timeZone + site.daylightSaving;
+    return (offset >= 0 ? "+" : "") + FormatFixed(offset, 0, 1);
+}
+
 std::optional<double> Limit(const ui::Edit& field) {
     if (TrimBlanks(field.Text()).empty()) return std::nullopt;
     return ReadNumber(field.Text());
@@ -52,11 +58,11 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
         const Site site = ReadSite();
         lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
                            FormatFixed(site.longitude, 0, 4) + ", UT" +
-                           FormatFixedSigned(site.timeZone + site.daylightSaving, 0, 1));
+                           UtcOffsetText(site));
     } catch (const Fault&) {
         lblSite.SetCaption("No location file: create it with sitefile.");
     }
-    lblCatalogue.SetCaption("Catalogue: " + ShownPath(WdsCatalogueFilePath()));
+    lblCatalogue.SetCaption("Catalogue: " + WdsCatalogueFilePath().filename().string());
     lblNight.SetCaption("Press List to work out the night and list its pairs.");
 }
 
@@ -114,7 +120,7 @@ void TfrmTonight::List() {
     }
     lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
                        FormatFixed(site.longitude, 0, 4) + ", UT" +
-                       FormatFixedSigned(site.timeZone + site.daylightSaving, 0, 1));
+                       UtcOffsetText(site));
     const WdsCatalogue& catalogue = catalogueFile_.Get();
     const Catalogue* orbits = nullptr;
     std::string orbitNote;

@@ -19,6 +19,50 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+constexpr double kSiderealRate = 1.00273790935;
+
+double Reduced24(double hours) {
+    double r = std::fmod(hours, 24.0);
+    if (r < 0) r += 24.0;
+    return r >= 24.0 ? 0.0 : r;
+}
+
+// The rotation from the J2000 equator and equinox to those of one date,
+// worked out once for every star of the night; the same IAU 1976 angles as
+// PrecessFromJ2000.
+class Precession {
+public:
+    explicit Precession(double julianDate) {
+        const double t = (julianDate - 2451545.0) / 36525.0;
+        const double arcsec = kDegree / 3600.0;
+        const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * arcsec;
+        const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * arcsec;
+        const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * arcsec;
+        const double cz = std::cos(zeta), sz = std::sin(zeta), cZ = std::cos(z), sZ = std::sin(z);
+        const double ct = std::cos(theta), st = std::sin(theta);
+        m_[0][0] = cZ * ct * cz - sZ * sz;
+        m_[0][1] = -cZ * ct * sz - sZ * cz;
+        m_[0][2] = -cZ * st;
+        m_[1][0] = sZ * ct * cz + cZ * sz;
+        m_[1][1] = -sZ * ct * sz + cZ * cz;
+        m_[1][2] = -sZ * st;
+        m_[2][0] = st * cz;
+        m_[2][1] = -st * sz;
+        m_[2][2] = ct;
+    }
+    Equatorial Of(const Equatorial& j2000) const {
+        const double a = j2000.rightAscension * 15.0 * kDegree, d = j2000.declination * kDegree;
+        const double v[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
+        double r[3];
+        for (int i = 0; i < 3; ++i) r[i] = m_[i][0] * v[0] + m_[i][1] * v[1] + m_[i][2] * v[2];
+        return {Reduced24(std::atan2(r[1], r[0]) / kDegree / 15.0),
+                std::atan2(r[2], std::hypot(r[0], r[1])) / kDegree};
+    }
+
+private:
+    double m_[3][3];
+};
+
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
 std::string Figure(const CatalogueFigure& figure, int decimals) {
@@ -154,18 +198,22 @@ void NightPlan::Prepare(const WdsCatalogue& catalogue, const Catalogue* orbits,
     const double middle = night_.noon + 0.5;
     const double epoch = BesselianEpoch(Real(middle)).Value();
     pairs_.assign(catalogue.pairs.size(), {});
+    const Precession precession(middle);
+    const double siderealAtNoon = GreenwichSiderealHours(night_.noon) + site.longitude / 15.0;
     for (std::size_t i = 0; i < catalogue.pairs.size(); ++i) {
         const WdsPair& pair = catalogue.pairs[i];
         Worked& worked = pairs_[i];
         const Equatorial j2000{pair.rightAscension, pair.declination};
-        const Equatorial ofDate = PrecessFromJ2000(j2000, middle);
+        const Equatorial ofDate = precession.Of(j2000);
         worked.star.sinDeclination = std::sin(ofDate.declination * kDegree);
         worked.star.cosDeclination = std::cos(ofDate.declination * kDegree);
-        worked.star.transit = TransitAfter(ofDate.rightAscension, site.longitude, night_.noon);
+        worked.star.transit = night_.noon + Reduced24(ofDate.rightAscension - siderealAtNoon) /
+                                                kSiderealRate / 24.0;
         worked.transitAltitude = TransitAltitude(site.latitude, ofDate.declination);
-        worked.key = pair.wds + "|" + DesignationKey(pair.DiscovererAndComponents());
+        worked.key = DesignationKey(pair.DiscovererAndComponents());
+        if (orbitsOf.empty()) continue;
         const auto [from, to] = orbitsOf.equal_range(pair.wds);
-        const std::string name = DesignationKey(pair.DiscovererAndComponents());
+        const std::string& name = worked.key;
         for (auto it = from; it != to; ++it) {
             const CatalogueOrbit& orbit = *it->second;
             const std::string orbitName = DesignationKey(orbit.discoverer);
@@ -242,7 +290,8 @@ const std::vector<std::size_t>& NightPlan::Select(const PlanFilters& filters) {
         std::vector<std::size_t> from = narrows ? std::move(selected_) : base_;
         selected_.clear();
         for (const std::size_t index : from) {
-            if (search.empty() || pairs_[index].key.find(search) != std::string::npos)
+            if (search.empty() || pairs_[index].key.find(search) != std::string::npos ||
+                catalogue_->pairs[index].wds.find(search) != std::string::npos)
                 selected_.push_back(index);
         }
         lastSearch_ = search;

@@ -95,7 +95,7 @@ private:
         double transitAltitude = 0;
         const CatalogueOrbit* orbit = nullptr;  // the best-graded orbit of the pair
         std::optional<OrbitPrediction> prediction;
-        std::string key;  // WDS and discoverer designation, as the search compares them
+        std::string key;  // the discoverer designation as the search compares it
     };
     bool Keeps(std::size_t index, const PlanFilters& filters) const;
     double HoursUp(std::size_t index, double minAltitude) const;

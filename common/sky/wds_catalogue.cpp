@@ -1,7 +1,6 @@
 #include "wds_catalogue.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/datafiles.h"
 #include "common/faults.h"
@@ -30,12 +29,32 @@ bool ReadFigure(std::string_view field, CatalogueFigure& figure) {
     field = Trimmed(field);
     figure.reset();
     if (field.empty() || field == ".") return true;
-    if (field.front() == '+') field.remove_prefix(1);
-    if (field.empty()) return false;
-    double value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size()) return false;
-    figure = value;
+    // The catalogue's figures are short decimals: read as a whole number of
+    // units of the last digit, then one division, which rounds exactly as
+    // reading the decimal would (both operands are exact in a double).
+    bool negative = false;
+    if (field.front() == '+' || field.front() == '-') {
+        negative = field.front() == '-';
+        field.remove_prefix(1);
+    }
+    if (field.empty() || field.size() > 15) return false;
+    long long units = 0;
+    int decimals = -1;
+    for (const char c : field) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            units = units * 10 + (c - '0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    if (field == ".") return false;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(units) / kPowers[decimals < 0 ? 0 : decimals];
+    figure = negative ? -value : value;
     return true;
 }
 
