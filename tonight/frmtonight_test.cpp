@@ -140,9 +140,9 @@ TEST_F(Tonight, AtThePoleTheTableSaysWhatTheSunDoes) {
     form.btnList.Click();
     EXPECT_EQ(form.lblNight.Caption(), "The Sun does not rise: dark all 24 hours.");
     // Castor (+31.9°) and epsilon Lyrae (+39.6°) stay above 30° all day,
-    // gamma Virginis (−1.5°) never rises.
+    // gamma Virginis (−1.5°) never rises. In order of transit after noon.
     EXPECT_EQ(Column(form, 1),
-              (std::vector<std::string>{"STF1110 AB", "STF2382 AB", "STF2383 CD"}));
+              (std::vector<std::string>{"STF2382 AB", "STF2383 CD", "STF1110 AB"}));
     EXPECT_EQ(Column(form, 15), (std::vector<std::string>{"24.0", "24.0", "24.0"}));
 }
 
