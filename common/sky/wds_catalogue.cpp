@@ -114,15 +114,19 @@ bool PrecisePosition(std::string_view field, double& ra, double& dec) {
 
 }  // namespace
 
-std::optional<WdsPair> ParseWdsLine(std::string_view line) {
+namespace {
+
+// Reads a line into `pair`, whose every field it sets; false when the line
+// does not follow the layout. The catalogue is read straight into its
+// vector this way, with no pair moved.
+bool ParseInto(std::string_view line, WdsPair& pair) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() < 111) return std::nullopt;
-    WdsPair pair;
-    pair.wds = std::string(Columns(line, 1, 10));
+    if (line.size() < 111) return false;
+    pair.wds.assign(Columns(line, 1, 10));
     double ra = 0, dec = 0;
-    if (!PositionFromDesignation(pair.wds, ra, dec)) return std::nullopt;
-    pair.discoverer = std::string(Trimmed(Columns(line, 11, 17)));
-    pair.components = std::string(Trimmed(Columns(line, 18, 22)));
+    if (!PositionFromDesignation(pair.wds, ra, dec)) return false;
+    pair.discoverer.assign(Trimmed(Columns(line, 11, 17)));
+    pair.components.assign(Trimmed(Columns(line, 18, 22)));
     const struct {
         std::size_t first, last;
         CatalogueFigure WdsPair::*figure;
@@ -142,32 +146,41 @@ std::optional<WdsPair> ParseWdsLine(std::string_view line) {
         {94, 97, &WdsPair::secondaryMotionDec},
     };
     for (const auto& f : figures) {
-        if (!ReadFigure(Columns(line, f.first, f.last), pair.*(f.figure))) return std::nullopt;
+        if (!ReadFigure(Columns(line, f.first, f.last), pair.*(f.figure))) return false;
     }
     // The columns between the dates, the count and the angles are blank in
     // the layout; a figure that spills into one means the line is shifted.
     for (const std::size_t gap : {23, 28, 33, 38, 42, 46}) {
-        if (line[gap - 1] != ' ') return std::nullopt;
+        if (line[gap - 1] != ' ') return false;
     }
     for (const CatalogueFigure* angle : {&pair.firstPositionAngle, &pair.lastPositionAngle}) {
-        if (*angle && (**angle < 0 || **angle > 360)) return std::nullopt;
+        if (*angle && (**angle < 0 || **angle > 360)) return false;
     }
     for (const CatalogueFigure* separation : {&pair.firstSeparation, &pair.lastSeparation}) {
-        if (*separation && **separation < 0) return std::nullopt;
+        if (*separation && **separation < 0) return false;
     }
-    pair.spectrum = std::string(Trimmed(Columns(line, 71, 79)));
-    pair.durchmusterung = std::string(Trimmed(Columns(line, 99, 106)));
-    pair.notes = std::string(Trimmed(Columns(line, 108, 111)));
+    pair.spectrum.assign(Trimmed(Columns(line, 71, 79)));
+    pair.durchmusterung.assign(Trimmed(Columns(line, 99, 106)));
+    pair.notes.assign(Trimmed(Columns(line, 108, 111)));
     // Unknown co-ordinates are blank or written ". .".
     const std::string_view precise = Columns(line, 113, 130);
+    pair.positionFromDesignation = false;
     if (precise.find_first_of("0123456789") == std::string_view::npos) {
         pair.positionFromDesignation = true;
     } else if (!PrecisePosition(precise, ra, dec)) {
-        return std::nullopt;
+        return false;
     }
     pair.rightAscension = ra;
     pair.declination = dec;
     pair.lineLength = line.size();
+    return true;
+}
+
+}  // namespace
+
+std::optional<WdsPair> ParseWdsLine(std::string_view line) {
+    WdsPair pair;
+    if (!ParseInto(line, pair)) return std::nullopt;
     return pair;
 }
 
@@ -182,11 +195,11 @@ WdsCatalogue ParseWdsCatalogue(std::string text) {
         if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(start, end - start);
         if (!Trimmed(line).empty()) {
-            std::optional<WdsPair> pair = ParseWdsLine(line);
-            if (pair) {
-                pair->lineStart = start;
-                catalogue.pairs.push_back(std::move(*pair));
+            WdsPair& pair = catalogue.pairs.emplace_back();
+            if (ParseInto(line, pair)) {
+                pair.lineStart = start;
             } else {
+                catalogue.pairs.pop_back();
                 ++catalogue.skippedLines;
             }
         }

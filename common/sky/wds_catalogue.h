@@ -30,9 +30,11 @@
 // passed over.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,24 @@
 
 namespace dscalc {
 
-// A figure of the catalogue, or nothing where the line has a blank or ".".
-using CatalogueFigure = std::optional<double>;
+// A figure of the catalogue, or nothing where the line has a blank or ".":
+// an optional number kept in the 8 bytes of the number itself (a NaN for
+// nothing), since every pair has thirteen of them.
+class CatalogueFigure {
+public:
+    CatalogueFigure() = default;
+    CatalogueFigure(double value) : value_(value) {}  // NOLINT: read as a number is
+    explicit operator bool() const { return !std::isnan(value_); }
+    bool has_value() const { return !std::isnan(value_); }
+    double operator*() const { return value_; }
+    void reset() { value_ = std::numeric_limits<double>::quiet_NaN(); }
+    friend bool operator==(const CatalogueFigure& figure, double value) {
+        return figure.has_value() && *figure == value;
+    }
+
+private:
+    double value_ = std::numeric_limits<double>::quiet_NaN();
+};
 
 struct WdsPair {
     std::string wds;         // "07346+3153"
