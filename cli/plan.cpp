@@ -80,8 +80,11 @@ std::string Number(const Options& options, const std::string& name, std::optiona
 
 int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
-    std::vector<KnownOption> known = {{"csv", false},     {"json", false},      {"help", false},
-                                      {"version", false}, {"orbits-only", false}};
+    std::vector<KnownOption> known = {{"csv", false},
+                                      {"json", false},
+                                      {"help", false},
+                                      {"version", false},
+                                      {"orbits-only", false}};
     for (const std::string name :
          {"date", "min-alt", "aperture", "mag", "delta-mag", "min-sep", "max-sep", "last-before",
           "grade", "search", "lat", "long", "zone", "dst"}) {
@@ -138,8 +141,7 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
     filters.search = options.Value("search").value_or("");
     const std::string prefix = "dscalc plan: ";
     try {
-        const PlanDate date =
-            options.Has("date") ? ReadPlanDate(*options.Value("date")) : Today();
+        const PlanDate date = options.Has("date") ? ReadPlanDate(*options.Value("date")) : Today();
         if (filters.aperture && *filters.aperture <= 0)
             throw InputRefused("The aperture must be more than 0 mm. ", "Input Error");
         if (filters.minAltitude < -90 || filters.minAltitude > 90) {

@@ -9,8 +9,7 @@
 namespace dscalc::cli {
 
 // `dscalc plan [OPTION]...`; `arguments` start with "plan".
-int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err);
+int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 // `dscalc lookup DESIGNATION...`; `arguments` start with "lookup".
 int RunLookupCommand(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err);

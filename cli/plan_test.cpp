@@ -66,17 +66,20 @@ TEST_F(PlanCommand, GivesTheWindowsPairsInTheWindowsOrder) {
         std::vector<std::string> options;
     } cases[] = {
         {{}, {}},
-        {{{&form.edtMinAlt, "45"}, {&form.edtAperture, "60"}}, {"--min-alt", "45", "--aperture", "60"}},
-        {{{&form.edtMag, "7.5"}, {&form.edtDeltaMag, "1.2"}, {&form.edtMinSep, "3"},
+        {{{&form.edtMinAlt, "45"}, {&form.edtAperture, "60"}},
+         {"--min-alt", "45", "--aperture", "60"}},
+        {{{&form.edtMag, "7.5"},
+          {&form.edtDeltaMag, "1.2"},
+          {&form.edtMinSep, "3"},
           {&form.edtMaxSep, "20"}},
          {"--mag", "7.5", "--delta-mag", "1.2", "--min-sep", "3", "--max-sep", "20"}},
         {{{&form.edtLastBefore, "1990"}, {&form.edtSearch, "tst 1"}},
          {"--last-before", "1990", "--search", "tst 1"}},
     };
     for (const auto& c : cases) {
-        for (ui::Edit* field : {&form.edtMinAlt, &form.edtAperture, &form.edtMag,
-                                &form.edtDeltaMag, &form.edtMinSep, &form.edtMaxSep,
-                                &form.edtLastBefore, &form.edtSearch})
+        for (ui::Edit* field :
+             {&form.edtMinAlt, &form.edtAperture, &form.edtMag, &form.edtDeltaMag, &form.edtMinSep,
+              &form.edtMaxSep, &form.edtLastBefore, &form.edtSearch})
             field->Type(field == &form.edtMinAlt ? "30" : "");
         for (const auto& [field, text] : c.typed) field->Type(text);
         std::string shown;
@@ -92,12 +95,13 @@ TEST_F(PlanCommand, GivesTheWindowsPairsInTheWindowsOrder) {
         EXPECT_EQ(plan.out, shown) << c.options.size();
         EXPECT_GT(form.tblPairs.RowCount(), 0u) << c.options.size();
     }
-    const Result plan = Dscalc({"plan", "--date", "2026-03-15", "--lat", "51.5", "--long",
-                                "-0.12", "--zone", "1", "--aperture", "20"});
-    EXPECT_EQ(plan.err,
-              "dscalc plan: 1 lines of the catalogue not in its layout passed over\n"
-              "dscalc plan: Sunset 19:05, nautical twilight ends 20:17, astronomical 20:58; it begins "
-                  "05:20, nautical 06:00, sunrise 07:12. Dark (Sun below -18°) 20:58 to 05:20.\n");
+    const Result plan = Dscalc({"plan", "--date", "2026-03-15", "--lat", "51.5", "--long", "-0.12",
+                                "--zone", "1", "--aperture", "20"});
+    EXPECT_EQ(
+        plan.err,
+        "dscalc plan: 1 lines of the catalogue not in its layout passed over\n"
+        "dscalc plan: Sunset 19:05, nautical twilight ends 20:17, astronomical 20:58; it begins "
+        "05:20, nautical 06:00, sunrise 07:12. Dark (Sun below -18°) 20:58 to 05:20.\n");
     EXPECT_EQ(plan.out.find("STF1110"), std::string::npos) << "Castor's 5.7″ is below 20 mm's";
 }
 

@@ -16,8 +16,7 @@ void Example(TfrmTonight& form) {
     std::filesystem::create_directories(WdsCatalogueFilePath().parent_path());
     WriteWholeFile(WdsCatalogueFilePath(),
                    testing::CastorLine() + "\n" + testing::GammaVirginisLine() + "\n" +
-                       testing::EpsilonLyrae12Line() + "\n" + testing::EpsilonLyrae34Line() +
-                       "\n");
+                       testing::EpsilonLyrae12Line() + "\n" + testing::EpsilonLyrae34Line() + "\n");
     form.edtDate.SetText("2026-03-15");
     form.btnList.Click();
 }

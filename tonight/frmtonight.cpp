@@ -6,6 +6,7 @@
 #include "common/faults.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
+#include "common/sky/current_pair.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -48,8 +49,8 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
                             &edtMaxSep, &edtLastBefore, &edtGrade, &edtSearch}) {
         field->PressOnEnter(btnList);
     }
-    for (ui::Edit* field : {&edtMinAlt, &edtAperture, &edtMag, &edtDeltaMag, &edtMinSep,
-                            &edtMaxSep, &edtLastBefore, &edtGrade, &edtSearch}) {
+    for (ui::Edit* field : {&edtMinAlt, &edtAperture, &edtMag, &edtDeltaMag, &edtMinSep, &edtMaxSep,
+                            &edtLastBefore, &edtGrade, &edtSearch}) {
         field->OnTextChanged([this] { Refilter(); });
     }
     // The site and the catalogue said in lines at the start; their boxes
@@ -57,26 +58,51 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
     try {
         const Site site = ReadSite();
         lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
-                           FormatFixed(site.longitude, 0, 4) + ", UT" +
-                           UtcOffsetText(site));
+                           FormatFixed(site.longitude, 0, 4) + ", UT" + UtcOffsetText(site));
     } catch (const Fault&) {
         lblSite.SetCaption("No location file: create it with sitefile.");
     }
     lblCatalogue.SetCaption("Catalogue: " + WdsCatalogueFilePath().filename().string());
     lblNight.SetCaption("Press List to work out the night and list its pairs.");
+    lblCurrent.SetName("Current pair");
+    ShowCurrentPair();
+}
+
+void TfrmTonight::ShowCurrentPair() { lblCurrent.SetCaption(CurrentPairLine(ReadCurrentPair())); }
+
+void TfrmTonight::ObservePair() {
+    const std::vector<std::size_t>& selected = tblPairs.Selection();
+    if (selected.size() != 1 || selected.front() >= shown_.size()) {
+        throw InputRefused("Select the pair to observe. ", "Observe This Pair");
+    }
+    const ui::Table::Cells& row = tblPairs.Rows()[selected.front()];
+    const CurrentPair pair{row[0], row[1], row[11], row[12]};
+    try {
+        WriteCurrentPair(pair);
+    } catch (const Fault& fault) {
+        throw InputRefused(ShownPath(CurrentPairFilePath()) + " could not be written: " +
+                               fault.Message() + ". The current pair is as it was. ",
+                           "Observe This Pair");
+    }
+    ShowCurrentPair();
 }
 
 void TfrmTonight::SetTips() {
-    edtDate.SetTip("the local date the night begins on: year-month-day as yyyy-mm-dd; today when the window opens");
+    edtDate.SetTip(
+        "the local date the night begins on: year-month-day as yyyy-mm-dd; today when the window "
+        "opens");
     edtMinAlt.SetTip("degrees above the horizon the pair must reach in the dark hours; empty is 0");
     edtAperture.SetTip(
-        "millimetres: only pairs at least 116/D × max(1, Δm) seconds of arc wide; empty: any separation");
+        "millimetres: only pairs at least 116/D × max(1, Δm) seconds of arc wide; empty: any "
+        "separation");
     edtMag.SetTip("magnitude, without unit, both stars must be at least as bright as; empty: any");
     edtDeltaMag.SetTip("the largest difference in magnitude, without unit; empty: any");
     edtMinSep.SetTip("seconds of arc: the least separation of the last measure; empty: any");
     edtMaxSep.SetTip("seconds of arc: the largest separation of the last measure; empty: any");
     edtLastBefore.SetTip("a year: only pairs last measured before it; empty: any");
-    edtGrade.SetTip("a whole number, 1 (definitive) to 5: only pairs with an orbit of this grade or better; empty: any");
+    edtGrade.SetTip(
+        "a whole number, 1 (definitive) to 5: only pairs with an orbit of this grade or better; "
+        "empty: any");
     edtSearch.SetTip("any text: part of a WDS or discoverer designation, blanks and case aside");
     tblPairs.SetTip(
         "the pairs above the minimum altitude in the dark hours, in order of transit; click a "
@@ -114,13 +140,11 @@ void TfrmTonight::List() {
     } catch (const Fault& fault) {
         throw InputRefused("The site is not known: there is no location file to read. " +
                                DataFileAdvice(fault, {{DataFile::Location,
-                                                       "Geographical Location File",
-                                                       "sitefile"}}),
+                                                       "Geographical Location File", "sitefile"}}),
                            "Double Stars Tonight");
     }
     lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
-                       FormatFixed(site.longitude, 0, 4) + ", UT" +
-                       UtcOffsetText(site));
+                       FormatFixed(site.longitude, 0, 4) + ", UT" + UtcOffsetText(site));
     const WdsCatalogue& catalogue = catalogueFile_.Get();
     const Catalogue* orbits = nullptr;
     std::string orbitNote;
@@ -131,8 +155,7 @@ void TfrmTonight::List() {
     }
     lblCatalogue.SetCaption(std::to_string(catalogue.pairs.size()) + " pairs" +
                             (catalogue.skippedLines
-                                 ? ", " + std::to_string(catalogue.skippedLines) +
-                                       " lines not read"
+                                 ? ", " + std::to_string(catalogue.skippedLines) + " lines not read"
                                  : std::string()) +
                             orbitNote);
     plan_.Prepare(catalogue, orbits, date, site);
@@ -155,9 +178,8 @@ void TfrmTonight::Refilter() {
 
 void TfrmTonight::ShowRows(const PlanFilters& filters) {
     const std::vector<std::size_t>& selected = plan_.Select(filters);
-    shown_.assign(selected.begin(),
-                  selected.begin() +
-                      static_cast<std::ptrdiff_t>(std::min(selected.size(), kMaxShownRows)));
+    shown_.assign(selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                           selected.size(), kMaxShownRows)));
     std::vector<ui::Table::Cells> rows;
     rows.reserve(shown_.size());
     for (const std::size_t index : shown_) rows.push_back(plan_.Cells(index, filters));

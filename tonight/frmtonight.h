@@ -54,10 +54,13 @@ public:
 
     ui::Label lblNight{*this, "", {8, 122, 964, 17}};
     ui::Table tblPairs{*this, {8, 144, 964, 420}, NightPlan::Headings()};
-    ui::Label lblCount{*this, "", {8, 570, 964, 17}};
+    ui::Label lblCount{*this, "", {8, 570, 480, 17}};
+    ui::Label lblCurrent{*this, "", {496, 570, 476, 17}};
 
     ui::Button btnList{*this, "&List", {8, 596, 90, 27}, [this] { List(); }};
     ui::Button btnExport{*this, "&Export CSV...", {106, 596, 120, 27}, [this] { Export(); }};
+    ui::Button btnObserve{
+        *this, "&Observe This Pair", {234, 596, 150, 27}, [this] { ObservePair(); }};
     ui::Button btnExit{*this, "&Quit", {882, 596, 90, 27}, [this] { Terminate(); }};
 
     // The filters as the fields give them; a field that is not a number ends
@@ -76,6 +79,10 @@ private:
     void Refilter();
     void ShowRows(const PlanFilters& filters);
     void Export();
+    // Makes the selected pair the current one, for the windows that reduce,
+    // date and correct its measures.
+    void ObservePair();
+    void ShowCurrentPair();
 
     WdsCatalogueFile catalogueFile_;
     CatalogueFile orbitFile_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/datafiles.h"
+#include "common/sky/current_pair.h"
 #include "common/sky/sun.h"
 #include "common/sky/wds_catalogue.h"
 #include "common/testing/catalogue_lines.h"
@@ -112,17 +113,16 @@ TEST_F(Tonight, WhatCannotBeReadGetsItsBox) {
     dialogs.Message("'2026-02-30' is not a date: type it as yyyy-mm-dd. ", "Input Error");
     form.btnList.Click();
     form.edtDate.SetText("2026-03-15");
-    dialogs.Message(
-        "The site is not known: there is no location file to read. \n" +
-            LocationFilePath().string() +
-            " is missing.\nCreate it with Geographical Location File (sitefile).",
-        "Double Stars Tonight");
+    dialogs.Message("The site is not known: there is no location file to read. \n" +
+                        LocationFilePath().string() +
+                        " is missing.\nCreate it with Geographical Location File (sitefile).",
+                    "Double Stars Tonight");
     form.btnList.Click();
     WriteLondon();
     dialogs.Message("The double-star catalogue cannot be read. \n" +
-                              WdsCatalogueFilePath().string() + " is missing.\n" +
-                              WdsCatalogueFile::HowToGet(),
-                          "Double Star Catalogue");
+                        WdsCatalogueFilePath().string() + " is missing.\n" +
+                        WdsCatalogueFile::HowToGet(),
+                    "Double Star Catalogue");
     form.btnList.Click();
     dialogs.ExpectDone();
 }
@@ -144,6 +144,38 @@ TEST_F(Tonight, AtThePoleTheTableSaysWhatTheSunDoes) {
     EXPECT_EQ(Column(form, 1),
               (std::vector<std::string>{"STF2382 AB", "STF2383 CD", "STF1110 AB"}));
     EXPECT_EQ(Column(form, 15), (std::vector<std::string>{"24.0", "24.0", "24.0"}));
+}
+
+TEST_F(Tonight, ObserveThisPairKeepsTheSelectedPairAndADamagedFileIsIgnoredThenRewritten) {
+    WriteLondon();
+    WriteCatalogue(Bright());
+    TfrmTonight form;
+    EXPECT_EQ(form.lblCurrent.Caption(), "");
+    form.edtDate.SetText("2026-03-15");
+    form.btnList.Click();
+    dialogs.Message("Select the pair to observe. ", "Observe This Pair");
+    form.btnObserve.Click();
+    dialogs.ExpectDone();
+    form.tblPairs.Select({1});
+    form.btnObserve.Click();
+    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1670 AB (WDS 12417-0127)");
+    EXPECT_EQ(testing::ReadFileBytes(CurrentPairFilePath()),
+              "wds,discoverer,ra2000,dec2000\r\n12417-0127,STF1670 AB,12 41 41.5,-01 26 57\r\n");
+    const ReadCurrentPairResult read = ReadCurrentPair();
+    ASSERT_TRUE(read.pair);
+    EXPECT_EQ(read.pair->declination, "-01 26 57");
+    // Damaged: said, ignored, and replaced whole at the next choice.
+    testing::WriteFileBytes(CurrentPairFilePath(), "wds,discoverer\r\n\"broken");
+    TfrmTonight again;
+    EXPECT_EQ(again.lblCurrent.Caption(),
+              "The current-pair file does not read; it is ignored until the next choice.");
+    EXPECT_FALSE(ReadCurrentPair().pair);
+    again.edtDate.SetText("2026-03-15");
+    again.btnList.Click();
+    again.tblPairs.Select({0});
+    again.btnObserve.Click();
+    EXPECT_EQ(again.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_FALSE(ReadCurrentPair().damaged);
 }
 
 }  // namespace

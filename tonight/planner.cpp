@@ -176,9 +176,10 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
 }
 
 std::vector<std::string> NightPlan::Headings() {
-    return {"WDS",      "Discoverer", "Mag A",  "Mag B",   "Δm",      "PA",     "Sep",
-            "Year",     "PA (orbit)", "Sep (orbit)", "Grade", "RA 2000", "Dec 2000", "Transit",
-            "Alt. at transit", "Hours up", "Splits", "Obs.", "Notes"};
+    return {"WDS",      "Discoverer", "Mag A",    "Mag B",      "Δm",
+            "PA",       "Sep",        "Year",     "PA (orbit)", "Sep (orbit)",
+            "Grade",    "RA 2000",    "Dec 2000", "Transit",    "Alt. at transit",
+            "Hours up", "Splits",     "Obs.",     "Notes"};
 }
 
 void NightPlan::Prepare(const WdsCatalogue& catalogue, const Catalogue* orbits,
@@ -207,8 +208,8 @@ void NightPlan::Prepare(const WdsCatalogue& catalogue, const Catalogue* orbits,
         const Equatorial ofDate = precession.Of(j2000);
         worked.star.sinDeclination = std::sin(ofDate.declination * kDegree);
         worked.star.cosDeclination = std::cos(ofDate.declination * kDegree);
-        worked.star.transit = night_.noon + Reduced24(ofDate.rightAscension - siderealAtNoon) /
-                                                kSiderealRate / 24.0;
+        worked.star.transit =
+            night_.noon + Reduced24(ofDate.rightAscension - siderealAtNoon) / kSiderealRate / 24.0;
         worked.transitAltitude = TransitAltitude(site.latitude, ofDate.declination);
         worked.key = DesignationKey(pair.DiscovererAndComponents());
         if (orbitsOf.empty()) continue;
@@ -220,8 +221,8 @@ void NightPlan::Prepare(const WdsCatalogue& catalogue, const Catalogue* orbits,
             // The orbit catalogue names the pair as "STF1110AB"; a system's
             // only pair may be named without its components there or here.
             if (orbitName != name && orbitName != DesignationKey(pair.discoverer)) continue;
-            const std::optional<int> grade = GradeOf(orbit), best =
-                worked.orbit ? GradeOf(*worked.orbit) : std::nullopt;
+            const std::optional<int> grade = GradeOf(orbit),
+                                     best = worked.orbit ? GradeOf(*worked.orbit) : std::nullopt;
             if (!worked.orbit || (grade && (!best || *grade < *best))) worked.orbit = &orbit;
         }
         if (worked.orbit) worked.prediction = PredictOfDate(*worked.orbit, j2000, epoch);
@@ -353,8 +354,7 @@ std::string NightPlan::NightLine() const {
                                                                      : "the horizon";
     if (night_.sunNeverRises) return line + ".";
     return line + ". Dark (Sun below " + below + (below[0] == '-' ? "°" : "") + ") " +
-           ClockTime(*night_.darkStart, offset) + " to " + ClockTime(*night_.darkEnd, offset) +
-           ".";
+           ClockTime(*night_.darkStart, offset) + " to " + ClockTime(*night_.darkEnd, offset) + ".";
 }
 
 }  // namespace dscalc

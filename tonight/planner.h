@@ -36,16 +36,16 @@ std::string DateText(const PlanDate& date);
 
 // The filters; a limit not given does not filter.
 struct PlanFilters {
-    double minAltitude = 30;                // degrees, over the dark hours
-    std::optional<double> aperture;         // mm: only pairs it splits
-    std::optional<double> maxMagnitude;     // both stars at least this bright
+    double minAltitude = 30;             // degrees, over the dark hours
+    std::optional<double> aperture;      // mm: only pairs it splits
+    std::optional<double> maxMagnitude;  // both stars at least this bright
     std::optional<double> maxDeltaMagnitude;
-    std::optional<double> minSeparation;    // seconds of arc, the last measure
+    std::optional<double> minSeparation;  // seconds of arc, the last measure
     std::optional<double> maxSeparation;
-    std::optional<double> lastBefore;       // the last measure before this year
+    std::optional<double> lastBefore;  // the last measure before this year
     bool orbitsOnly = false;
-    std::optional<double> worstGrade;       // of the orbit, 1 (best) to 5
-    std::string search;                     // part of a WDS or discoverer designation
+    std::optional<double> worstGrade;  // of the orbit, 1 (best) to 5
+    std::string search;                // part of a WDS or discoverer designation
 };
 
 // The Dawes limit of an aperture in mm, 116″/D, times max(1, Δm): the

@@ -85,8 +85,8 @@ double AltitudeAt(const Equatorial& place, double latitude, double longitude, do
         kDegree;
     const double phi = latitude * kDegree;
     const double delta = place.declination * kDegree;
-    const double s = std::sin(phi) * std::sin(delta) +
-                     std::cos(phi) * std::cos(delta) * std::cos(hourAngle);
+    const double s =
+        std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(hourAngle);
     return std::asin(std::clamp(s, -1.0, 1.0)) / kDegree;
 }
 
@@ -178,10 +178,10 @@ Night NightOf(int year, int month, int day, double latitude, double longitude, d
         night.darkAltitude = height;
         // From the Sun's going below the height (or the start, when it is
         // already below) to its coming back (or the end).
-        std::optional<double> start = heights[0] < height ? std::optional(night.noon)
-                                                           : setting(height);
-        std::optional<double> end = heights[kSteps] < height ? std::optional(times[kSteps])
-                                                              : std::nullopt;
+        std::optional<double> start =
+            heights[0] < height ? std::optional(night.noon) : setting(height);
+        std::optional<double> end =
+            heights[kSteps] < height ? std::optional(times[kSteps]) : std::nullopt;
         if (start) {
             for (int i = 0; i < kSteps && !end; ++i) {
                 if (times[i + 1] > *start && heights[i] < height && heights[i + 1] >= height)

@@ -84,8 +84,8 @@ inline constexpr double kAstronomicalAltitude = -18.0;
 // that height within those 24 hours.
 struct Night {
     double noon = 0;  // the Julian date of the local noon the night starts after
-    std::optional<double> sunset, nauticalEnd, astronomicalEnd;          // evening
-    std::optional<double> astronomicalStart, nauticalStart, sunrise;     // morning
+    std::optional<double> sunset, nauticalEnd, astronomicalEnd;       // evening
+    std::optional<double> astronomicalStart, nauticalStart, sunrise;  // morning
     // The dark hours: the Sun below −18° where it gets there; otherwise
     // below −12°, otherwise below the horizon. Nothing when the Sun stays up
     // all night (midnight sun); all 24 hours when it never rises.

@@ -137,9 +137,9 @@ TEST(TransitAndHoursAbove, AgreeWithTheAltitudeStepByStep) {
     const double latitude = 51.5, longitude = -0.12;
     const double from = JulianDate(2026, 3, 15, Real(19.5)).Value();
     const double to = JulianDate(2026, 3, 16, Real(4.75)).Value();
-    for (const Equatorial star : {Equatorial{7.58, 31.89}, Equatorial{12.69, -1.45},
-                                  Equatorial{18.74, 39.67}, Equatorial{2.53, 89.26},
-                                  Equatorial{6.75, -16.7}, Equatorial{16.0, -60.0}}) {
+    for (const Equatorial star :
+         {Equatorial{7.58, 31.89}, Equatorial{12.69, -1.45}, Equatorial{18.74, 39.67},
+          Equatorial{2.53, 89.26}, Equatorial{6.75, -16.7}, Equatorial{16.0, -60.0}}) {
         const double transit = TransitAfter(star.rightAscension, longitude, from);
         EXPECT_GE(transit, from);
         EXPECT_LT(transit - from, 1.0);
@@ -151,8 +151,7 @@ TEST(TransitAndHoursAbove, AgreeWithTheAltitudeStepByStep) {
             for (double t = from + step / 2; t < to; t += step) {
                 if (AltitudeAt(star, latitude, longitude, t) >= minimum) up += step;
             }
-            EXPECT_NEAR(HoursAbove(star, latitude, longitude, from, to, minimum), up * 24.0,
-                        0.01)
+            EXPECT_NEAR(HoursAbove(star, latitude, longitude, from, to, minimum), up * 24.0, 0.01)
                 << star.rightAscension << " " << minimum;
         }
     }

@@ -51,7 +51,7 @@ bool ReadFigure(std::string_view field, CatalogueFigure& figure) {
         }
     }
     if (field == ".") return false;
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double value = static_cast<double>(units) / kPowers[decimals < 0 ? 0 : decimals];
     figure = negative ? -value : value;
@@ -131,18 +131,12 @@ bool ParseInto(std::string_view line, WdsPair& pair) {
         std::size_t first, last;
         CatalogueFigure WdsPair::*figure;
     } figures[] = {
-        {24, 27, &WdsPair::firstYear},
-        {29, 32, &WdsPair::lastYear},
-        {34, 37, &WdsPair::observations},
-        {39, 41, &WdsPair::firstPositionAngle},
-        {43, 45, &WdsPair::lastPositionAngle},
-        {47, 51, &WdsPair::firstSeparation},
-        {53, 57, &WdsPair::lastSeparation},
-        {59, 63, &WdsPair::primaryMagnitude},
-        {65, 69, &WdsPair::secondaryMagnitude},
-        {81, 84, &WdsPair::primaryMotionRA},
-        {85, 88, &WdsPair::primaryMotionDec},
-        {90, 93, &WdsPair::secondaryMotionRA},
+        {24, 27, &WdsPair::firstYear},          {29, 32, &WdsPair::lastYear},
+        {34, 37, &WdsPair::observations},       {39, 41, &WdsPair::firstPositionAngle},
+        {43, 45, &WdsPair::lastPositionAngle},  {47, 51, &WdsPair::firstSeparation},
+        {53, 57, &WdsPair::lastSeparation},     {59, 63, &WdsPair::primaryMagnitude},
+        {65, 69, &WdsPair::secondaryMagnitude}, {81, 84, &WdsPair::primaryMotionRA},
+        {85, 88, &WdsPair::primaryMotionDec},   {90, 93, &WdsPair::secondaryMotionRA},
         {94, 97, &WdsPair::secondaryMotionDec},
     };
     for (const auto& f : figures) {

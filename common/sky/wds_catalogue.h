@@ -138,6 +138,7 @@ std::string DesignationKey(std::string_view designation);
 // of the system), a discoverer designation with its components ("STF1110AB",
 // "STF 1110 AB") or without them ("STF1110", every pair of it). Blanks and
 // case aside. In file order.
-std::vector<const WdsPair*> LookUpPairs(const WdsCatalogue& catalogue, std::string_view designation);
+std::vector<const WdsPair*> LookUpPairs(const WdsCatalogue& catalogue,
+                                        std::string_view designation);
 
 }  // namespace dscalc

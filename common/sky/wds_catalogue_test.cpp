@@ -8,8 +8,8 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
-#include "common/testing/wds_lines.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 
 namespace dscalc {
 namespace {
@@ -149,8 +149,8 @@ protected:
 };
 
 TEST_F(WdsFile, AFileThatIsNotTheCatalogueGetsABoxWithItsPathAndHowToGetIt) {
-    const std::string head = "The double-star catalogue cannot be read. \n" +
-                             WdsCatalogueFilePath().string();
+    const std::string head =
+        "The double-star catalogue cannot be read. \n" + WdsCatalogueFilePath().string();
     const std::string tail = "\n" + WdsCatalogueFile::HowToGet();
     EXPECT_EQ(Refusal(), head + " is missing." + tail);
     Write("");
