@@ -277,4 +277,43 @@ std::vector<const WdsPair*> LookUpPairs(const WdsCatalogue& catalogue,
     return found;
 }
 
+DesignationFill FillDesignation(const WdsCatalogue& catalogue, std::string_view wds,
+                                std::string_view discoverer) {
+    const std::string_view typedWds = Trimmed(wds), typedDiscoverer = Trimmed(discoverer);
+    DesignationFill fill{std::string(typedWds), std::string(typedDiscoverer), ""};
+    if (typedWds.empty() == typedDiscoverer.empty()) return fill;
+    const std::string_view typed = typedWds.empty() ? typedDiscoverer : typedWds;
+    std::vector<const WdsPair*> found;
+    const std::string key = DesignationKey(typed);
+    const std::vector<const WdsPair*> named = LookUpPairs(catalogue, typed);
+    for (const WdsPair* pair : named) {
+        // By the whole designation only: a WDS designation by its system, a
+        // discoverer designation with its components.
+        if (typedWds.empty() ? DesignationKey(pair->DiscovererAndComponents()) == key
+                             : pair->wds == key)
+            found.push_back(pair);
+    }
+    const std::string what = typedWds.empty() ? std::string(typed) : "WDS " + std::string(typed);
+    if (found.empty() && !named.empty()) {
+        std::string pairs;
+        for (const WdsPair* pair : named)
+            pairs += (pairs.empty() ? "" : ", ") + pair->discoverer + " " + pair->components;
+        fill.why = what + " is in the double-star catalogue only with its components (" + pairs +
+                   "): type them.";
+    } else if (found.empty()) {
+        fill.why = what + " is not in the double-star catalogue.";
+    } else if (found.size() > 1) {
+        fill.why = what + " has " + std::to_string(found.size()) +
+                   " pairs in the double-star catalogue: type the " +
+                   (typedWds.empty() ? "WDS" : "discoverer") + " designation.";
+    } else if (typedWds.empty()) {
+        fill.wds = found.front()->wds;
+    } else {
+        const WdsPair& pair = *found.front();
+        fill.discoverer =
+            pair.components.empty() ? pair.discoverer : pair.discoverer + " " + pair.components;
+    }
+    return fill;
+}
+
 }  // namespace dscalc

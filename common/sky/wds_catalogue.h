@@ -141,4 +141,23 @@ std::string DesignationKey(std::string_view designation);
 std::vector<const WdsPair*> LookUpPairs(const WdsCatalogue& catalogue,
                                         std::string_view designation);
 
+// The other designation of a pair typed with one alone, for the fields that
+// take both (Add to Log, the measures log): a discoverer designation with its
+// components gives its WDS designation, a WDS designation its discoverer
+// designation ("STF1110 AB"), when the catalogue holds exactly one such pair.
+// Otherwise nothing is filled and `why` says so: "STF 9999 AB is not in the
+// double-star catalogue.", "WDS 18443+3940 has 2 pairs in the double-star
+// catalogue: type the discoverer designation.", or for a discoverer
+// designation typed without the components the catalogue has "STF1670 is in
+// the double-star catalogue only with its components (STF1670 AB): type
+// them." Both typed, or neither:
+// nothing to do, nothing said.
+struct DesignationFill {
+    std::string wds;
+    std::string discoverer;
+    std::string why;
+};
+DesignationFill FillDesignation(const WdsCatalogue& catalogue, std::string_view wds,
+                                std::string_view discoverer);
+
 }  // namespace dscalc

@@ -128,6 +128,47 @@ TEST(LookUpPairs, FindsBothKindsOfDesignationBlanksAndCaseAside) {
     EXPECT_EQ(names(""), "");
 }
 
+TEST(FillDesignation, GivesTheOtherDesignationOfAUniquePairOrSaysWhyNot) {
+    WdsLineFields twin;  // a second catalogue line of STF1110AB, under another designation
+    twin.wds = "07347+3153";
+    const WdsCatalogue catalogue = ParseWdsCatalogue(
+        testing::GammaVirginisLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +
+        testing::EpsilonLyrae34Line() + "\n" + testing::CastorLine() + "\n" + WdsLine(twin) + "\n");
+    const struct {
+        std::string wds, discoverer;
+        DesignationFill expected;
+    } cases[] = {
+        {"", "stf 1670 ab", {"12417-0127", "stf 1670 ab", ""}},
+        {" 12417-0127 ", "", {"12417-0127", "STF1670 AB", ""}},
+        {"", "STF2383CD", {"18443+3940", "STF2383CD", ""}},
+        {"18443+3940",
+         "",
+         {"18443+3940", "",
+          "WDS 18443+3940 has 2 pairs in the double-star catalogue: type the discoverer "
+          "designation."}},
+        {"",
+         "STF1110AB",
+         {"", "STF1110AB",
+          "STF1110AB has 2 pairs in the double-star catalogue: type the WDS designation."}},
+        {"",
+         "STF 9999 AB",
+         {"", "STF 9999 AB", "STF 9999 AB is not in the double-star catalogue."}},
+        {"",
+         "STF1670",
+         {"", "STF1670",
+          "STF1670 is in the double-star catalogue only with its components (STF1670 AB): type "
+          "them."}},
+        {"12417-0127", "STF 1 AB", {"12417-0127", "STF 1 AB", ""}},
+        {"", "", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        const DesignationFill fill = FillDesignation(catalogue, c.wds, c.discoverer);
+        EXPECT_EQ(fill.wds, c.expected.wds) << c.wds << "|" << c.discoverer;
+        EXPECT_EQ(fill.discoverer, c.expected.discoverer) << c.wds << "|" << c.discoverer;
+        EXPECT_EQ(fill.why, c.expected.why) << c.wds << "|" << c.discoverer;
+    }
+}
+
 class WdsFile : public ::testing::Test {
 protected:
     testing::TemporaryDataHome home;
