@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "common/angles.h"
 #include "common/calendar.h"
 #include "common/faults.h"
 #include "common/numbers.h"
@@ -312,25 +313,26 @@ std::vector<std::string> NightPlan::Cells(std::size_t index, const PlanFilters& 
         splits = *pair.lastSeparation >= SplitLimit(*filters.aperture, delta) ? "yes" : "no";
     }
     const std::string grade = worked.orbit ? worked.orbit->grade : "";
-    return {pair.wds,
-            discoverer,
-            Figure(pair.primaryMagnitude, 2),
-            Figure(pair.secondaryMagnitude, 2),
-            delta ? Fixed(*delta, 2) : "",
-            Figure(pair.lastPositionAngle, 0),
-            Figure(pair.lastSeparation, 1),
-            Figure(pair.lastYear, 0),
-            worked.prediction ? Fixed(worked.prediction->positionAngle, 1) : "",
-            worked.prediction ? Fixed(worked.prediction->separation, 2) : "",
-            grade,
-            Sexagesimal(pair.rightAscension, 1, false),
-            Sexagesimal(pair.declination, 0, true),
-            ClockTime(worked.star.transit, offset),
-            Fixed(worked.transitAltitude, 0),
-            Fixed(HoursUp(index, filters.minAltitude), 1),
-            splits,
-            Figure(pair.observations, 0),
-            pair.notes};
+    return {
+        pair.wds,
+        discoverer,
+        Figure(pair.primaryMagnitude, 2),
+        Figure(pair.secondaryMagnitude, 2),
+        delta ? Fixed(*delta, 2) : "",
+        Figure(pair.lastPositionAngle, 0),
+        Figure(pair.lastSeparation, 1),
+        Figure(pair.lastYear, 0),
+        worked.prediction ? PositionAngleText(Real(worked.prediction->positionAngle), 0, 3) : "",
+        worked.prediction ? Fixed(worked.prediction->separation, 3) : "",
+        grade,
+        Sexagesimal(pair.rightAscension, 1, false),
+        Sexagesimal(pair.declination, 0, true),
+        ClockTime(worked.star.transit, offset),
+        Fixed(worked.transitAltitude, 0),
+        Fixed(HoursUp(index, filters.minAltitude), 1),
+        splits,
+        Figure(pair.observations, 0),
+        pair.notes};
 }
 
 std::string NightPlan::NightLine() const {
