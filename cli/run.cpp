@@ -11,6 +11,7 @@
 #include "lines.h"
 #include "log_export.h"
 #include "options.h"
+#include "plan.h"
 #include "table.h"
 
 #ifndef DSCALC_VERSION
@@ -63,6 +64,8 @@ std::string TopHelp() {
         entry(name, calculation.summary + " (" + calculation.program + ")");
     }
     entry("log export", "the measures log's exports (measurelog)");
+    entry("plan", "the pairs worth measuring tonight (tonight)");
+    entry("lookup", "the double-star catalogue's lines of a designation");
     help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";
@@ -544,6 +547,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     }
     if (first == "ephemeris") return RunEphemerisCommand(arguments, in, out, err);
     if (first == "log") return RunLogCommand(arguments, out, err);
+    if (first == "plan") return RunPlanCommand(arguments, out, err);
+    if (first == "lookup") return RunLookupCommand(arguments, out, err);
     for (const FormCalculation& calculation : FormCalculations()) {
         if (calculation.name == first) return RunForm(arguments, in, out, err);
     }

@@ -129,6 +129,10 @@ const std::map<std::string, DataFileInfo> kDataFiles = {
      {"orb6orbits.txt",
       "the observer's copy of the orbit catalogue's text version, one orbit a line in the "
       "catalogue's fixed columns, as its keepers publish it"}},
+    {"wds",
+     {"wdsweb_summ2.txt",
+      "the observer's copy of the double-star catalogue's summary file, one pair a line in the "
+      "catalogue's fixed columns, as its keepers publish it"}},
     {"attached-orbits",
      {"orbits.txt",
       "the orbits attached to pairs of the measures log, one line of the orbit catalogue's "
