@@ -45,7 +45,7 @@ std::vector<std::string> TfrmMeasureLog::LogHeadings() {
 
 std::vector<std::string> TfrmMeasureLog::TableHeadings() {
     std::vector<std::string> headings = LogHeadings();
-    headings.insert(headings.end(), {"PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "O-C note"});
+    headings.insert(headings.end(), {"PA of date", "Sep (orbit)", "O-C PA", "O-C Sep", "O-C note"});
     return headings;
 }
 
@@ -325,7 +325,8 @@ ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row,
                                          const measures::AttachedOrbitIndex& orbits) const {
     ui::Table::Cells cells(row.begin(), row.end());
     if (const measures::AttachedOrbit* attached = orbits.Of(row)) {
-        const measures::Residual r = measures::ResidualOf(row, attached->elements);
+        const measures::Residual r =
+            measures::ResidualOf(row, attached->elements, FrameOf(attached->orbit));
         cells.insert(cells.end(),
                      {r.positionAngle, r.separation, r.positionAngleOC, r.separationOC, r.note});
     }

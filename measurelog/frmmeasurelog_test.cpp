@@ -83,7 +83,7 @@ TEST_F(MeasureLog, AMissingLogIsAnEmptyTableThatSaysHowMeasuresGetThere) {
     EXPECT_EQ(form.tblLog.Headings().front(), "WDS");
     // The log's columns, then those of the measures against their orbits.
     ASSERT_EQ(form.tblLog.Headings().size(), measures::kColumnCount + 5);
-    EXPECT_EQ(form.tblLog.Headings()[measures::kColumnCount], "PA (orbit)");
+    EXPECT_EQ(form.tblLog.Headings()[measures::kColumnCount], "PA of date");
     dialogs.Message("Select the rows to delete. ", "Measures Log")
         .Message("Nothing to undo. ", "Measures Log")
         .Message("The log holds no measures yet. ", "Export");

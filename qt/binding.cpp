@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -962,6 +963,16 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         });
         control.Observe([radio, &model] { radio->setChecked(model.Checked()); });
         widget = radio;
+        break;
+    }
+    case ui::ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        auto& model = static_cast<ui::CheckBox&>(control);
+        box->setChecked(model.Checked());
+        QObject::connect(box, &QCheckBox::toggled,
+                         [&model](bool checked) { model.SetChecked(checked); });
+        control.Observe([box, &model] { box->setChecked(model.Checked()); });
+        widget = box;
         break;
     }
     }

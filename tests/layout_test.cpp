@@ -33,6 +33,7 @@ int CaptionWidth(const ui::Control& control, QWidget* widget) {
     QString text = QString::fromStdString(control.Text());
     if (control.Kind() == ui::ControlKind::Button ||
         control.Kind() == ui::ControlKind::RadioButton ||
+        control.Kind() == ui::ControlKind::CheckBox ||
         control.Kind() == ui::ControlKind::GroupBox) {
         text.remove('&');
     }
@@ -44,6 +45,8 @@ int CaptionWidth(const ui::Control& control, QWidget* widget) {
         return advance + 16;
     case ui::ControlKind::RadioButton:
         return advance + widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 8;
+    case ui::ControlKind::CheckBox:
+        return advance + widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
     default:
         return advance;
     }

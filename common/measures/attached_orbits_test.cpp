@@ -65,7 +65,8 @@ TEST_F(AttachedOrbits, OneLinePerPairKeptAsPasted) {
     const std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
     ASSERT_EQ(orbits.size(), 2u);
     EXPECT_EQ(orbits[1].line, days);
-    EXPECT_EQ(orbits[1].elements.period.Value(), 41.623);
+    // The period in days carried whole, not cut to the line's digits.
+    EXPECT_EQ(orbits[1].elements.period.Value(), 15202.47604 / 365.242198781);
     EXPECT_EQ(orbits[1].elements.periastronEpoch.Value(), 1934.008);
 
     const Row measure = Measure("", "TST 41 AB");

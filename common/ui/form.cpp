@@ -49,6 +49,7 @@ bool Control::TakesFocus() const {
     case ControlKind::Memo:
     case ControlKind::Button:
     case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
     case ControlKind::Table:
     case ControlKind::Plot:
         return style_.tabStop;
@@ -143,6 +144,15 @@ void RadioButton::SetChecked(bool checked) {
             }
         }
     }
+    Notify();
+}
+
+CheckBox::CheckBox(Container& parent, std::string caption, Rect rect, bool checked, Style style)
+    : Control(parent, ControlKind::CheckBox, std::move(caption), rect, style), checked_(checked) {}
+
+void CheckBox::SetChecked(bool checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
     Notify();
 }
 

@@ -32,6 +32,7 @@ enum class ControlKind {
     Memo,
     Button,
     RadioButton,
+    CheckBox,
     Table,
     Plot,
 };
@@ -219,6 +220,18 @@ public:
     RadioButton(Container& parent, std::string caption, Rect rect, bool checked, Style style = {});
     bool Checked() const { return checked_; }
     // Checking one button of a group box unchecks its siblings.
+    void SetChecked(bool checked);
+
+private:
+    bool checked_;
+};
+
+// A box the observer ticks on or off, alone: a choice that holds until it
+// is changed.
+class CheckBox : public Control {
+public:
+    CheckBox(Container& parent, std::string caption, Rect rect, bool checked, Style style = {});
+    bool Checked() const { return checked_; }
     void SetChecked(bool checked);
 
 private:
