@@ -67,10 +67,15 @@ std::vector<AttachedOrbit> ParseAttachedOrbits(std::string_view text, const fs::
     std::vector<AttachedOrbit> orbits;
     std::size_t number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        // Lines end at LF, CR LF or a lone CR, as in the catalogue.
+        const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line =
             WithoutLineEnd(text.substr(0, end == std::string_view::npos ? text.size() : end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         ++number;
         if (Blank(line)) continue;
         ParsedCatalogueLine parsed = ParseCatalogueLine(line);

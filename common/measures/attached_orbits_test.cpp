@@ -173,6 +173,14 @@ TEST_F(AttachedOrbits, ALineWithoutADiscovererReplacesOnlyItsLike) {
     EXPECT_EQ(FileBytes(), named + "\n" + bareAgain + "\n");
 }
 
+// An orbits file with CR line ends gives every orbit, not the first.
+TEST_F(AttachedOrbits, EveryLineEndIsALineEnd) {
+    const std::string text = CatalogueLine() + "\r" + OtherPair() + "\r\n\r" + CatalogueLine();
+    const std::vector<AttachedOrbit> orbits = ParseAttachedOrbits(text, "orbits.txt");
+    ASSERT_EQ(orbits.size(), 3u);
+    EXPECT_EQ(orbits[1].line, OtherPair());
+}
+
 // The pair's orbits in the observer's copy of the catalogue, read through
 // the one cache of it: a changed file is read again.
 TEST_F(AttachedOrbits, CatalogueOrbitsOfAPairComeFromTheCopy) {
