@@ -673,8 +673,8 @@ TEST_F(CommandLine, EphemerisOfACatalogueFile) {
               "{\"name\":\"TST  41AB\",\"wds\":\"15232+3017\",\"discoverer\":\"TST  41AB\","
               "\"reference\":\"Tst2026\",\"grade\":\"1\",\"date\":\"1980.0000\",\"pa\":"
               "\"318.424\",\"sep\":\"0.411\"}\n");
-    ran = RunCli({"ephemeris", "--orbits", file.string(), "--name", "tst41", "--date", "1980",
-                  "--csv"});
+    ran = RunCli(
+        {"ephemeris", "--orbits", file.string(), "--name", "tst41", "--date", "1980", "--csv"});
     EXPECT_EQ(SplitLines(ran.out).front(), "name,wds,discoverer,reference,grade,date,pa,sep\r");
 
     for (const auto& [path, why] :
@@ -732,10 +732,10 @@ TEST_F(CommandLine, EphemerisOfRealCatalogueLines) {
 // A typed orbit with the star's place: --equinox-of-date turns the angle
 // as a catalogue line of the same place does.
 TEST_F(CommandLine, EphemerisOfDateForATypedOrbit) {
-    const Lines orbit = {"ephemeris",   "--period",       "41.623", "--axis",  "0.907",
-                         "--inclination", "59.025",       "--node", "23.717",  "--periastron",
-                         "1934.008",    "--eccentricity", "0.2763", "--omega", "219.907",
-                         "--date",      "1980"};
+    const Lines orbit = {
+        "ephemeris", "--period", "41.623",  "--axis",       "0.907",    "--inclination",
+        "59.025",    "--node",   "23.717",  "--periastron", "1934.008", "--eccentricity",
+        "0.2763",    "--omega",  "219.907", "--date",       "1980"};
     EXPECT_EQ(RunCli(orbit).out, "\t1980.0000\t318.424\t0.411\n");
     Lines ofDate = orbit;
     ofDate.insert(ofDate.end(), {"--ra", "15 23 20.00", "--dec", "+30:17:40", "--equinox-of-date"});
@@ -746,15 +746,16 @@ TEST_F(CommandLine, EphemerisOfDateForATypedOrbit) {
     Lines half = orbit;
     half.insert(half.end(), {"--ra", "15 23 20"});
     const Ran refused = RunCli(half);
-    EXPECT_EQ(refused.err, "dscalc ephemeris: Type both the RA and the Dec of the star, or neither\n");
+    EXPECT_EQ(refused.err,
+              "dscalc ephemeris: Type both the RA and the Dec of the star, or neither\n");
     EXPECT_EQ(refused.status, kRefused);
 }
 
 // An orbit of a few microarcseconds is not an eclipse.
 TEST_F(CommandLine, SmallOrbitsGiveRows) {
     const Ran ran = RunCli({"ephemeris", "--period", "10", "--axis", "0.0001", "--inclination", "0",
-                            "--node", "0", "--periastron", "2000", "--eccentricity", "0",
-                            "--omega", "0", "--date", "2002.5"});
+                            "--node", "0", "--periastron", "2000", "--eccentricity", "0", "--omega",
+                            "0", "--date", "2002.5"});
     EXPECT_EQ(ran.out, "\t2002.5000\t90.000\t0.000\n");
 }
 
@@ -766,9 +767,10 @@ TEST_F(CommandLine, StopsWhenTheOutputIsGone) {
     for (int k = 0; k < 2000; ++k) input += "2024 3 15 22 30 0\n";
     for (const Lines& arguments :
          {Lines{"julian", "--lat", "0"},
-          Lines{"ephemeris", "--period", "10", "--axis", "1", "--inclination", "0", "--node", "0",
-                "--periastron", "2000", "--eccentricity", "0", "--omega", "0", "--from", "0",
-                "--to", "1000000", "--step", "1"}}) {
+          Lines{"ephemeris", "--period", "10", "--axis",       "1",    "--inclination",
+                "0",         "--node",   "0",  "--periastron", "2000", "--eccentricity",
+                "0",         "--omega",  "0",  "--from",       "0",    "--to",
+                "1000000",   "--step",   "1"}}) {
         std::istringstream in(input);
         std::ostringstream out, err;
         out.setstate(std::ios::badbit);

@@ -27,8 +27,8 @@ Outcome RunJulian(const std::vector<std::string>& values) {
         values);
     form.btnCalc.Click();
     return Finish(boxes, {form.lblTimeClass.Caption(), form.lblGrnLoc.Caption(),
-                          WithoutAlignment(form.lblLST.Caption()), form.lblDotY.Caption(), form.edtJulDate.Text(),
-                          form.lblBE.Caption(), form.lblJE.Caption()});
+                          WithoutAlignment(form.lblLST.Caption()), form.lblDotY.Caption(),
+                          form.edtJulDate.Text(), form.lblBE.Caption(), form.lblJE.Caption()});
 }
 
 Outcome RunJulianToDate(const std::vector<std::string>& values) {

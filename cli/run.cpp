@@ -480,8 +480,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     std::vector<NamedOrbit> orbits;
     if (const auto file = options.Value("orbits")) {
         std::string refusal;
-        if (!ReadOrbits(*file, options.Value("wds"), options.Value("name"), orbits, refusal,
-                        err)) {
+        if (!ReadOrbits(*file, options.Value("wds"), options.Value("name"), orbits, refusal, err)) {
             err << prefix << refusal << '\n';
             return kRefused;
         }
@@ -493,8 +492,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
             }
             NamedOrbit typedOrbit;
             typedOrbit.name = options.Value("name").value_or("");
-            typedOrbit.elements = ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4],
-                                               typed[5], typed[6]);
+            typedOrbit.elements =
+                ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5], typed[6]);
             // A typed orbit's elements are taken to be of 2000, as the
             // catalogue's nearly all are.
             typedOrbit.frame.position = ReadJ2000Position(options.Value("ra").value_or(""),

@@ -90,13 +90,13 @@ void CheckFile(std::string_view text) {
             ++at;
     }
     const Catalogue catalogue = ParseCatalogue(text);
-    FUZZ_CHECK(catalogue.orbits.size() + catalogue.passedOver.size() + catalogue.skippedLines ==
-                       lines &&
-                   catalogue.lines.size() == catalogue.orbits.size(),
-               Printable(text) + ": " + std::to_string(catalogue.orbits.size()) + " orbits, " +
-                   std::to_string(catalogue.passedOver.size()) + " passed over and " +
-                   std::to_string(catalogue.skippedLines) + " skipped of " + std::to_string(lines) +
-                   " lines");
+    FUZZ_CHECK(
+        catalogue.orbits.size() + catalogue.passedOver.size() + catalogue.skippedLines == lines &&
+            catalogue.lines.size() == catalogue.orbits.size(),
+        Printable(text) + ": " + std::to_string(catalogue.orbits.size()) + " orbits, " +
+            std::to_string(catalogue.passedOver.size()) + " passed over and " +
+            std::to_string(catalogue.skippedLines) + " skipped of " + std::to_string(lines) +
+            " lines");
     for (const PassedOverLine& passed : catalogue.passedOver) {
         FUZZ_CHECK(passed.number >= 1 && passed.number <= lines && !passed.reason.empty(),
                    Printable(text) + ": a line passed over without its number or reason");

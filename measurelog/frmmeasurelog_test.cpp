@@ -491,11 +491,14 @@ TEST_F(MeasureLog, AnOrbitIsPickedFromTheCatalogueCopy) {
     testing::PutAt(incomplete, 82, "          .");
     testing::WriteFileBytes(OrbitCatalogueFilePath(), incomplete + "\n");
     form.tblLog.Select({4});
-    dialogs.Pick("Orbits of TST 41 AB", "", "grade 1, Tst2026, incomplete elements (the period is "
-                                            "missing)")
-        .Message("TST  41AB Tst2026 (line 1 of the catalogue) has incomplete elements: the period "
-                 "is missing. Nothing was attached. ",
-                 "Attached Orbits");
+    dialogs
+        .Pick("Orbits of TST 41 AB", "",
+              "grade 1, Tst2026, incomplete elements (the period is "
+              "missing)")
+        .Message(
+            "TST  41AB Tst2026 (line 1 of the catalogue) has incomplete elements: the period "
+            "is missing. Nothing was attached. ",
+            "Attached Orbits");
     form.cmdPickOrbit.Run();
     dialogs.ExpectDone();
     EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), older + "\n");

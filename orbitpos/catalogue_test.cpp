@@ -263,17 +263,17 @@ TEST_F(CatalogueOrbits, APairPickedWithTheOrbitChosen) {
 // Lines of incomplete elements are listed, never left out, but give no
 // orbit when picked.
 TEST_F(CatalogueOrbits, IncompleteElementsAreListedButNotPicked) {
-    testing::WriteFileBytes(OrbitCatalogueFilePath(),
-                            SmallCatalogue() + testing::kSkw1Incomplete + "\n" +
-                                testing::kCou66Incomplete + "\n");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), SmallCatalogue() + testing::kSkw1Incomplete +
+                                                          "\n" + testing::kCou66Incomplete + "\n");
     ScriptedDialogs dialogs;
     const std::string skw =
         "SKW   1Aa,Ab    00114+5850  grade 5, SKW2005, incomplete elements (the time of "
         "periastron is missing)";
     dialogs.Pick("Pick from Catalogue", "skw", skw)
-        .Message("SKW   1Aa,Ab SKW2005 (line 7 of the catalogue) has incomplete elements: the "
-                 "time of periastron is missing. It gives no ephemeris. ",
-                 "Orbit Catalogue");
+        .Message(
+            "SKW   1Aa,Ab SKW2005 (line 7 of the catalogue) has incomplete elements: the "
+            "time of periastron is missing. It gives no ephemeris. ",
+            "Orbit Catalogue");
     form.btnPickOrbit.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(dialogs.LastPickList().items, Texts{skw});

@@ -1,7 +1,7 @@
 #include "ephemeris.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +66,9 @@ double ReadSexagesimal(const std::string& typed, const char* what) {
     }
     constexpr const char* kCaption = "Erroneous input value";
     if (parts.empty() || parts.size() > 3) {
-        throw InputRefused(std::string(what) + " is one number, or up to three apart by blanks: '" +
-                               typed + "'",
-                           kCaption);
+        throw InputRefused(
+            std::string(what) + " is one number, or up to three apart by blanks: '" + typed + "'",
+            kCaption);
     }
     const bool negative = parts[0].front() == '-';
     double value = std::abs(ReadNumber(parts[0]));

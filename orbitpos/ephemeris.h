@@ -36,8 +36,7 @@ struct EphemerisRow {
 // arithmetic faults are thrown. With a frame that precesses, the position
 // angle is of the equinox of the date (OrbitPositionOfDate), as the
 // catalogue keepers publish their ephemerides; else of the orbit's own.
-EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date,
-                            const OrbitFrame& frame = {});
+EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date, const OrbitFrame& frame = {});
 
 // The star's J2000 place as typed into the optional RA and Dec fields:
 // each a decimal number or up to three numbers apart by blanks or colons

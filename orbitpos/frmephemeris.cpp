@@ -456,8 +456,7 @@ void TfrmEphemeris::PickOrbit() {
         }
         return found;
     };
-    const std::string designation =
-        pair.Discoverer().empty() ? pair.Wds() : pair.Discoverer();
+    const std::string designation = pair.Discoverer().empty() ? pair.Wds() : pair.Discoverer();
     const auto pickedOrbit =
         PickFromList("Orbits of " + designation,
                      "&Grade, reference, period or year of the last observation:", orbitsFor, "");
@@ -598,18 +597,19 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     std::string equinox;
     if (frame.Precesses()) {
-        equinox = "; PA of date from the orbit's equinox " + FormatFixed(*frame.equinox, 0, 0) + ".";
+        equinox =
+            "; PA of date from the orbit's equinox " + FormatFixed(*frame.equinox, 0, 0) + ".";
     } else if (frame.position) {
         equinox = "; PA of the orbit's own date: its line gives no equinox.";
     } else {
-        equinox = "; PA of the orbit's equinox: type the star's RA and Dec to compare them as of "
-                  "date.";
+        equinox =
+            "; PA of the orbit's equinox: type the star's RA and Dec to compare them as of "
+            "date.";
     }
-    lblOCSource.SetCaption(cells.empty()
-                               ? "No measures of " + pair.name + " in the measures log " + log + "."
-                               : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
-                                     pair.name + " from the measures log " + log + against +
-                                     equinox);
+    lblOCSource.SetCaption(
+        cells.empty() ? "No measures of " + pair.name + " in the measures log " + log + "."
+                      : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
+                            pair.name + " from the measures log " + log + against + equinox);
     tblOC.SetRows(std::move(cells));
 }
 

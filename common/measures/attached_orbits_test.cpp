@@ -185,9 +185,9 @@ TEST_F(AttachedOrbits, EveryLineEndIsALineEnd) {
 // the one cache of it: a changed file is read again.
 TEST_F(AttachedOrbits, CatalogueOrbitsOfAPairComeFromTheCopy) {
     const Row measure = Measure("00057+4549", "STT 547 AB");
-    testing::WriteFileBytes(OrbitCatalogueFilePath(),
-                            std::string(testing::kStt547Pop1996b) + "\r" +
-                                testing::kStt547Kiy2001 + "\r" + testing::kGj13 + "\r");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), std::string(testing::kStt547Pop1996b) + "\r" +
+                                                          testing::kStt547Kiy2001 + "\r" +
+                                                          testing::kGj13 + "\r");
     std::vector<AttachedOrbit> orbits = CatalogueOrbitsOf(measure);
     ASSERT_EQ(orbits.size(), 2u);
     EXPECT_EQ(orbits[0].line, testing::kStt547Pop1996b);

@@ -81,8 +81,7 @@ public:
             if (line_.empty()) throw Refusal{"The line is empty. "};
             const bool before = line_.size() < field.first;
             // Cut off with the trailing blanks: the element is not given.
-            const bool blank =
-                before || TrimBlanks(line_.substr(field.first - 1)).empty();
+            const bool blank = before || TrimBlanks(line_.substr(field.first - 1)).empty();
             throw Refusal{"The line ends at column " + std::to_string(line_.size()) +
                               (before ? ", before " : ", inside ") + field.what + " (" +
                               Lowered(Columns(field)) + "). ",
@@ -118,8 +117,8 @@ private:
 // or D. The point is always "." whatever the machine's regional settings.
 struct FieldNumber {
     double value;
-    int decimals;  // digits given after the point, less the exponent
-    int digits;    // significant digits: from the first digit other than 0
+    int decimals;          // digits given after the point, less the exponent
+    int digits;            // significant digits: from the first digit other than 0
     std::string mantissa;  // the digits with their sign and point, "-4.52"
     int exponent = 0;      // the power of ten after E or D
 
@@ -375,8 +374,8 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
 // The shortest fixed-point text that reads back to `value`, to the bit.
 std::string RoundTrip(double value) {
     std::array<char, 512> buffer{};  // the longest double in fixed form has 330 characters
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed);
     return std::string(buffer.data(), written.ptr);
 }
 
@@ -484,8 +483,8 @@ Catalogue ParseCatalogue(std::string_view text) {
         ++number;
         // Blank lines, and lines that name no pair and are too short for a
         // period, are passed over here: no refusal is worded for them.
-        const bool namesPair = line.size() >= kWds.last &&
-                               IsWdsDesignation(line.substr(kWds.first - 1, 10));
+        const bool namesPair =
+            line.size() >= kWds.last && IsWdsDesignation(line.substr(kWds.first - 1, 10));
         if (!namesPair && line.size() < kPeriodUnit.last) {
             ++catalogue.skippedLines;
             continue;

@@ -377,8 +377,8 @@ TEST(ParseCatalogue, KeepsThePairsLinesWithoutAnOrbit) {
     std::string refused = CatalogueLine();
     PutAt(refused, 82, "       l2.5");
     const std::string text = "Sixth Catalog of Orbits of Visual Binary Stars: Orbits\n" +
-                             std::string(testing::kSkw1Incomplete) + "\n" + testing::kGj13 +
-                             "\n" + testing::kCou66Incomplete + "\n" + refused + "\n";
+                             std::string(testing::kSkw1Incomplete) + "\n" + testing::kGj13 + "\n" +
+                             testing::kCou66Incomplete + "\n" + refused + "\n";
     const Catalogue catalogue = ParseCatalogue(text);
     ASSERT_EQ(catalogue.orbits.size(), 1u);
     EXPECT_EQ(catalogue.skippedLines, 1u);
@@ -404,9 +404,12 @@ TEST(ParseCatalogue, NamesEachMissingElement) {
         std::string blank;
         const char* missing;
     } cases[] = {
-        {82, "          .", "the period"},         {106, "        .", "the semi-major axis"},
-        {126, "       .", "the inclination"},     {144, "        ", "the node"},
-        {163, "           .", "the time of periastron"}, {188, "       .", "the eccentricity"},
+        {82, "          .", "the period"},
+        {106, "        .", "the semi-major axis"},
+        {126, "       .", "the inclination"},
+        {144, "        ", "the node"},
+        {163, "           .", "the time of periastron"},
+        {188, "       .", "the eccentricity"},
         {206, "        ", "the argument of periastron"},
     };
     for (const auto& c : cases) {

@@ -52,7 +52,6 @@ inline std::string CatalogueLine(const CatalogueFields& f = {}) {
     return line;
 }
 
-
 // Real lines of the catalogue's text version (a copy of 2009, as the keepers
 // published it), each as the file holds it, trailing blanks kept:
 // - GJ 13: P 411.4 d, a 20.98 mas, T 34233.3 d, no equinox; the keepers'
