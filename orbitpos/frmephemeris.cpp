@@ -83,9 +83,12 @@ void TfrmEphemeris::SetTips() {
     edtArgPeri.SetTip("argument of periastron, degrees");
     edtDateObs.SetTip("date of the observation, a decimal year (2025.5)");
     edtRA.SetTip(
-        "the star's right ascension for 2000 (15 23 20.0, or 15.389 h), to carry position angles "
-        "to the equinox of a date; optional, filled in with a catalogue orbit");
-    edtDec.SetTip("the star's declination for 2000 (+30 17 40, or 30.29°); optional");
+        "the star's right ascension for 2000 in hours, minutes, seconds (15 23 20.0) or decimal "
+        "hours (15.389); optional, filled in with a catalogue orbit; carries position angles to "
+        "the equinox of a date");
+    edtDec.SetTip(
+        "the star's declination for 2000 in degrees, minutes, seconds (+30 17 40) or decimal "
+        "degrees (30.29); optional");
     chkOfDate.SetTip(
         "off: position angles of the orbit's equinox (mostly 2000); on: of the equinox of each "
         "row's date, as the catalogue keepers publish ephemerides and as a measure is made");
