@@ -37,6 +37,23 @@ void BM_ParseCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCatalogue)->Arg(3000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
+// A damaged file of the largest size read: 16 MB of blank lines (or of
+// one-letter lines) around one orbit, which must read in well under a
+// second (a blank or short line costs no refusal).
+void BM_ParseDamagedCatalogue(benchmark::State& state) {
+    const std::string filler = state.range(0) == 0 ? "\n" : "x\n";
+    std::string text;
+    text.reserve(16u << 20);
+    while (text.size() + filler.size() < (16u << 20) - 400) text += filler;
+    text += std::string(testing::kGj13) + "\n";
+    for (auto _ : state) {
+        Catalogue catalogue = ParseCatalogue(text);
+        benchmark::DoNotOptimize(catalogue);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseDamagedCatalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // One key typed: every orbit matched against the search, all the matches
 // kept (the picker counts those it does not show).
 void BM_FindOrbits(benchmark::State& state) {

@@ -55,7 +55,8 @@ const std::vector<FormCalculation>& FormCalculations() {
          "angleshift",
          "a position angle carried to another equinox",
          {"ra-h", "ra-m", "ra-s", "dec-d", "dec-m", "dec-s", "pm", "pa", "from", "to"},
-         {"pa"},
+         // Every column its own name: JSON readers keep one value a key.
+         {"pa-out"},
          false,
          RunPrecess},
         {"triple",
@@ -80,7 +81,8 @@ const std::vector<FormCalculation>& FormCalculations() {
          "zenith distance, parallactic angle, refraction",
          {"year", "month", "day", "hours", "minutes", "seconds", "ra-h", "ra-m", "ra-s", "dec-d",
           "dec-m", "dec-s", "temp", "pressure", "pa", "sep"},
-         {"parallactic-angle", "field-rotation", "besselian-epoch", "zenith-distance", "pa", "sep"},
+         {"parallactic-angle", "field-rotation", "besselian-epoch", "zenith-distance", "pa-out",
+          "sep-out"},
          true,
          RunZenith},
     };

@@ -4,16 +4,19 @@
 
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "angleshift/frmprecession.h"
+#include "cli/calculation.h"
 #include "cli/run.h"
 #include "common/datafiles.h"
 #include "common/measures/csv.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
 #include "daycount/frmdaycount.h"
 #include "measurelog/frmmeasurelog.h"
@@ -75,13 +78,20 @@ void Type(const std::vector<ui::Edit*>& fields, const Lines& values) {
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->Type(values[i]);
 }
 
+// The sidereal time as a table writes it: the window's "10 :  4 : 48.9"
+// without the blank that aligns the minutes, "10 : 4 : 48.9".
+std::string Unaligned(std::string text) {
+    for (std::size_t at; (at = text.find("  ")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 Shown Julian(const Lines& values) {
     Boxes boxes;
     TfrmDayCount f;
     Type({&f.edtYear, &f.edtMonth, &f.edtDay, &f.edtHour, &f.edtMin, &f.edtSec}, values);
     f.btnCalc.Click();
     return {boxes.texts,
-            {f.lblTimeClass.Caption(), f.lblGrnLoc.Caption(), f.lblLST.Caption(),
+            {f.lblTimeClass.Caption(), f.lblGrnLoc.Caption(), Unaligned(f.lblLST.Caption()),
              f.lblDotY.Caption(), f.edtJulDate.Text(), f.lblBE.Caption(), f.lblJE.Caption()}};
 }
 
@@ -92,7 +102,7 @@ Shown JulianBack(const Lines& values) {
     f.btnCalDate.Click();
     return {boxes.texts,
             {f.edtYear.Text(), f.edtMonth.Text(), f.edtDay.Text(), f.edtHour.Text(),
-             f.edtMin.Text(), f.edtSec.Text(), f.lblLST.Caption(), f.lblDotY.Caption(),
+             f.edtMin.Text(), f.edtSec.Text(), Unaligned(f.lblLST.Caption()), f.lblDotY.Caption(),
              f.lblBE.Caption(), f.lblJE.Caption()}};
 }
 
@@ -648,14 +658,24 @@ TEST_F(CommandLine, EphemerisOfACatalogueFile) {
     const std::filesystem::path file = home.Root() / "orbits.txt";
     WriteFileBytes(file, "Orbits\n" + line + "\nnot an orbit\n" + second + "\n");
 
+    // Each row says which orbit it is: name, WDS, discoverer, reference, grade.
     Ran ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "1980"});
     EXPECT_EQ(ran.out,
-              "TST  41AB\t1980.0000\t318.424\t0.411\nABC  12\t1980.0000\t318.424\t0.411\n");
+              "TST  41AB\t15232+3017\tTST  41AB\tTst2026\t1\t1980.0000\t318.424\t0.411\n"
+              "ABC  12\t15233+3017\tABC  12\tTst2026\t1\t1980.0000\t318.424\t0.411\n");
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_EQ(ran.err, "");
     ran = RunCli({"ephemeris", "--orbits", file.string(), "--wds", "15233+3017"}, "1980\n");
-    EXPECT_EQ(ran.out, "ABC  12\t1980.0000\t318.424\t0.411\n");
-    ran = RunCli({"ephemeris", "--orbits", file.string(), "--name", "tst41", "--date", "1980"});
-    EXPECT_EQ(ran.out, "TST  41AB\t1980.0000\t318.424\t0.411\n");
+    EXPECT_EQ(ran.out, "ABC  12\t15233+3017\tABC  12\tTst2026\t1\t1980.0000\t318.424\t0.411\n");
+    ran = RunCli(
+        {"ephemeris", "--orbits", file.string(), "--name", "tst41", "--date", "1980", "--json"});
+    EXPECT_EQ(ran.out,
+              "{\"name\":\"TST  41AB\",\"wds\":\"15232+3017\",\"discoverer\":\"TST  41AB\","
+              "\"reference\":\"Tst2026\",\"grade\":\"1\",\"date\":\"1980.0000\",\"pa\":"
+              "\"318.424\",\"sep\":\"0.411\"}\n");
+    ran = RunCli(
+        {"ephemeris", "--orbits", file.string(), "--name", "tst41", "--date", "1980", "--csv"});
+    EXPECT_EQ(SplitLines(ran.out).front(), "name,wds,discoverer,reference,grade,date,pa,sep\r");
 
     for (const auto& [path, why] :
          {std::pair{home.Root() / "missing.txt", "File not found."},
@@ -667,6 +687,106 @@ TEST_F(CommandLine, EphemerisOfACatalogueFile) {
     ran = RunCli({"ephemeris", "--orbits", file.string(), "--wds", "00000+0000", "--date", "1"});
     EXPECT_EQ(ran.err,
               "dscalc ephemeris: No orbit of " + file.string() + " is the one asked for.\n");
+    // Without a filter there is nothing that was not asked for.
+    WriteFileBytes(file, "Orbits\nnot an orbit\n");
+    ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "1"});
+    EXPECT_EQ(ran.err,
+              "dscalc ephemeris: " + file.string() + " holds no orbit that can be computed.\n");
+    EXPECT_EQ(ran.status, kRefused);
+}
+
+// Real lines of the catalogue: two orbits of one pair told apart, the
+// lines of incomplete elements told and passed over, the exit status 0;
+// the keepers' figures for 2009.0 (GJ 13: 74.3°, 0.004"), with the angles
+// of the equinox of date where the line has an equinox.
+TEST_F(CommandLine, EphemerisOfRealCatalogueLines) {
+    const std::filesystem::path file = home.Root() / "orb6.txt";
+    // CR-only line ends, as an old Macintosh file has them.
+    WriteFileBytes(file, std::string("Sixth Catalog of Orbits\r") + testing::kStt547Pop1996b +
+                             "\r" + testing::kSkw1Incomplete + "\r" + testing::kGj13 + "\r" +
+                             testing::kStt547Kiy2001 + "\r" + testing::kCou66Incomplete + "\r");
+    Ran ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "2009.0"});
+    EXPECT_EQ(ran.out,
+              "STT 547AB\t00057+4549\tSTT 547AB\tPop1996b\t4\t2009.0000\t185.962\t5.947\n"
+              "GJ 13\t00169-5239\tGJ 13\tJnc2005\t9\t2009.0000\t74.239\t0.004\n"
+              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.588\t6.048\n");
+    EXPECT_EQ(ran.err,
+              "line 3: SKW   1Aa,Ab SKW2005: the time of periastron is missing; passed over\n"
+              "line 6: COU  66 Cou1999b: the node is missing; passed over\n");
+    EXPECT_EQ(ran.status, kAllGiven);
+    // Of date: Pop1996b's angle moves from its equinox 2000; the others
+    // have none.
+    ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "2009.0", "--name", "STT547",
+                  "--equinox-of-date"});
+    EXPECT_EQ(ran.out,
+              "STT 547AB\t00057+4549\tSTT 547AB\tPop1996b\t4\t2009.0000\t185.964\t5.947\n"
+              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.588\t6.048\n");
+    EXPECT_EQ(ran.err, "");
+
+    // A file of blank lines around one orbit gives that orbit.
+    WriteFileBytes(file, std::string(100000, '\n') + testing::kGj13 + std::string(100000, '\n'));
+    ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "2009.0"});
+    EXPECT_EQ(ran.out, "GJ 13\t00169-5239\tGJ 13\tJnc2005\t9\t2009.0000\t74.239\t0.004\n");
+}
+
+// A typed orbit with the star's place: --equinox-of-date turns the angle
+// as a catalogue line of the same place does.
+TEST_F(CommandLine, EphemerisOfDateForATypedOrbit) {
+    const Lines orbit = {
+        "ephemeris", "--period", "41.623",  "--axis",       "0.907",    "--inclination",
+        "59.025",    "--node",   "23.717",  "--periastron", "1934.008", "--eccentricity",
+        "0.2763",    "--omega",  "219.907", "--date",       "1980"};
+    EXPECT_EQ(RunCli(orbit).out, "\t1980.0000\t318.424\t0.411\n");
+    Lines ofDate = orbit;
+    ofDate.insert(ofDate.end(), {"--ra", "15 23 20.00", "--dec", "+30:17:40", "--equinox-of-date"});
+    EXPECT_EQ(RunCli(ofDate).out, "\t1980.0000\t318.524\t0.411\n");
+    Lines noPlace = orbit;
+    noPlace.push_back("--equinox-of-date");
+    EXPECT_EQ(RunCli(noPlace).out, "\t1980.0000\t318.424\t0.411\n");
+    Lines half = orbit;
+    half.insert(half.end(), {"--ra", "15 23 20"});
+    const Ran refused = RunCli(half);
+    EXPECT_EQ(refused.err,
+              "dscalc ephemeris: Type both the RA and the Dec of the star, or neither\n");
+    EXPECT_EQ(refused.status, kRefused);
+}
+
+// An orbit of a few microarcseconds is not an eclipse.
+TEST_F(CommandLine, SmallOrbitsGiveRows) {
+    const Ran ran = RunCli({"ephemeris", "--period", "10", "--axis", "0.0001", "--inclination", "0",
+                            "--node", "0", "--periastron", "2000", "--eccentricity", "0", "--omega",
+                            "0", "--date", "2002.5"});
+    EXPECT_EQ(ran.out, "\t2002.5000\t90.000\t0.000\n");
+}
+
+// The output gone (a closed pipe with SIGPIPE ignored): the work stops at
+// the row that finds it, with one line on standard error and status 1,
+// for a list from standard input as for a span.
+TEST_F(CommandLine, StopsWhenTheOutputIsGone) {
+    std::string input;
+    for (int k = 0; k < 2000; ++k) input += "2024 3 15 22 30 0\n";
+    for (const Lines& arguments :
+         {Lines{"julian", "--lat", "0"},
+          Lines{"ephemeris", "--period", "10", "--axis",       "1",    "--inclination",
+                "0",         "--node",   "0",  "--periastron", "2000", "--eccentricity",
+                "0",         "--omega",  "0",  "--from",       "0",    "--to",
+                "1000000",   "--step",   "1"}}) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(cli::Run(arguments, in, out, err), kRefused);
+        EXPECT_EQ(err.str(), kOutputFailed);
+    }
+}
+
+// Every column its own key: JSON readers keep one value a key.
+TEST_F(CommandLine, JsonKeysAreUnique) {
+    for (const FormCalculation& calculation : FormCalculations()) {
+        std::set<std::string> keys(calculation.inputs.begin(), calculation.inputs.end());
+        for (const std::string& output : calculation.outputs) {
+            EXPECT_TRUE(keys.insert(output).second) << calculation.name << ": " << output;
+        }
+    }
 }
 
 TEST_F(CommandLine, LogExportOfAPairOrAll) {

@@ -11,7 +11,7 @@ namespace dscalc::cli {
 
 bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
                 const std::optional<std::string>& name, std::vector<NamedOrbit>& orbits,
-                std::string& refusal) {
+                std::string& refusal, std::ostream& err) {
     std::string text;
     try {
         text = ReadWholeFile(file, kMaxCatalogueBytes);
@@ -25,38 +25,52 @@ bool ReadOrbits(const std::string& file, const std::optional<std::string>& wds,
         return false;
     }
     const Catalogue catalogue = ParseCatalogue(text);
-    std::vector<const CatalogueOrbit*> chosen;
-    if (name) {
-        chosen = FindOrbits(catalogue, *name, catalogue.orbits.size());
-    } else {
-        for (const CatalogueOrbit& orbit : catalogue.orbits) chosen.push_back(&orbit);
-    }
-    if (wds) {
-        const std::string wanted = Shown(*wds);
-        std::erase_if(chosen, [&](const CatalogueOrbit* orbit) { return orbit->wds != wanted; });
+    const std::string wantedWds = wds ? Shown(*wds) : "";
+    const auto chosen = [&](const std::string& orbitWds, const std::string& discoverer) {
+        if (wds && orbitWds != wantedWds) return false;
+        return !name || DesignationsHold(orbitWds, discoverer, *name);
+    };
+    // Nothing passed over in silence: a pair's line without an orbit is
+    // told, in the file's order, before any row.
+    for (const PassedOverLine& passed : catalogue.passedOver) {
+        if (!chosen(passed.wds, passed.discoverer)) continue;
+        err << "line " << passed.number << ": " << PassedOverDesignation(passed) << ": "
+            << passed.reason << "; passed over\n";
     }
     orbits.clear();
-    orbits.reserve(chosen.size());
-    for (const CatalogueOrbit* orbit : chosen) {
+    for (const CatalogueOrbit& orbit : catalogue.orbits) {
+        if (!chosen(orbit.wds, orbit.discoverer)) continue;
         // As the window reads them once the orbit is picked: the texts the
-        // fields are given, read back.
-        const CatalogueElementTexts texts = ElementTexts(*orbit);
+        // fields are given, read back (the very doubles of the orbit).
+        const CatalogueElementTexts texts = ElementTexts(orbit);
         try {
-            orbits.push_back({OrbitDesignation(*orbit),
-                              ReadElements(texts.period, texts.semiMajorAxis, texts.inclination,
-                                           texts.ascendingNode, texts.periastron,
-                                           texts.eccentricity, texts.argumentOfPeriastron)});
+            NamedOrbit named{OrbitDesignation(orbit),
+                             ReadElements(texts.period, texts.semiMajorAxis, texts.inclination,
+                                          texts.ascendingNode, texts.periastron, texts.eccentricity,
+                                          texts.argumentOfPeriastron),
+                             FrameOf(orbit),
+                             true,
+                             orbit.wds,
+                             orbit.discoverer,
+                             orbit.reference,
+                             orbit.grade};
+            orbits.push_back(std::move(named));
         } catch (const InputRefused&) {
             // ParseCatalogueLine refuses what the fields would refuse.
         } catch (const Fault&) {
         }
     }
     if (orbits.empty()) {
-        refusal = catalogue.orbits.empty() ? file + " holds no orbit."
-                                           : "No orbit of " + file + " is the one asked for.";
+        refusal = wds || name ? "No orbit of " + file + " is the one asked for."
+                              : file + " holds no orbit that can be computed.";
         return false;
     }
     return true;
+}
+
+std::vector<std::string> EphemerisColumns(bool catalogue) {
+    if (!catalogue) return {"name", "date", "pa", "sep"};
+    return {"name", "wds", "discoverer", "reference", "grade", "date", "pa", "sep"};
 }
 
 bool SeparationLimits::Keeps(const EphemerisRow& row) const {
@@ -72,19 +86,28 @@ std::string LinePrefix(std::size_t line, const std::string& command) {
 
 std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
                       const SeparationLimits& limits, TableWriter& table, std::ostream& err,
-                      std::size_t line) {
+                      std::size_t line, bool ofDate) {
     std::size_t refused = 0;
     // Kept from row to row: a long list allocates nothing for its cells.
-    thread_local std::vector<std::string> cells(4);
+    thread_local std::vector<std::string> cells;
     for (const NamedOrbit& orbit : orbits) {
         std::string box;
         try {
-            const EphemerisRow row = EphemerisRowAt(orbit.elements, date);
+            const EphemerisRow row =
+                EphemerisRowAt(orbit.elements, date, ofDate ? orbit.frame : OrbitFrame{});
             if (!limits.Keeps(row)) continue;
-            cells[0] = orbit.name;
-            ShownInto(cells[1], row.date);
-            ShownInto(cells[2], row.positionAngle);
-            ShownInto(cells[3], row.separation);
+            cells.resize(orbit.fromCatalogue ? 8 : 4);
+            std::size_t at = 0;
+            cells[at++] = orbit.name;
+            if (orbit.fromCatalogue) {
+                cells[at++] = orbit.wds;
+                cells[at++] = orbit.discoverer;
+                cells[at++] = orbit.reference;
+                cells[at++] = orbit.grade;
+            }
+            ShownInto(cells[at++], row.date);
+            ShownInto(cells[at++], row.positionAngle);
+            ShownInto(cells[at], row.separation);
             table.Row(cells);
             continue;
         } catch (const InputRefused& refusal) {
@@ -93,7 +116,9 @@ std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
             box = OneLine(WithFinalStop(fault.Message()));
         }
         ++refused;
-        err << LinePrefix(line, "ephemeris") << (orbits.size() > 1 ? orbit.name + ": " : "") << box
+        std::string who = orbit.name;
+        if (orbit.fromCatalogue && !orbit.reference.empty()) who += " " + orbit.reference;
+        err << LinePrefix(line, "ephemeris") << (orbits.size() > 1 ? who + ": " : "") << box
             << '\n';
     }
     return refused;

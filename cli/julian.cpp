@@ -4,6 +4,21 @@
 
 namespace dscalc::cli {
 
+namespace {
+
+// "10 :  4 : 48.9" as the window aligns it, "10 : 4 : 48.9" as a table
+// writes it: every run of blanks one blank, the ends trimmed.
+std::string WithoutAlignment(const std::string& text) {
+    std::string single;
+    for (const char c : Shown(text)) {
+        if (c == ' ' && !single.empty() && single.back() == ' ') continue;
+        single += c;
+    }
+    return single;
+}
+
+}  // namespace
+
 Outcome RunJulian(const std::vector<std::string>& values) {
     CollectedBoxes boxes;
     TfrmDayCount form;
@@ -12,8 +27,8 @@ Outcome RunJulian(const std::vector<std::string>& values) {
         values);
     form.btnCalc.Click();
     return Finish(boxes, {form.lblTimeClass.Caption(), form.lblGrnLoc.Caption(),
-                          form.lblLST.Caption(), form.lblDotY.Caption(), form.edtJulDate.Text(),
-                          form.lblBE.Caption(), form.lblJE.Caption()});
+                          WithoutAlignment(form.lblLST.Caption()), form.lblDotY.Caption(),
+                          form.edtJulDate.Text(), form.lblBE.Caption(), form.lblJE.Caption()});
 }
 
 Outcome RunJulianToDate(const std::vector<std::string>& values) {
@@ -23,7 +38,7 @@ Outcome RunJulianToDate(const std::vector<std::string>& values) {
     form.btnCalDate.Click();
     return Finish(
         boxes, {form.edtYear.Text(), form.edtMonth.Text(), form.edtDay.Text(), form.edtHour.Text(),
-                form.edtMin.Text(), form.edtSec.Text(), form.lblLST.Caption(),
+                form.edtMin.Text(), form.edtSec.Text(), WithoutAlignment(form.lblLST.Caption()),
                 form.lblDotY.Caption(), form.lblBE.Caption(), form.lblJE.Caption()});
 }
 

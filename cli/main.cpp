@@ -18,9 +18,11 @@ int main(int argc, char** argv) {
         return dscalc::cli::kRefused;
     }
     const int status = dscalc::cli::Run(arguments, std::cin, std::cout, std::cerr);
+    // A failure Run met has been told already; the last flush may fail too.
+    const bool toldAlready = !std::cout;
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "dscalc: the results could not be written\n";
+        if (!toldAlready) std::cerr << dscalc::cli::kOutputFailed;
         return dscalc::cli::kRefused;
     }
     return status;

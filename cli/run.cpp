@@ -374,12 +374,24 @@ std::string EphemerisHelp() {
            "      --periastron YEAR --eccentricity E --omega DEG\n"
            "                       the elements, read as the window's fields read them\n"
            "      --name TEXT      the name the rows show\n"
+           "      --ra HOURS --dec DEGREES\n"
+           "                       the star's place for 2000 (each a number or up to\n"
+           "                       three apart by blanks or colons), for\n"
+           "                       --equinox-of-date; the elements are then of 2000\n"
            "      --orbits FILE    every orbit of a catalogue file (the orbit catalogue's\n"
            "                       text version) instead; the rows show the pairs'\n"
-           "                       designations. Of them only:\n"
+           "                       designations, WDS, discoverer, reference and grade.\n"
+           "                       A pair's line without an orbit (incomplete elements)\n"
+           "                       is told on standard error and passed over. Of them\n"
+           "                       only:\n"
            "      --wds WDS        the orbits of this WDS designation\n"
            "      --name TEXT      those whose designations hold TEXT (case and blanks\n"
            "                       aside)\n"
+           "      --equinox-of-date\n"
+           "                       position angles of the equinox of each date, as the\n"
+           "                       catalogue keepers publish ephemerides and as a measure\n"
+           "                       is made, carried from the orbit's equinox with the\n"
+           "                       star's place; without it, of the orbit's equinox\n"
            "The dates (decimal years), any of:\n"
            "      --date YEAR      a date; may be given again\n"
            "      --from YEAR --to YEAR --step YEARS\n"
@@ -392,7 +404,8 @@ std::string EphemerisHelp() {
            "      --min-sep ARCSEC, --max-sep ARCSEC\n"
            "                       only rows whose separation, as shown, lies within\n"
            "                       (rows in eclipse are left out)\n\n"
-           "Each row is a line: name, date, pa, sep, as the window shows them.\n\n"
+           "Each row is a line: name, date, pa, sep, as the window shows them; from a\n"
+           "catalogue: name, wds, discoverer, reference, grade, date, pa, sep.\n\n"
            "Options:\n" +
            std::string(kCommonOptions) + "\n" + kExitStatus;
 }
@@ -419,9 +432,10 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     std::vector<KnownOption> known = CommonOptions();
     for (const std::string& element : kElements) known.push_back({element});
     for (const std::string other :
-         {"name", "from", "to", "step", "min-sep", "max-sep", "orbits", "wds"}) {
+         {"name", "from", "to", "step", "min-sep", "max-sep", "orbits", "wds", "ra", "dec"}) {
         known.push_back({other});
     }
+    known.push_back({"equinox-of-date", false});
     known.push_back({"date", true, true});
     Options options;
     std::string wrong = ParseOptions(arguments, 1, known, options);
@@ -457,6 +471,9 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     if (wrong.empty() && options.Has("wds") && !options.Has("orbits")) {
         wrong = "--wds picks orbits of a catalogue (--orbits FILE)";
     }
+    if (wrong.empty() && options.Has("orbits") && (options.Has("ra") || options.Has("dec"))) {
+        wrong = "--ra and --dec are the typed orbit's; a catalogue line holds its own";
+    }
     if (!wrong.empty()) {
         UsageError(err, "ephemeris", wrong);
         return kUsage;
@@ -466,7 +483,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
     std::vector<NamedOrbit> orbits;
     if (const auto file = options.Value("orbits")) {
         std::string refusal;
-        if (!ReadOrbits(*file, options.Value("wds"), options.Value("name"), orbits, refusal)) {
+        if (!ReadOrbits(*file, options.Value("wds"), options.Value("name"), orbits, refusal, err)) {
             err << prefix << refusal << '\n';
             return kRefused;
         }
@@ -476,9 +493,16 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
             for (const std::string& element : kElements) {
                 typed.push_back(options.Value(element).value_or(""));
             }
-            orbits.push_back({options.Value("name").value_or(""),
-                              ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4],
-                                           typed[5], typed[6])});
+            NamedOrbit typedOrbit;
+            typedOrbit.name = options.Value("name").value_or("");
+            typedOrbit.elements =
+                ReadElements(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5], typed[6]);
+            // A typed orbit's elements are taken to be of 2000, as the
+            // catalogue's nearly all are.
+            typedOrbit.frame.position = ReadJ2000Position(options.Value("ra").value_or(""),
+                                                          options.Value("dec").value_or(""));
+            if (typedOrbit.frame.position) typedOrbit.frame.equinox = 2000.0;
+            orbits.push_back(std::move(typedOrbit));
         } catch (const InputRefused& refusal) {
             err << prefix << OneLine(refusal.Text()) << '\n';
             return kRefused;
@@ -488,13 +512,14 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
         }
     }
 
-    TableWriter table(out, format, {"name", "date", "pa", "sep"});
+    TableWriter table(out, format, EphemerisColumns(options.Has("orbits")));
+    const bool ofDate = options.Has("equinox-of-date");
     std::size_t refused = 0;
     const bool datesGiven = options.Has("date") || spanParts == 3;
     if (options.Has("date")) {
         for (const std::string& text : options.given.at("date")) {
             refused += RowsOrRefusal(err, prefix, [&] {
-                return WriteRows(orbits, ReadNumber(text), limits, table, err, 0);
+                return WriteRows(orbits, ReadNumber(text), limits, table, err, 0, ofDate);
             });
         }
     }
@@ -506,7 +531,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
             const std::size_t count = SpanLength(from, to, step, kMaxSpanDates);
             std::size_t refusedRows = 0;
             for (std::size_t i = 0; i < count; ++i) {
-                refusedRows += WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0);
+                refusedRows +=
+                    WriteRows(orbits, SpanDate(from, step, i), limits, table, err, 0, ofDate);
             }
             return refusedRows;
         });
@@ -516,7 +542,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
         std::vector<std::string> date;
         while (lines.Next(1, date)) {
             refused += RowsOrRefusal(err, lines.Prefix(), [&] {
-                return WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Number());
+                return WriteRows(orbits, ReadNumber(date[0]), limits, table, err, lines.Number(),
+                                 ofDate);
             });
         }
         refused += lines.Refused();
@@ -530,8 +557,10 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream&
 
 }  // namespace
 
-int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     if (arguments.empty()) {
         err << "dscalc: no calculation named\n" << TopUsage();
         return kUsage;
@@ -554,6 +583,18 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     }
     err << "dscalc: no calculation called '" << first << "'\n" << TopUsage();
     return kUsage;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    try {
+        return RunCommand(arguments, in, out, err);
+    } catch (const OutputClosed&) {
+        err << kOutputFailed;
+        return kRefused;
+    }
 }
 
 std::string VersionLine() { return "dscalc (dscalc) " DSCALC_VERSION "\n"; }

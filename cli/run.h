@@ -13,12 +13,17 @@ inline constexpr int kAllGiven = 0;  // every case gave its results
 inline constexpr int kRefused = 1;   // some case was refused (or nothing could be read)
 inline constexpr int kUsage = 2;     // the command line itself is wrong
 
+// The one line on standard error when the results could not be written.
+inline constexpr const char* kOutputFailed = "dscalc: the results could not be written\n";
+
 // What --version prints, the windows' own form of it.
 std::string VersionLine();
 
 // Runs `dscalc <arguments>` (the program's name not among them): cases from
 // `in` where the command line gives none, results on `out`, boxes and
-// complaints on `err`. Returns the exit status.
+// complaints on `err`. Returns the exit status; when `out` fails (its
+// reader gone), the work stops at the row that found it, with kOutputFailed
+// on `err` and kRefused.
 int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
         std::ostream& err);
 

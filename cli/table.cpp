@@ -7,6 +7,7 @@ namespace dscalc::cli {
 TableWriter::TableWriter(std::ostream& out, Format format, std::vector<std::string> columns)
     : out_(out), format_(format), columns_(std::move(columns)) {
     if (format_ == Format::Csv) out_ << csv::FormatRecord(columns_);
+    if (!out_) throw OutputClosed{};
 }
 
 void AppendJsonString(std::string& to, const std::string& text) {
@@ -59,6 +60,7 @@ void TableWriter::Row(const std::vector<std::string>& cells) {
         break;
     }
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    if (!out_) throw OutputClosed{};
 }
 
 }  // namespace dscalc::cli

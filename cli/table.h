@@ -10,12 +10,18 @@ namespace dscalc::cli {
 
 enum class Format { Tabs, Csv, Json };
 
+// Thrown by TableWriter::Row when the output stream has failed (its reader
+// is gone: a closed pipe with SIGPIPE ignored, a full disk), so that a
+// list of any length stops at once rather than working on for nobody.
+struct OutputClosed {};
+
 class TableWriter {
 public:
     // The CSV header is written here, before any row.
     TableWriter(std::ostream& out, Format format, std::vector<std::string> columns);
     // One row, a cell for each column. The cells are written as they are
-    // given: the texts a window shows.
+    // given: the texts a window shows. OutputClosed when the stream has
+    // failed, this row or before.
     void Row(const std::vector<std::string>& cells);
 
 private:

@@ -45,9 +45,6 @@ PolarCoordinates PolarFromEquatorial(Real deltaAlpha, Real declinationPrimary,
     // Rounding can carry the cosine of a vanishing separation past 1.
     if (cosine > 1.0) cosine = 1.0;
     if (cosine < -1.0) cosine = -1.0;
-    const Real y = Sin(deltaAlpha) * cosP * cosC;
-    const Real x = sinC - sinP * cosine;
-    const Real theta = ArcTan2(y, x);
     // The separation from the cross and dot products of the two unit
     // vectors, (cos δp, 0, sin δp) and (cos δc cos Δα, cos δc sin Δα, sin δc):
     // ρ = atan2(|P × C|, P · C), accurate at every separation, where the
@@ -61,6 +58,13 @@ PolarCoordinates PolarFromEquatorial(Real deltaAlpha, Real declinationPrimary,
     const Real crossZ = cosP * cosC * Sin(deltaAlpha);
     const Real crossLength = Sqrt(Sqr(crossX) + Sqr(crossY) + Sqr(crossZ));
     const Real rho = ArcTan2(crossLength, cosine);
+    // The position angle from the same stable components: towards east,
+    // cos δc sin Δα; towards north, cos δp sin δc − sin δp cos δc cos Δα,
+    // which is −crossY. (Taken as sin δc − sin δp cos ρ it is a difference
+    // of nearly equal numbers, 1e-3° off at 0.01 mas.)
+    // (+ 0.0 makes a vanishing north +0, so that one star on the other is
+    // at 0°, as ever, not at 180°.)
+    const Real theta = ArcTan2(cosC * Sin(deltaAlpha), 0.0 - crossY);
     return {ReduceDegrees(RadiansToDegrees(theta)), RadiansToDegrees(rho)};
 }
 

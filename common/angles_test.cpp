@@ -85,5 +85,35 @@ TEST(Angles, SeparationAccurateAtEveryScale) {
     }
 }
 
+// The position angle on the same double inputs, against the textbook
+// formula in long double, where its cancellation costs nothing at these
+// scales: within 1e-5° from a microsecond of arc up (the difference
+// sin δc − sin δp cos ρ was 8e-3° off at 1 µas).
+TEST(Angles, PositionAngleAccurateAtTinySeparations) {
+    const long double degree = 3.14159265358979323846264338327950288L / 180;
+    for (const double dec : {-60.0, -0.2, 0.0, 10.0, 45.0, 85.0}) {
+        for (double arcsec = 1e-6; arcsec < 10.0; arcsec *= 3.1) {
+            for (const double direction : {0.0, 37.0, 90.0, 200.0, 301.0}) {
+                const double dd = arcsec / 3600 * std::cos(direction * kPi / 180);
+                const double decC = dec + dd;
+                const double da = arcsec / 3600 * std::sin(direction * kPi / 180) /
+                                  std::cos(dec * kPi / 180) * kPi / 180;
+                const double decP = DegreesToRadians(dec).Value();
+                const double decCr = DegreesToRadians(decC).Value();
+                const long double east = std::cos((long double)decCr) * std::sin((long double)da);
+                const long double north =
+                    std::cos((long double)decP) * std::sin((long double)decCr) -
+                    std::sin((long double)decP) * std::cos((long double)decCr) *
+                        std::cos((long double)da);
+                double expected = static_cast<double>(std::atan2(east, north) / degree);
+                if (expected < 0) expected += 360;
+                const auto polar = PolarFromEquatorial(da, decP, decCr);
+                double off = std::fmod(polar.positionAngle.Value() - expected + 540.0, 360.0) - 180;
+                ASSERT_NEAR(off, 0.0, 1e-5) << dec << " " << arcsec << " " << direction;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dscalc

@@ -3,7 +3,8 @@
 // 0 <= e < 1, units and flags among those the catalogue lists, designations
 // of printable characters no longer than their columns) with element texts
 // that read back as numbers, or a fault sentence naming the columns. The
-// same bytes as a whole file give one orbit or one skipped line per line.
+// same bytes as a whole file give one orbit, one line passed over or one
+// skipped line per line.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -68,21 +69,38 @@ void CheckLine(std::string_view line) {
     CheckText(line, texts.periastron, "periastron");
     CheckText(line, texts.eccentricity, "eccentricity");
     CheckText(line, texts.argumentOfPeriastron, "argument of periastron");
+    // The texts read back to the very elements.
+    FUZZ_CHECK(ParseNumber(texts.period) == e.period.Value() &&
+                   ParseNumber(texts.semiMajorAxis) == e.semiMajorAxis.Value() &&
+                   ParseNumber(texts.periastron) == e.periastronEpoch.Value(),
+               Printable(line) + " texts that do not read back");
+    FUZZ_CHECK(e.semiMajorAxis.Value() > 0.0, Printable(line) + " an axis not above 0");
     FUZZ_CHECK(!DescribeOrbit(orbit).empty() || (orbit.wds.empty() && orbit.discoverer.empty()),
                Printable(line));
 }
 
 void CheckFile(std::string_view text) {
+    // Lines end at LF, CR LF or a lone CR.
     std::size_t lines = 0;
     for (std::size_t at = 0; at < text.size(); ++lines) {
-        const std::size_t end = text.find('\n', at);
+        const std::size_t end = text.find_first_of("\r\n", at);
         at = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && at < text.size() &&
+            text[at] == '\n')
+            ++at;
     }
     const Catalogue catalogue = ParseCatalogue(text);
-    FUZZ_CHECK(catalogue.orbits.size() + catalogue.skippedLines == lines,
-               Printable(text) + ": " + std::to_string(catalogue.orbits.size()) + " orbits and " +
-                   std::to_string(catalogue.skippedLines) + " skipped of " + std::to_string(lines) +
-                   " lines");
+    FUZZ_CHECK(
+        catalogue.orbits.size() + catalogue.passedOver.size() + catalogue.skippedLines == lines &&
+            catalogue.lines.size() == catalogue.orbits.size(),
+        Printable(text) + ": " + std::to_string(catalogue.orbits.size()) + " orbits, " +
+            std::to_string(catalogue.passedOver.size()) + " passed over and " +
+            std::to_string(catalogue.skippedLines) + " skipped of " + std::to_string(lines) +
+            " lines");
+    for (const PassedOverLine& passed : catalogue.passedOver) {
+        FUZZ_CHECK(passed.number >= 1 && passed.number <= lines && !passed.reason.empty(),
+                   Printable(text) + ": a line passed over without its number or reason");
+    }
 }
 
 }  // namespace

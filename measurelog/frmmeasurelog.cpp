@@ -45,7 +45,7 @@ std::vector<std::string> TfrmMeasureLog::LogHeadings() {
 
 std::vector<std::string> TfrmMeasureLog::TableHeadings() {
     std::vector<std::string> headings = LogHeadings();
-    headings.insert(headings.end(), {"PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "O-C note"});
+    headings.insert(headings.end(), {"PA of date", "Sep (orbit)", "O-C PA", "O-C Sep", "O-C note"});
     return headings;
 }
 
@@ -325,7 +325,8 @@ ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row,
                                          const measures::AttachedOrbitIndex& orbits) const {
     ui::Table::Cells cells(row.begin(), row.end());
     if (const measures::AttachedOrbit* attached = orbits.Of(row)) {
-        const measures::Residual r = measures::ResidualOf(row, attached->elements);
+        const measures::Residual r =
+            measures::ResidualOf(row, attached->elements, FrameOf(attached->orbit));
         cells.insert(cells.end(),
                      {r.positionAngle, r.separation, r.positionAngleOC, r.separationOC, r.note});
     }
@@ -375,39 +376,56 @@ void TfrmMeasureLog::PickOrbit() {
     const measures::Row row = SelectedPairRow();
     const std::string pair = PairName(row);
     const std::vector<measures::AttachedOrbit> orbits = measures::CatalogueOrbitsOf(row);
-    if (orbits.empty()) {
+    // The pair's lines of incomplete elements are listed after its orbits,
+    // so that none is left out in silence, but give no orbit when picked.
+    const std::vector<PassedOverLine> incomplete = measures::IncompleteCatalogueOrbitsOf(row);
+    if (orbits.empty() && incomplete.empty()) {
         throw InputRefused("The orbit catalogue " + ShownPath(OrbitCatalogueFilePath()) +
                                " holds no orbit of " + pair + ". ",
                            kOrbitCaption);
     }
     // The pair's orbits told apart as the catalogue grades and cites them.
-    const auto item = [](const CatalogueOrbit& orbit) {
+    const auto item = [&](std::size_t i) {
+        if (i >= orbits.size()) {
+            const PassedOverLine& line = incomplete[i - orbits.size()];
+            return "grade " + (line.grade.empty() ? std::string("?") : line.grade) + ", " +
+                   (line.reference.empty() ? std::string("no reference") : line.reference) +
+                   ", incomplete elements (" + line.reason + ")";
+        }
+        const CatalogueOrbit& orbit = orbits[i].orbit;
         std::string text = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
         text += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
         text += ", P " + ElementTexts(orbit).period + " y";
         if (!orbit.lastObservation.empty()) text += ", last observed " + orbit.lastObservation;
         return text;
     };
-    const auto matching = [&orbits, &item](const std::string& search) {
+    const auto matching = [&](const std::string& search) {
         std::vector<std::size_t> places;
         const std::string wanted = measures::NormalisedDesignation(search);
-        for (std::size_t i = 0; i < orbits.size(); ++i) {
-            if (measures::NormalisedDesignation(item(orbits[i].orbit)).find(wanted) !=
-                std::string::npos)
+        for (std::size_t i = 0; i < orbits.size() + incomplete.size(); ++i) {
+            if (measures::NormalisedDesignation(item(i)).find(wanted) != std::string::npos)
                 places.push_back(i);
         }
         return places;
     };
     const auto list = [&](const std::string& search) {
         ui::PickItems found;
-        for (std::size_t i : matching(search)) found.items.push_back(item(orbits[i].orbit));
+        for (std::size_t i : matching(search)) found.items.push_back(item(i));
         return found;
     };
     const std::optional<ui::PickAnswer> picked =
         PickFromList("Orbits of " + pair,
                      "&Grade, reference, period or year of the last observation:", list, "");
     if (!picked) return;
-    measures::AttachOrbit(orbits[matching(picked->search)[picked->index]].line);
+    const std::size_t chosen = matching(picked->search)[picked->index];
+    if (chosen >= orbits.size()) {
+        const PassedOverLine& line = incomplete[chosen - orbits.size()];
+        throw InputRefused(PassedOverDesignation(line) + " (line " + std::to_string(line.number) +
+                               " of the catalogue) has incomplete elements: " + line.reason +
+                               ". Nothing was attached. ",
+                           kOrbitCaption);
+    }
+    measures::AttachOrbit(orbits[chosen].line);
     ShowOrbitsAgain();
 }
 

@@ -83,7 +83,7 @@ TEST_F(MeasureLog, AMissingLogIsAnEmptyTableThatSaysHowMeasuresGetThere) {
     EXPECT_EQ(form.tblLog.Headings().front(), "WDS");
     // The log's columns, then those of the measures against their orbits.
     ASSERT_EQ(form.tblLog.Headings().size(), measures::kColumnCount + 5);
-    EXPECT_EQ(form.tblLog.Headings()[measures::kColumnCount], "PA (orbit)");
+    EXPECT_EQ(form.tblLog.Headings()[measures::kColumnCount], "PA of date");
     dialogs.Message("Select the rows to delete. ", "Measures Log")
         .Message("Nothing to undo. ", "Measures Log")
         .Message("The log holds no measures yet. ", "Export");
@@ -336,7 +336,8 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
 // Measures against attached orbits.
 
 // The catalogue test line's pair, on the orbit of eta CrB, whose ephemeris
-// row for 2026.3 reads 7.031 / 0.834.
+// row for 2026.3 reads 7.031 / 0.834 in the orbit's equinox 2000, 6.900 in
+// that of 2026.3 (1980.0: 318.424, and 318.524 of date).
 std::vector<Row> RowsWithTheTestPair() {
     std::vector<Row> rows = FourRows();
     rows.push_back(MakeRow("15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.810", "2026-04-20"));
@@ -364,10 +365,11 @@ TEST_F(MeasureLog, RowsOfAPairWithAnAttachedOrbitShowTheirOC) {
     testing::WriteFileBytes(measures::AttachedOrbitsFilePath(), testing::CatalogueLine() + "\n");
     const std::string logBefore = LogBytes();
     TfrmMeasureLog form;
+    // The measure's angle against the orbit's carried to the measure's date.
     EXPECT_EQ(OrbitCells(form, 4),
-              (std::vector<std::string>{"7.031", "0.834", "1.169", "-0.024", ""}));
+              (std::vector<std::string>{"6.900", "0.834", "1.300", "-0.024", ""}));
     EXPECT_EQ(OrbitCells(form, 5),
-              (std::vector<std::string>{"318.424", "0.411", "0.000", "0.000", ""}));
+              (std::vector<std::string>{"318.524", "0.411", "-0.100", "0.000", ""}));
     for (std::size_t row = 0; row < 4; ++row) EXPECT_EQ(OrbitCells(form, row), kNoOrbit);
     EXPECT_EQ(form.lblWhere.Caption(),
               "Measures log: ~/data/dscalc/measures.csv (6 rows); 1 orbit "
@@ -376,7 +378,7 @@ TEST_F(MeasureLog, RowsOfAPairWithAnAttachedOrbitShowTheirOC) {
     // An edited position angle or epoch is set against the orbit again; an
     // edited designation takes the row away from it.
     EXPECT_TRUE(form.tblLog.TypeCell(4, IndexOf(Column::PositionAngle), "7"));
-    EXPECT_EQ(OrbitCells(form, 4)[2], "-0.031");
+    EXPECT_EQ(OrbitCells(form, 4)[2], "0.100");
     EXPECT_TRUE(form.tblLog.TypeCell(5, IndexOf(Column::Discoverer), "TST 42 AB"));
     EXPECT_EQ(OrbitCells(form, 5), kNoOrbit);
     // The orbit's cells are not typed.
@@ -483,6 +485,23 @@ TEST_F(MeasureLog, AnOrbitIsPickedFromTheCatalogueCopy) {
     form.cmdPickOrbit.Run();
     dialogs.ExpectDone();
     EXPECT_EQ(LogBytes(), log);
+
+    // A line of the pair with incomplete elements is listed, not attached.
+    std::string incomplete = testing::CatalogueLine();
+    testing::PutAt(incomplete, 82, "          .");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), incomplete + "\n");
+    form.tblLog.Select({4});
+    dialogs
+        .Pick("Orbits of TST 41 AB", "",
+              "grade 1, Tst2026, incomplete elements (the period is "
+              "missing)")
+        .Message(
+            "TST  41AB Tst2026 (line 1 of the catalogue) has incomplete elements: the period "
+            "is missing. Nothing was attached. ",
+            "Attached Orbits");
+    form.cmdPickOrbit.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(ReadFileBytes(measures::AttachedOrbitsFilePath()), older + "\n");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ std::string Shown(const measures::Row& row, const std::string& orbitCells) {
 }
 
 // A measure at 2026.3 of a pair on the orbit of eta CrB, whose ephemeris row
-// for 2026.3 reads 7.031 / 0.834; a pair without an orbit beside it.
+// for 2026.3 reads 7.031 / 0.834 in the orbit's equinox 2000, 6.900 in that
+// of the measure's date; a pair without an orbit beside it.
 WindowCase MeasuresAgainstAttachedOrbits(TfrmMeasureLog& form) {
     const measures::Row measured =
         LoggedMeasure("15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.810");
@@ -38,7 +39,7 @@ WindowCase MeasuresAgainstAttachedOrbits(TfrmMeasureLog& form) {
     c.steps = {{{},
                 nullptr,
                 {{DialogKind::Message, "Attached Orbits", "Select a row of the pair. "}},
-                {{&form.tblLog, Shown(measured, "7.031\t0.834\t1.169\t-0.024\t") + "\n" +
+                {{&form.tblLog, Shown(measured, "6.900\t0.834\t1.300\t-0.024\t") + "\n" +
                                     Shown(other, "\t\t\t\t")}},
                 std::nullopt,
                 {},

@@ -94,13 +94,21 @@ TEST_F(CatalogueOrbits, APastedLineFillsTheElementsUntilOneIsTypedOver) {
                          .axisUnit = 'm',
                          .periastron = "27440.970216",
                          .periastronUnit = 'm'}));
-    EXPECT_EQ(Elements(), kEtaCrB);
+    // The converted values whole: the shortest texts that read back to them.
+    EXPECT_EQ(Elements(), (Texts{"TST  41AB", "41.62300000037902", "0.907", "59.025", "23.717",
+                                 "1934.0079999996055", "0.2763", "219.907"}));
+    EXPECT_EQ(form.edtRA.Text(), "15 23 20.00");
+    EXPECT_EQ(form.edtDec.Text(), "+30 17 40.0");
     EXPECT_EQ(form.lblOrbitSource.Caption(),
               "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified");
     ASSERT_TRUE(form.LoadedOrbit());
     EXPECT_EQ(form.LoadedOrbit()->reference, "Tst2026");
     EXPECT_EQ(form.LoadedOrbit()->periodUnit, 'd');
     EXPECT_EQ(Row("1980"), "TST  41AB 318.424 0.411");
+    // The box on: the angle of the equinox of 1980, as the keepers publish.
+    form.chkOfDate.SetChecked(true);
+    EXPECT_EQ(Row("1980"), "TST  41AB 318.524 0.411");
+    form.chkOfDate.SetChecked(false);
 
     // The name and the date are not elements; an element typed over is.
     form.edtName.Type("eta CrB");
@@ -112,6 +120,57 @@ TEST_F(CatalogueOrbits, APastedLineFillsTheElementsUntilOneIsTypedOver) {
     EXPECT_EQ(form.lblOrbitSource.Caption(), "Elements typed");
     form.edtEccen.Type("0.2763");  // back as it was: still typed
     EXPECT_FALSE(form.LoadedOrbit());
+}
+
+// GJ 13 (P 411.4 d, T 34233.3 d): the fields' figures, typed back by hand,
+// give the keepers' 74.3° and 0.004" for 2009.0, as the line does.
+TEST_F(CatalogueOrbits, ARealLineTypedBackGivesTheSameRows) {
+    Paste(testing::kGj13);
+    EXPECT_EQ(Elements(), (Texts{"GJ 13", "1.1263758716080785", "0.02098", "74.7", "352.3",
+                                 "1952.603413691308", "0.57", "4.7"}));
+    EXPECT_EQ(Row("2009.0"), "GJ 13 74.239 0.004");
+    const Texts typed = Elements();
+    for (ui::Edit* field : {&form.edtPeriod, &form.edtSMaxis, &form.edtInclin, &form.edtAscNode,
+                            &form.edtEpPeri, &form.edtEccen, &form.edtArgPeri}) {
+        const std::string text = field->Text();
+        field->Type("");
+        field->Type(text);
+    }
+    EXPECT_FALSE(form.LoadedOrbit());
+    EXPECT_EQ(Elements(), typed);
+    EXPECT_EQ(Row("2009.0"), "GJ 13 74.239 0.004");
+    // A line without an equinox: the box changes nothing.
+    Paste(testing::kGj13);
+    form.chkOfDate.SetChecked(true);
+    EXPECT_EQ(Row("2009.0"), "GJ 13 74.239 0.004");
+}
+
+// Typed elements are taken to be of 2000; with the box on they need the
+// star's place, typed as a decimal or in parts.
+TEST_F(CatalogueOrbits, ThePaOfDateOfTypedElements) {
+    Paste(CatalogueLine());
+    form.edtEccen.Type("0.27630");  // typed over: no catalogue orbit
+    form.edtRA.Type("");
+    form.edtDec.Type("");
+    form.chkOfDate.SetChecked(true);
+    form.edtDateObs.Type("1980");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Message(
+            "The PA for the equinox of date needs the star's place: type its RA and Dec for 2000, "
+            "or take the orbit from the catalogue",
+            "Erroneous input value");
+        form.btnCalc.Click();
+        dialogs.ExpectDone();
+    }
+    form.edtRA.Type("15.388888888888889");
+    form.edtDec.Type("30:17:40");
+    EXPECT_EQ(Row("1980"), "TST  41AB 318.524 0.411");
+    form.edtDec.Type("30 61 0");
+    ScriptedDialogs dialogs;
+    dialogs.Message("The Dec: minutes and seconds lie in [0, 60)", "Erroneous input value");
+    form.btnCalc.Click();
+    dialogs.ExpectDone();
 }
 
 // A line that is not an orbit: its box, and nothing has changed.
@@ -199,6 +258,26 @@ TEST_F(CatalogueOrbits, APairPickedWithTheOrbitChosen) {
     }
     EXPECT_EQ(Elements(), kEtaCrB);
     EXPECT_EQ(Row("1980"), "TST  41AB 318.424 0.411");
+}
+
+// Lines of incomplete elements are listed, never left out, but give no
+// orbit when picked.
+TEST_F(CatalogueOrbits, IncompleteElementsAreListedButNotPicked) {
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), SmallCatalogue() + testing::kSkw1Incomplete +
+                                                          "\n" + testing::kCou66Incomplete + "\n");
+    ScriptedDialogs dialogs;
+    const std::string skw =
+        "SKW   1Aa,Ab    00114+5850  grade 5, SKW2005, incomplete elements (the time of "
+        "periastron is missing)";
+    dialogs.Pick("Pick from Catalogue", "skw", skw)
+        .Message(
+            "SKW   1Aa,Ab SKW2005 (line 7 of the catalogue) has incomplete elements: the "
+            "time of periastron is missing. It gives no ephemeris. ",
+            "Orbit Catalogue");
+    form.btnPickOrbit.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(dialogs.LastPickList().items, Texts{skw});
+    EXPECT_FALSE(form.LoadedOrbit());
 }
 
 TEST_F(CatalogueOrbits, CancelledPicksChangeNothing) {

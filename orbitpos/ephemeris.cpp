@@ -1,7 +1,10 @@
 #include "ephemeris.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/angles.h"
 #include "common/numbers.h"
@@ -32,9 +35,9 @@ OrbitElements ReadElements(const std::string& period, const std::string& semiMaj
     return elements;
 }
 
-EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date) {
+EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date, const OrbitFrame& frame) {
     EphemerisRow row{FormatFixed(date, 4, 4), "Stars in", "eclipse"};
-    const std::optional<ApparentPosition> position = OrbitPosition(elements, date);
+    const std::optional<ApparentPosition> position = OrbitPositionOfDate(elements, frame, date);
     if (!position) {
         throw InputRefused("Kepler's equation did not converge for these elements. ",
                            "Erroneous input value");
@@ -44,6 +47,65 @@ EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date) {
         row.separation = FormatFixed(position->separation, 3, 3);
     }
     return row;
+}
+
+namespace {
+
+// "15 23 20.0", "15:23:20", "15.389", "-05 30": the value in the first
+// part's unit, the sign of the text on the whole.
+double ReadSexagesimal(const std::string& typed, const char* what) {
+    std::string text(TrimBlanks(typed));
+    for (char& c : text) {
+        if (c == ':') c = ' ';
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    constexpr const char* kCaption = "Erroneous input value";
+    if (parts.empty() || parts.size() > 3) {
+        throw InputRefused(
+            std::string(what) + " is one number, or up to three apart by blanks: '" + typed + "'",
+            kCaption);
+    }
+    const bool negative = parts[0].front() == '-';
+    double value = std::abs(ReadNumber(parts[0]));
+    double scale = 1.0;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        const double part = ReadNumber(parts[k]);
+        if (!(part >= 0.0 && part < 60.0)) {
+            throw InputRefused(std::string(what) + ": minutes and seconds lie in [0, 60)",
+                               kCaption);
+        }
+        scale /= 60.0;
+        value += part * scale;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<J2000Position> ReadJ2000Position(const std::string& rightAscension,
+                                               const std::string& declination) {
+    const bool hasRa = !TrimBlanks(rightAscension).empty();
+    const bool hasDec = !TrimBlanks(declination).empty();
+    if (!hasRa && !hasDec) return std::nullopt;
+    constexpr const char* kCaption = "Erroneous input value";
+    if (!hasRa || !hasDec) {
+        throw InputRefused("Type both the RA and the Dec of the star, or neither", kCaption);
+    }
+    J2000Position position;
+    position.rightAscension = ReadSexagesimal(rightAscension, "The RA");
+    position.declination = ReadSexagesimal(declination, "The Dec");
+    if (!(position.rightAscension >= 0.0 && position.rightAscension < 24.0)) {
+        throw InputRefused("The RA lies in [0, 24) hours", kCaption);
+    }
+    if (!(std::abs(position.declination) <= 90.0)) {
+        throw InputRefused("The Dec lies within ±90 degrees", kCaption);
+    }
+    return position;
 }
 
 std::size_t SpanLength(Real from, Real to, Real step, std::size_t maxDates) {

@@ -10,6 +10,7 @@
 
 #include "common/faults.h"
 #include "common/sky/orbit.h"
+#include "common/sky/orbit_of_date.h"
 
 namespace dscalc {
 
@@ -32,8 +33,19 @@ struct EphemerisRow {
 
 // The row for `date` (decimal years). Kepler's equation that cannot be
 // solved for these elements ends the click with its box (InputRefused);
-// arithmetic faults are thrown.
-EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date);
+// arithmetic faults are thrown. With a frame that precesses, the position
+// angle is of the equinox of the date (OrbitPositionOfDate), as the
+// catalogue keepers publish their ephemerides; else of the orbit's own.
+EphemerisRow EphemerisRowAt(const OrbitElements& elements, Real date, const OrbitFrame& frame = {});
+
+// The star's J2000 place as typed into the optional RA and Dec fields:
+// each a decimal number or up to three numbers apart by blanks or colons
+// (hours, minutes, seconds of RA; degrees, minutes, seconds of Dec, the
+// sign in front). Nothing when both are empty. One without the other, a
+// part that is not a number (the number box), minutes or seconds outside
+// [0, 60), RA outside [0, 24) h or Dec outside ±90° end the click with a box.
+std::optional<J2000Position> ReadJ2000Position(const std::string& rightAscension,
+                                               const std::string& declination);
 
 // The most rows one span of dates may give.
 inline constexpr std::size_t kMaxSpanRows = 10000;

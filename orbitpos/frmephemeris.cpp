@@ -15,6 +15,7 @@
 #include "common/measures/log.h"
 #include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
+#include "common/sexagesimal.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/names.h"
 #include "ephemeris.h"
@@ -26,10 +27,12 @@ TfrmEphemeris::TfrmEphemeris()
     : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
+                 // The star's place.
+                 &edtRA, &edtDec,
                  // Orbit from the catalogue.
                  &btnCatalogueLine, &btnPickOrbit,
                  // The span of dates and the plot.
-                 &edtFrom, &edtTo, &edtStep, &btnTabulate, &pltOrbit,
+                 &edtFrom, &edtTo, &edtStep, &btnTabulate, &chkOfDate, &pltOrbit,
                  // Measures against the orbit.
                  &tblOC});
     // Each element with the unit written beside its field.
@@ -40,6 +43,8 @@ TfrmEphemeris::TfrmEphemeris()
     edtEpPeri.SetName("Epoch of Periastron: year");
     edtArgPeri.SetName("Argument of Periastron: degrees");
     edtDateObs.SetName("Date of Observation: year");
+    edtRA.SetName("RA, J2000: hours, minutes, seconds");
+    edtDec.SetName("Dec, J2000: degrees, minutes, seconds");
     SetTips();
     // Orbit from the catalogue.
     lblOrbitSource.SetName("Source of the elements");
@@ -77,6 +82,39 @@ void TfrmEphemeris::SetTips() {
     edtEccen.SetTip("eccentricity e, without unit: from 0 to below 1");
     edtArgPeri.SetTip("argument of periastron, degrees");
     edtDateObs.SetTip("date of the observation, a decimal year (2025.5)");
+    edtRA.SetTip(
+        "the star's right ascension for 2000 in hours, minutes, seconds (15 23 20.0) or decimal "
+        "hours (15.389); optional, filled in with a catalogue orbit; carries position angles to "
+        "the equinox of a date");
+    edtDec.SetTip(
+        "the star's declination for 2000 in degrees, minutes, seconds (+30 17 40) or decimal "
+        "degrees (30.29); optional");
+    chkOfDate.SetTip(
+        "off: position angles of the orbit's equinox (mostly 2000); on: of the equinox of each "
+        "row's date, as the catalogue keepers publish ephemerides and as a measure is made");
+}
+
+OrbitFrame TfrmEphemeris::FieldsFrame() const {
+    OrbitFrame frame;
+    frame.position = ReadJ2000Position(edtRA.Text(), edtDec.Text());
+    if (const std::optional<CatalogueOrbit>& orbit = LoadedOrbit()) {
+        frame.equinox = FrameOf(*orbit).equinox;
+    } else if (frame.position) {
+        frame.equinox = 2000.0;  // typed elements are taken to be of 2000
+    }
+    return frame;
+}
+
+OrbitFrame TfrmEphemeris::RowsFrame() const {
+    if (!chkOfDate.Checked()) return {};
+    OrbitFrame frame = FieldsFrame();
+    if (!frame.position) {
+        throw InputRefused(
+            "The PA for the equinox of date needs the star's place: type its RA and Dec for "
+            "2000, or take the orbit from the catalogue",
+            "Erroneous input value");
+    }
+    return frame;
 }
 
 void TfrmEphemeris::Exit() { Terminate(); }
@@ -100,10 +138,11 @@ OrbitElements TfrmEphemeris::ElementsForMeasures() {
 void TfrmEphemeris::Calculate() {
     const OrbitElements elements = ElementsForMeasures();
     const Real date = ReadNumber(edtDateObs.Text());  // decimal year
+    const OrbitFrame frame = RowsFrame();
 
     // The whole row is worked out before any column is written, so that a
     // fault or a refusal leaves the four columns in step.
-    const EphemerisRow row = EphemerisRowAt(elements, date);
+    const EphemerisRow row = EphemerisRowAt(elements, date, frame);
     const std::size_t line = memDate.Lines().size();
     memName.Append(edtName.Text());
     memDate.Append(row.date);
@@ -138,12 +177,13 @@ void TfrmEphemeris::Tabulate() {
     const Real to = ReadNumber(edtTo.Text());
     const Real step = ReadNumber(edtStep.Text());  // years
     const std::vector<Real> dates = SpanOfDates(from, to, step);
+    const OrbitFrame frame = RowsFrame();
 
     // Every row is worked out before any is appended: a refusal or a fault
     // on the last date leaves the table as it was.
     std::vector<std::string> names, shownDates, angles, separations;
     for (const Real date : dates) {
-        EphemerisRow row = EphemerisRowAt(elements, date);
+        EphemerisRow row = EphemerisRowAt(elements, date, frame);
         names.push_back(edtName.Text());
         shownDates.push_back(std::move(row.date));
         angles.push_back(std::move(row.positionAngle));
@@ -271,20 +311,33 @@ constexpr const char* kCatalogueCaption = "Orbit Catalogue";
 constexpr std::size_t kPickListed = 200;
 
 // A pair of the catalogue (one WDS and discoverer designation) and its
-// orbits, in the catalogue's order.
+// orbits, in the catalogue's order, with its lines whose elements are
+// incomplete: listed, so that nothing is left out in silence, but not
+// pickable.
 struct CataloguePair {
     std::vector<const CatalogueOrbit*> orbits;
+    std::vector<const PassedOverLine*> incomplete;
+    const std::string& Wds() const { return orbits.empty() ? incomplete[0]->wds : orbits[0]->wds; }
+    const std::string& Discoverer() const {
+        return orbits.empty() ? incomplete[0]->discoverer : orbits[0]->discoverer;
+    }
 };
 
 std::vector<CataloguePair> PairsMatching(const Catalogue& catalogue, const std::string& search) {
     std::vector<CataloguePair> pairs;
     std::unordered_map<std::string, std::size_t> placeOf;  // by WDS and discoverer
+    const auto pairOf = [&](const std::string& wds, const std::string& discoverer) -> auto& {
+        const auto [place, added] = placeOf.try_emplace(wds + '|' + discoverer, pairs.size());
+        if (added) pairs.emplace_back();
+        return pairs[place->second];
+    };
     for (const CatalogueOrbit* orbit :
          FindOrbits(catalogue, search, std::numeric_limits<std::size_t>::max())) {
-        const auto [place, added] =
-            placeOf.try_emplace(orbit->wds + '|' + orbit->discoverer, pairs.size());
-        if (added) pairs.emplace_back();
-        pairs[place->second].orbits.push_back(orbit);
+        pairOf(orbit->wds, orbit->discoverer).orbits.push_back(orbit);
+    }
+    for (const PassedOverLine& line : catalogue.passedOver) {
+        if (line.incomplete && DesignationsHold(line.wds, line.discoverer, search))
+            pairOf(line.wds, line.discoverer).incomplete.push_back(&line);
     }
     return pairs;
 }
@@ -303,12 +356,34 @@ std::string OrbitItem(const CatalogueOrbit& orbit) {
     return item;
 }
 
+// A line of incomplete elements as a list shows it.
+std::string IncompleteItem(const PassedOverLine& line) {
+    std::string item = "grade " + (line.grade.empty() ? std::string("?") : line.grade);
+    item += ", " + (line.reference.empty() ? std::string("no reference") : line.reference);
+    return item + ", incomplete elements (" + line.reason + ")";
+}
+
 // One pair as the pick box lists it.
 std::string PairItem(const CataloguePair& pair) {
-    const CatalogueOrbit& first = *pair.orbits.front();
-    const std::string orbits =
-        pair.orbits.size() == 1 ? OrbitItem(first) : std::to_string(pair.orbits.size()) + " orbits";
-    return Padded(first.discoverer, 14) + "  " + Padded(first.wds, 10) + "  " + orbits;
+    const std::size_t count = pair.orbits.size() + pair.incomplete.size();
+    std::string orbits;
+    if (count == 1) {
+        orbits = pair.orbits.empty() ? IncompleteItem(*pair.incomplete.front())
+                                     : OrbitItem(*pair.orbits.front());
+    } else {
+        orbits = std::to_string(count) + " orbits";
+        if (!pair.incomplete.empty())
+            orbits += ", " + std::to_string(pair.incomplete.size()) + " of incomplete elements";
+    }
+    return Padded(pair.Discoverer(), 14) + "  " + Padded(pair.Wds(), 10) + "  " + orbits;
+}
+
+// The box for a line of incomplete elements picked.
+[[noreturn]] void RefuseIncomplete(const PassedOverLine& line) {
+    throw InputRefused(PassedOverDesignation(line) + " (line " + std::to_string(line.number) +
+                           " of the catalogue) has incomplete elements: " + line.reason +
+                           ". It gives no ephemeris. ",
+                       kCatalogueCaption);
 }
 
 bool Contains(const std::string& text, const std::string& search) {
@@ -341,7 +416,7 @@ void TfrmEphemeris::PasteCatalogueLine() {
 }
 
 void TfrmEphemeris::PickOrbit() {
-    const Catalogue& catalogue = catalogue_.Get();
+    const Catalogue& catalogue = SharedCatalogueFile().Get();
     const auto pairsFor = [&catalogue](const std::string& search) {
         ui::PickItems found;
         const std::vector<CataloguePair> pairs = PairsMatching(catalogue, search);
@@ -355,32 +430,43 @@ void TfrmEphemeris::PickOrbit() {
         PickFromList("Pick from Catalogue", "&WDS or discoverer designation:", pairsFor, "");
     if (!pickedPair) return;
     const CataloguePair pair = PairsMatching(catalogue, pickedPair->search)[pickedPair->index];
-    if (pair.orbits.size() == 1) {
+    if (pair.orbits.size() == 1 && pair.incomplete.empty()) {
         FillFromOrbit(*pair.orbits.front());
         return;
     }
+    if (pair.orbits.empty() && pair.incomplete.size() == 1) RefuseIncomplete(*pair.incomplete[0]);
     // Several orbits of one pair: the observer chooses by grade, reference,
-    // period and last observation.
-    const auto orbitsMatching = [&pair](const std::string& search) {
-        std::vector<const CatalogueOrbit*> matching;
+    // period and last observation; the lines of incomplete elements last.
+    struct Choice {
+        const CatalogueOrbit* orbit;
+        const PassedOverLine* incomplete;
+    };
+    const auto choicesMatching = [&pair](const std::string& search) {
+        std::vector<Choice> matching;
         for (const CatalogueOrbit* orbit : pair.orbits) {
-            if (Contains(OrbitItem(*orbit), search)) matching.push_back(orbit);
+            if (Contains(OrbitItem(*orbit), search)) matching.push_back({orbit, nullptr});
+        }
+        for (const PassedOverLine* line : pair.incomplete) {
+            if (Contains(IncompleteItem(*line), search)) matching.push_back({nullptr, line});
         }
         return matching;
     };
-    const auto orbitsFor = [&orbitsMatching](const std::string& search) {
+    const auto orbitsFor = [&choicesMatching](const std::string& search) {
         ui::PickItems found;
-        for (const CatalogueOrbit* orbit : orbitsMatching(search)) {
-            found.items.push_back(OrbitItem(*orbit));
+        for (const Choice& choice : choicesMatching(search)) {
+            found.items.push_back(choice.orbit ? OrbitItem(*choice.orbit)
+                                               : IncompleteItem(*choice.incomplete));
         }
         return found;
     };
-    const CatalogueOrbit& first = *pair.orbits.front();
+    const std::string designation = pair.Discoverer().empty() ? pair.Wds() : pair.Discoverer();
     const auto pickedOrbit =
-        PickFromList("Orbits of " + OrbitDesignation(first),
+        PickFromList("Orbits of " + designation,
                      "&Grade, reference, period or year of the last observation:", orbitsFor, "");
     if (!pickedOrbit) return;
-    FillFromOrbit(*orbitsMatching(pickedOrbit->search)[pickedOrbit->index]);
+    const Choice choice = choicesMatching(pickedOrbit->search)[pickedOrbit->index];
+    if (!choice.orbit) RefuseIncomplete(*choice.incomplete);
+    FillFromOrbit(*choice.orbit);
 }
 
 void TfrmEphemeris::FillFromOrbit(const CatalogueOrbit& orbit) {
@@ -394,6 +480,24 @@ void TfrmEphemeris::FillFromOrbit(const CatalogueOrbit& orbit) {
     edtEpPeri.SetText(texts.periastron);
     edtEccen.SetText(texts.eccentricity);
     edtArgPeri.SetText(texts.argumentOfPeriastron);
+    // The line's place for 2000, as its first columns write it.
+    if (orbit.position) {
+        const SexagesimalParts ra = SplitSexagesimal(orbit.position->rightAscension, 2, 1e-9);
+        const SexagesimalParts dec = SplitSexagesimal(orbit.position->declination, 1, 1e-9);
+        const bool south = orbit.position->declination < 0.0;
+        // Two digits each, as the catalogue writes them: "05 23 09.50".
+        const auto twoDigits = [](double value, int decimals) {
+            const std::string text = FormatFixed(std::abs(value), 0, decimals);
+            return (text.size() < std::size_t(decimals ? 3 + decimals : 2) ? "0" : "") + text;
+        };
+        edtRA.SetText(twoDigits(ra.whole, 0) + " " + twoDigits(ra.minutes, 0) + " " +
+                      twoDigits(ra.seconds, 2));
+        edtDec.SetText((south ? "-" : "+") + twoDigits(dec.whole, 0) + " " +
+                       twoDigits(dec.minutes, 0) + " " + twoDigits(dec.seconds, 1));
+    } else {
+        edtRA.SetText("");
+        edtDec.SetText("");
+    }
     filling_ = false;
     filled_ = texts;
     loadedOrbit_ = orbit;
@@ -415,13 +519,14 @@ void TfrmEphemeris::ElementTyped() {
 // Measures against the orbit.
 
 std::vector<std::string> TfrmEphemeris::MeasuresHeadings() {
-    return {"Epoch", "PA", "Sep", "PA (orbit)", "Sep (orbit)", "O-C PA", "O-C Sep", "Note"};
+    return {"Epoch", "PA", "Sep", "PA of date", "Sep (orbit)", "O-C PA", "O-C Sep", "Note"};
 }
 
 void TfrmEphemeris::SetMeasuresTips() {
     tblOC.SetTip(
         "the measures log's measures of the pair, each against the orbit at its epoch: the "
-        "predicted PA and Sep as a row above shows them, and observed minus computed (O-C)");
+        "predicted PA carried to the equinox of the measure's date (with the star's place) and "
+        "Sep, and observed minus computed (O-C)");
 }
 
 TfrmEphemeris::PairOfMeasures TfrmEphemeris::MeasuredPair() const {
@@ -461,13 +566,22 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
         ClearMeasures("No measures log yet (" + log + "): no measures to compare.");
         return;
     }
+    // The predicted angles of the measures' dates: the orbit's equinox and
+    // the star's place from the fields. Without a place they stay of the
+    // orbit's equinox, and the line above the table says so.
+    OrbitFrame frame;
+    try {
+        frame = FieldsFrame();
+    } catch (const InputRefused&) {
+    } catch (const Fault&) {
+    }
     std::vector<ui::Table::Cells> cells;
     plottedMeasures_.clear();
     for (const measures::Row& row : rows) {
         if (byDesignations ? !measures::IsOfPair(row, pair.wds, pair.discoverer)
                            : !measures::IsNamed(row, pair.name))
             continue;
-        const measures::Residual r = measures::ResidualOf(row, elements);
+        const measures::Residual r = measures::ResidualOf(row, elements, frame);
         using measures::Column;
         using measures::IndexOf;
         cells.push_back({row[IndexOf(Column::Epoch)], row[IndexOf(Column::PositionAngle)],
@@ -478,10 +592,27 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     measuredElements_ = elements;
     const std::string count = std::to_string(cells.size());
-    lblOCSource.SetCaption(cells.empty()
-                               ? "No measures of " + pair.name + " in the measures log " + log + "."
-                               : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
-                                     pair.name + " from the measures log " + log + ".");
+    // Which orbit, and in which equinox its angles were compared.
+    std::string against = " against the elements typed";
+    if (const std::optional<CatalogueOrbit>& orbit = LoadedOrbit()) {
+        against = " against the orbit " + orbit->reference +
+                  (orbit->grade.empty() ? "" : " (grade " + orbit->grade + ")");
+    }
+    std::string equinox;
+    if (frame.Precesses()) {
+        equinox =
+            "; PA of date from the orbit's equinox " + FormatFixed(*frame.equinox, 0, 0) + ".";
+    } else if (frame.position) {
+        equinox = "; PA of the orbit's own date: its line gives no equinox.";
+    } else {
+        equinox =
+            "; PA of the orbit's equinox: type the star's RA and Dec to compare them as of "
+            "date.";
+    }
+    lblOCSource.SetCaption(
+        cells.empty() ? "No measures of " + pair.name + " in the measures log " + log + "."
+                      : count + (cells.size() == 1 ? " measure" : " measures") + " of " +
+                            pair.name + " from the measures log " + log + against + equinox);
     tblOC.SetRows(std::move(cells));
 }
 

@@ -96,7 +96,7 @@ public:
     const std::vector<PlottedMeasure>& PlottedMeasures() const { return plottedMeasures_; }
     // A span of dates tabulated in one click, and the orbit drawn with the
     // table's dates on it.
-    ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 78, 471, 48}};
+    ui::GroupBox grpSpan{*this, " Span of Dates ", {385, 78, 471, 70}};
     ui::Label lblFrom{grpSpan, "From", {8, 25, 34, 17}};
     ui::Edit edtFrom{grpSpan, {44, 23, 76, 21}};
     ui::Label lblTo{grpSpan, "To", {130, 25, 20, 17}};
@@ -105,7 +105,22 @@ public:
     ui::Edit edtStep{grpSpan, {272, 23, 56, 21}};
     ui::Label lblStepUnits{grpSpan, "years", {332, 25, 40, 17}};
     ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 21, 88, 25}, [this] { Tabulate(); }};
-    ui::Plot pltOrbit{*this, {385, 132, 471, 397}};
+    // Off: the rows' position angles are of the orbit's equinox, as they
+    // always were. On: of the equinox of each row's date, as the catalogue
+    // keepers publish ephemerides (the star's place from the fields below).
+    ui::CheckBox chkOfDate{grpSpan, "PA for the &equinox of date", {272, 48, 191, 19}, false};
+    ui::Plot pltOrbit{*this, {385, 154, 471, 375}};
+
+    // The star's place for 2000, which carries a position angle from the
+    // orbit's equinox to a date: filled in with a catalogue orbit, optional
+    // for a typed one (whose elements are then taken to be of 2000).
+    ui::GroupBox grpPlace{*this, " Star's Place, J2000 (optional) ", {8, 492, 361, 42}};
+    ui::Label lblRA{grpPlace, "RA", {8, 19, 24, 17}};
+    ui::Edit edtRA{grpPlace, {34, 17, 110, 21}};
+    ui::Label lblRAUnits{grpPlace, "h m s", {148, 19, 36, 17}};
+    ui::Label lblDec{grpPlace, "Dec", {192, 19, 28, 17}};
+    ui::Edit edtDec{grpPlace, {222, 17, 96, 21}};
+    ui::Label lblDecUnits{grpPlace, "° ' \"", {322, 19, 34, 17}};
     ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
 
 private:
@@ -123,7 +138,6 @@ private:
     std::optional<CatalogueOrbit> loadedOrbit_;
     CatalogueElementTexts filled_;
     bool filling_ = false;
-    CatalogueFile catalogue_;
 
     // Measures against the orbit.
     void SetMeasuresTips();
@@ -145,6 +159,11 @@ private:
     // The elements the listed measures were compared with: the plot draws
     // them only while the fields hold these.
     OrbitElements measuredElements_{};
+    // The frame of the elements in the fields: the catalogue orbit's
+    // equinox (2000 for typed elements) and the place typed or filled in.
+    OrbitFrame FieldsFrame() const;
+    // The frame the rows are worked out in: none with the box off.
+    OrbitFrame RowsFrame() const;
     // The span of dates and the plot.
     void SetSpanTips();
     void Tabulate();

@@ -183,14 +183,15 @@ TEST_F(Ephemeris, EclipsesKeepTheirNameAndDate) {
           .eccentricity = "0",
           .argumentOfPeriastron = "90",
           .date = "2025"}},
-        {"just under the threshold", {.name = "A", .semiMajorAxis = "0.000143"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Row row = CalculateQuietly(c.elements);
         EXPECT_EQ(row, (Row{"A", "2025.0000", "Stars in", "eclipse"}));
     }
-    EXPECT_EQ(CalculateQuietly({.semiMajorAxis = "0.000144"})[3], "0.000");
+    // An orbit of 0.1 mas or less is no eclipse: the catalogue holds them.
+    EXPECT_EQ(CalculateQuietly({.semiMajorAxis = "0.000143"})[3], "0.000");
+    EXPECT_NE(CalculateQuietly({.semiMajorAxis = "0.000001"})[2], "Stars in");
 }
 
 TEST_F(Ephemeris, RefusedElementsAppendNothing) {
@@ -332,8 +333,13 @@ TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
     EXPECT_TRUE(form.pltOrbit.GetDrawing().measures.empty());
     form.edtEccen.Type("0.2763");
     EXPECT_EQ(form.pltOrbit.GetDrawing().measures.size(), 2u);
-    EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of STF 1937 AB from the measures log " +
-                                              ShownPath(measures::LogFilePath()) + ".");
+    // Typed elements without the star's place: the angles of the orbit's
+    // equinox, and the line says so.
+    EXPECT_EQ(form.lblOCSource.Caption(),
+              "2 measures of STF 1937 AB from the measures log " +
+                  ShownPath(measures::LogFilePath()) +
+                  " against the elements typed; PA of the orbit's equinox: type the star's RA and "
+                  "Dec to compare them as of date.");
     // The WDS designation finds the same measures.
     Elements byWds = kEtaCrB;
     byWds.name = "15232+3017";
@@ -432,8 +438,11 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
             none.ExpectDone();
         }
         ASSERT_EQ(form.tblOC.RowCount(), 2u);
-        EXPECT_EQ(form.lblOCSource.Caption(), "2 measures of TST  41AB from the measures log " +
-                                                  ShownPath(measures::LogFilePath()) + ".");
+        EXPECT_EQ(form.lblOCSource.Caption(),
+                  "2 measures of TST  41AB from the measures log " +
+                      ShownPath(measures::LogFilePath()) +
+                      " against the orbit Tst2026 (grade 1); PA of date from the orbit's equinox "
+                      "2000.");
 
         measures::AttachOrbit(line);
         const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();
@@ -441,7 +450,8 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
         for (std::size_t i = 0; i < 2; ++i) {
             const measures::AttachedOrbit* orbit = measures::AttachedOrbitOf(attached, rows[i]);
             ASSERT_NE(orbit, nullptr);
-            const measures::Residual r = measures::ResidualOf(rows[i], orbit->elements);
+            const measures::Residual r =
+                measures::ResidualOf(rows[i], orbit->elements, FrameOf(orbit->orbit));
             EXPECT_EQ(form.tblOC.Rows()[i],
                       (std::vector<std::string>{
                           rows[i][measures::IndexOf(measures::Column::Epoch)],
@@ -449,7 +459,9 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
                           rows[i][measures::IndexOf(measures::Column::Separation)], r.positionAngle,
                           r.separation, r.positionAngleOC, r.separationOC, r.note}));
         }
-        EXPECT_EQ(form.tblOC.Rows()[0][5], "1.169");
+        // 8.200 against 6.900, the orbit's 7.031 of 2000 carried to 2026.3.
+        EXPECT_EQ(form.tblOC.Rows()[0][3], "6.900");
+        EXPECT_EQ(form.tblOC.Rows()[0][5], "1.300");
     }
 }
 
@@ -676,10 +688,10 @@ TEST_F(Span, ExportPlotWritesTheImageOrSaysWhyNot) {
     form.cmdExportPlot.Run();
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "plain").string());
     form.cmdExportPlot.Run();
-    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 471x397 1");
-    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 471x397 1");
+    EXPECT_EQ(testing::ReadFileBytes(png), "PNG Apparent orbit of eta CrB 471x375 1");
+    EXPECT_EQ(testing::ReadFileBytes(svg), "SVG Apparent orbit of eta CrB 471x375 1");
     EXPECT_EQ(testing::ReadFileBytes(home.Root() / "plain.png"),
-              "PNG Apparent orbit of eta CrB 471x397 1");
+              "PNG Apparent orbit of eta CrB 471x375 1");
 
     const auto entries = testing::FolderEntries(home.Root());
     dialogs.SaveFile(caption, "orbit.png", (home.Root() / "eta.jpg").string());

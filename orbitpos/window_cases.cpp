@@ -60,6 +60,8 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "From: year\t\n"
               "To: year\t\n"
               "Step: years\t\n"
+              "RA, J2000: hours, minutes, seconds\t\n"
+              "Dec, J2000: degrees, minutes, seconds\t\n"
               "\n"
               "Source of the elements\tElements typed\n"
               "\n"
@@ -68,7 +70,7 @@ std::vector<WindowCase> WorkedCases(TfrmEphemeris& form) {
               "AB\t2030.0000\t279.918\t1.321\n"
               // The measures against the orbit: none, with no log.
               "\n"
-              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
+              "Epoch\tPA\tSep\tPA of date\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
               "\n"
               "Apparent orbit of AB\tNorth up, east to the left, the primary at the centre. The "
               "apparent orbit is an ellipse, semi-major axis 1\u2033, inclination 60\u00b0, "
@@ -162,8 +164,11 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
           {{&form.edtName, "TST  41AB"},
            {&form.edtPeriod, "41.623"},
            {&form.edtSMaxis, "0.907"},
-           {&form.edtEpPeri, "1934.008"},
+           // The modified Julian date whole, as the Besselian year it is.
+           {&form.edtEpPeri, "1934.0079999996055"},
            {&form.edtArgPeri, "219.907"},
+           {&form.edtRA, "15 23 20.00"},
+           {&form.edtDec, "+30 17 40.0"},
            {&form.lblOrbitSource, source}}},
          {{{&form.edtDateObs, "1980"}},
           &form.btnCalc,
@@ -175,13 +180,15 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
           "Semi-major Axis: arcsecs\t0.907\n"
           "Inclination: degrees\t59.025\n"
           "Position Angle of Ascending Node: degrees\t23.717\n"
-          "Epoch of Periastron: year\t1934.008\n"
+          "Epoch of Periastron: year\t1934.0079999996055\n"
           "Eccentricity\t0.2763\n"
           "Argument of Periastron: degrees\t219.907\n"
           "Date of Observation: year\t1980\n"
           "From: year\t\n"
           "To: year\t\n"
           "Step: years\t\n"
+          "RA, J2000: hours, minutes, seconds\t15 23 20.00\n"
+          "Dec, J2000: degrees, minutes, seconds\t+30 17 40.0\n"
           "\n"
           "Source of the elements\t" +
               source +
@@ -191,7 +198,7 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
               "TST  41AB\t1980.0000\t318.424\t0.411\n"
               // No measures against the orbit, with no log.
               "\n"
-              "Epoch\tPA\tSep\tPA (orbit)\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
+              "Epoch\tPA\tSep\tPA of date\tSep (orbit)\tO-C PA\tO-C Sep\tNote\n"
               "\n"
               "Apparent orbit of TST  41AB\tNorth up, east to the left, the primary at the "
               "centre. The apparent orbit is an ellipse, semi-major axis 0.907\u2033, inclination "

@@ -67,10 +67,15 @@ std::vector<AttachedOrbit> ParseAttachedOrbits(std::string_view text, const fs::
     std::vector<AttachedOrbit> orbits;
     std::size_t number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        // Lines end at LF, CR LF or a lone CR, as in the catalogue.
+        const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line =
             WithoutLineEnd(text.substr(0, end == std::string_view::npos ? text.size() : end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         ++number;
         if (Blank(line)) continue;
         ParsedCatalogueLine parsed = ParseCatalogueLine(line);
@@ -148,30 +153,38 @@ const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
 }
 
 std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row) {
-    const fs::path path = OrbitCatalogueFilePath();
-    std::string text;
-    try {
-        text = ReadWholeFile(path, kMaxCatalogueBytes);
-    } catch (const Fault& fault) {
-        std::string why = fault.Message();
-        if (fault.FileCode() == 2) why = "it is missing";
-        if (fault.FileCode() == kDamagedFileFault) why = "it is not a plain file of at most 16 MB";
-        throw InputRefused("The orbit catalogue " + ShownPath(path) + " cannot be read: " + why +
+    std::string why;
+    const Catalogue* catalogue = SharedCatalogueFile().TryGet(why);
+    if (!catalogue) {
+        if (why == "it holds no orbit of the catalogue") return {};
+        if (why == "it is not a plain file" || why == "it does not read as the orbit catalogue" ||
+            why.rfind("it is too large", 0) == 0) {
+            why = "it is not a plain file of at most 16 MB";
+        }
+        throw InputRefused("The orbit catalogue " + ShownPath(OrbitCatalogueFilePath()) +
+                               " cannot be read: " + why +
                                ". Save the catalogue keepers' text version of the orbit "
                                "catalogue under that name. ",
                            kCaption);
     }
     std::vector<AttachedOrbit> orbits;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view line = WithoutLineEnd(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        ParsedCatalogueLine parsed = ParseCatalogueLine(line);
-        if (parsed.orbit && IsOfPair(row, parsed.orbit->wds, parsed.orbit->discoverer))
-            orbits.push_back(Attached(line, std::move(*parsed.orbit)));
+    for (std::size_t k = 0; k < catalogue->orbits.size(); ++k) {
+        const CatalogueOrbit& orbit = catalogue->orbits[k];
+        if (IsOfPair(row, orbit.wds, orbit.discoverer))
+            orbits.push_back(Attached(catalogue->lines[k], orbit));
     }
     return orbits;
+}
+
+std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Row& row) {
+    std::string why;
+    const Catalogue* catalogue = SharedCatalogueFile().TryGet(why);
+    std::vector<PassedOverLine> lines;
+    if (!catalogue) return lines;
+    for (const PassedOverLine& line : catalogue->passedOver) {
+        if (line.incomplete && IsOfPair(row, line.wds, line.discoverer)) lines.push_back(line);
+    }
+    return lines;
 }
 
 CatalogueOrbit AttachOrbit(std::string_view line) {
@@ -189,8 +202,19 @@ CatalogueOrbit AttachOrbit(std::string_view line) {
     }
     LogLock lock;
     std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
-    std::erase_if(orbits,
-                  [&](const AttachedOrbit& other) { return SamePair(other.orbit, *parsed.orbit); });
+    // An orbit without a discoverer designation stands for its WDS pair only
+    // where nothing more precise is attached: it replaces the one of the same
+    // WDS designation and no discoverer, never the orbits of the WDS
+    // designation's other pairs.
+    const bool wdsAlone = NormalisedDesignation(parsed.orbit->discoverer).empty();
+    std::erase_if(orbits, [&](const AttachedOrbit& other) {
+        if (wdsAlone) {
+            return NormalisedDesignation(other.orbit.discoverer).empty() &&
+                   NormalisedDesignation(other.orbit.wds) ==
+                       NormalisedDesignation(parsed.orbit->wds);
+        }
+        return SamePair(other.orbit, *parsed.orbit);
+    });
     orbits.push_back(Attached(line, *parsed.orbit));
     WriteOrbits(orbits);
     return *parsed.orbit;

@@ -69,11 +69,16 @@ private:
 };
 
 // The orbits of the pair of a logged measure in the observer's copy of the
-// orbit catalogue (OrbitCatalogueFilePath()), with their lines as the file
+// orbit catalogue (OrbitCatalogueFilePath()), read through the process's
+// one cache of it (SharedCatalogueFile()), with their lines as the file
 // holds them, in its order; lines that are not orbits are passed over. A
 // file that is missing, larger than kMaxCatalogueBytes or unreadable ends
 // the click with a box (caption "Attached Orbits") naming its path.
 std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row);
+
+// The lines of the same copy that name the pair but whose elements are
+// incomplete; none when the file does not read.
+std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Row& row);
 
 // Attaches the orbit of one catalogue line to its pair, in place of the
 // pair's earlier one, and rewrites the file whole under the log's lock. A

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -65,7 +66,8 @@ TEST_F(AttachedOrbits, OneLinePerPairKeptAsPasted) {
     const std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
     ASSERT_EQ(orbits.size(), 2u);
     EXPECT_EQ(orbits[1].line, days);
-    EXPECT_EQ(orbits[1].elements.period.Value(), 41.623);
+    // The period in days carried whole, not cut to the line's digits.
+    EXPECT_EQ(orbits[1].elements.period.Value(), 15202.47604 / 365.242198781);
     EXPECT_EQ(orbits[1].elements.periastronEpoch.Value(), 1934.008);
 
     const Row measure = Measure("", "TST 41 AB");
@@ -153,6 +155,51 @@ TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
         SCOPED_TRACE(row[IndexOf(Column::Wds)] + " " + row[IndexOf(Column::Discoverer)]);
         EXPECT_EQ(index.Of(row), AttachedOrbitOf(orbits, row));
     }
+}
+
+// An orbit without a discoverer designation stands in for its WDS pair:
+// attaching another replaces only it, never the orbits of the WDS
+// designation's pairs that have one.
+TEST_F(AttachedOrbits, ALineWithoutADiscovererReplacesOnlyItsLike) {
+    const std::string named = CatalogueLine();
+    std::string bare = CatalogueLine({.period = "  40.000000"});
+    testing::PutAt(bare, 31, std::string(14, ' '));
+    std::string bareAgain = CatalogueLine({.period = "  42.000000"});
+    testing::PutAt(bareAgain, 31, std::string(14, ' '));
+    AttachOrbit(named);
+    AttachOrbit(bare);
+    EXPECT_EQ(FileBytes(), named + "\n" + bare + "\n");
+    AttachOrbit(bareAgain);
+    EXPECT_EQ(FileBytes(), named + "\n" + bareAgain + "\n");
+}
+
+// An orbits file with CR line ends gives every orbit, not the first.
+TEST_F(AttachedOrbits, EveryLineEndIsALineEnd) {
+    const std::string text = CatalogueLine() + "\r" + OtherPair() + "\r\n\r" + CatalogueLine();
+    const std::vector<AttachedOrbit> orbits = ParseAttachedOrbits(text, "orbits.txt");
+    ASSERT_EQ(orbits.size(), 3u);
+    EXPECT_EQ(orbits[1].line, OtherPair());
+}
+
+// The pair's orbits in the observer's copy of the catalogue, read through
+// the one cache of it: a changed file is read again.
+TEST_F(AttachedOrbits, CatalogueOrbitsOfAPairComeFromTheCopy) {
+    const Row measure = Measure("00057+4549", "STT 547 AB");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), std::string(testing::kStt547Pop1996b) + "\r" +
+                                                          testing::kStt547Kiy2001 + "\r" +
+                                                          testing::kGj13 + "\r");
+    std::vector<AttachedOrbit> orbits = CatalogueOrbitsOf(measure);
+    ASSERT_EQ(orbits.size(), 2u);
+    EXPECT_EQ(orbits[0].line, testing::kStt547Pop1996b);
+    EXPECT_EQ(orbits[1].orbit.reference, "Kiy2001");
+    testing::WriteFileBytes(OrbitCatalogueFilePath(), std::string(testing::kStt547Kiy2001) + "\n");
+    std::filesystem::last_write_time(
+        OrbitCatalogueFilePath(),
+        std::filesystem::last_write_time(OrbitCatalogueFilePath()) + std::chrono::seconds(2));
+    orbits = CatalogueOrbitsOf(measure);
+    ASSERT_EQ(orbits.size(), 1u);
+    EXPECT_EQ(orbits[0].orbit.reference, "Kiy2001");
+    EXPECT_TRUE(IncompleteCatalogueOrbitsOf(measure).empty());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string Cell(const Row& row, Column column) { return row[IndexOf(column)]; }
 
 }  // namespace
 
-Residual ResidualOf(const Row& row, const OrbitElements& elements) {
+Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFrame& frame) {
     Residual residual;
     const std::optional<double> epoch = Figure(Cell(row, Column::Epoch));
     if (!epoch) {
@@ -56,7 +56,7 @@ Residual ResidualOf(const Row& row, const OrbitElements& elements) {
     }
     std::optional<ApparentPosition> position;
     try {
-        position = OrbitPosition(elements, *epoch);
+        position = OrbitPositionOfDate(elements, frame, *epoch);
     } catch (const Fault& fault) {
         residual.note = "no prediction: " + fault.Message();
         return residual;
@@ -96,14 +96,15 @@ Residual ResidualOf(const Row& row, const OrbitElements& elements) {
     return residual;
 }
 
-std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements) {
+std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements,
+                                        const OrbitFrame& frame) {
     const std::optional<double> epoch = Figure(Cell(row, Column::Epoch));
     const std::optional<double> pa = Figure(Cell(row, Column::PositionAngle));
     const std::optional<double> sep = Figure(Cell(row, Column::Separation));
     if (!epoch || !pa || !sep) return std::nullopt;
     std::optional<ApparentPosition> position;
     try {
-        position = OrbitPosition(elements, *epoch);
+        position = OrbitPositionOfDate(elements, frame, *epoch);
     } catch (const Fault&) {
         return std::nullopt;
     }

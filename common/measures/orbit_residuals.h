@@ -10,11 +10,15 @@
 
 #include "combine.h"
 #include "common/sky/orbit.h"
+#include "common/sky/orbit_of_date.h"
 #include "log.h"
 
 namespace dscalc::measures {
 
-// One measure against the orbit. The predicted figures are written exactly
+// One measure against the orbit. The predicted position angle is of the
+// equinox of the measure's date, as the measure's own is (the orbit's angle
+// carried from its equinox by the star's precession, where the orbit's
+// frame gives both). The predicted figures are written exactly
 // as the ephemeris window writes its row for the same date (position angle
 // and separation to 3 decimals, "Stars in" / "eclipse" when the orbit puts
 // the two stars together); O-C is the logged figure minus the predicted one
@@ -30,8 +34,9 @@ struct Residual {
 };
 
 // The measure of `row` (its Besselian epoch as written, its position angle
-// and separation) against the orbit of these elements.
-Residual ResidualOf(const Row& row, const OrbitElements& elements);
+// and separation) against the orbit of these elements, whose angles are of
+// `frame`'s equinox.
+Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFrame& frame = {});
 
 // A measure and the orbit's place at its epoch as offsets from the primary
 // on the sky, seconds of arc north and east (position angle θ from north
@@ -44,7 +49,9 @@ struct MeasureOnTheSky {
     double predictedEast = 0;
 };
 // Nothing when the measure is not figures or the orbit gives no place.
-std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements);
+// The orbit's place is of the date's equinox, as in ResidualOf.
+std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements,
+                                        const OrbitFrame& frame = {});
 
 // Whether a logged measure is of the pair with these designations (an
 // orbit's): the discoverer designations with their components when both

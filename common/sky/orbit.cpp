@@ -150,7 +150,9 @@ std::optional<ApparentPosition> OrbitPosition(const OrbitElements& elements, Rea
     const Real separation = radiusVector * Hypotenuse(x, y);
 
     // Not made positive: a semi-major axis of 0 or below is an eclipse.
-    if (separation < kEclipseSeparation) return ApparentPosition{true, 0.0, separation};
+    if (elements.semiMajorAxis <= 0.0 || separation < kEclipseFraction * elements.semiMajorAxis) {
+        return ApparentPosition{true, 0.0, separation};
+    }
     Real fromNode;  // radians, 0 <= θ − Ω < 2π
     if (y != 0.0) {
         fromNode = ArcTan2(x, y);

@@ -20,11 +20,11 @@ struct OrbitElements {
     Real argumentOfPeriastron;  // ω, degrees, from the node in the direction of motion
 };
 
-// Below this separation, in seconds of arc, the two stars are taken to be in
-// eclipse: √(3·10⁻⁸) ≈ 0.000173″. The value is the square root of the step
-// tolerance the eccentric anomaly was once iterated to; it is kept so that
-// the same dates read "in eclipse" as always.
-inline const double kEclipseSeparation = std::sqrt(3e-8);
+// Below this fraction of the semi-major axis the two stars are taken to be
+// in eclipse: a separation that is 0 but for rounding, relative to the
+// orbit's own size, so that an orbit of a few microarcseconds gives its
+// places as one of a few seconds does.
+inline constexpr double kEclipseFraction = 1e-9;
 
 // The mean anomaly M in radians at `date` (decimal years), brought within
 // half a turn of periastron: −π < M <= π. Only the fraction of a period since
@@ -50,9 +50,9 @@ std::optional<Real> SolveKepler(Real meanAnomaly, Real eccentricity);
 
 // The companion's place relative to the primary as seen on the sky.
 struct ApparentPosition {
-    bool eclipse;        // separation below kEclipseSeparation: no angle to show
+    bool eclipse;        // separation below kEclipseFraction of a: no angle to show
     Real positionAngle;  // θ, degrees, north through east, 0 <= θ < 360; 0 in eclipse
-    Real separation;     // ρ, seconds of arc; below kEclipseSeparation in eclipse
+    Real separation;     // ρ, seconds of arc; below kEclipseFraction · a in eclipse
 };
 
 // The position angle and separation of the companion at `date` (decimal

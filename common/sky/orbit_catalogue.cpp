@@ -1,11 +1,13 @@
 #include "common/sky/orbit_catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
 
+#include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 
@@ -45,9 +47,11 @@ constexpr Field kLastObservation{229, 232, "the last observation"};
 constexpr Field kGrade{234, 234, "the grade"};
 constexpr Field kReference{238, 245, "the reference"};
 
-// The refusal of a line, thrown inside the parser only.
+// The refusal of a line, thrown inside the parser only; `missing` names
+// an element whose columns give nothing.
 struct Refusal {
     std::string message;
+    const char* missing = nullptr;
 };
 
 std::string Columns(const Field& field) {
@@ -76,12 +80,17 @@ public:
         if (line_.size() < field.last) {
             if (line_.empty()) throw Refusal{"The line is empty. "};
             const bool before = line_.size() < field.first;
+            // Cut off with the trailing blanks: the element is not given.
+            const bool blank = before || TrimBlanks(line_.substr(field.first - 1)).empty();
             throw Refusal{"The line ends at column " + std::to_string(line_.size()) +
-                          (before ? ", before " : ", inside ") + field.what + " (" +
-                          Lowered(Columns(field)) + "). "};
+                              (before ? ", before " : ", inside ") + field.what + " (" +
+                              Lowered(Columns(field)) + "). ",
+                          blank ? field.what : nullptr};
         }
         return line_.substr(field.first - 1, field.last - field.first + 1);
     }
+
+    std::string_view Text() const { return line_; }
 
     // The text of a field the line may have cut short or left out, blanks
     // trimmed and anything unprintable replaced.
@@ -108,15 +117,32 @@ private:
 // or D. The point is always "." whatever the machine's regional settings.
 struct FieldNumber {
     double value;
-    int decimals;  // digits given after the point, less the exponent
-    int digits;    // significant digits: from the first digit other than 0
+    int decimals;          // digits given after the point, less the exponent
+    int digits;            // significant digits: from the first digit other than 0
+    std::string mantissa;  // the digits with their sign and point, "-4.52"
+    int exponent = 0;      // the power of ten after E or D
+
+    // The value times 10^shift, rounded once from the decimal text: 20.98
+    // mas is the double nearest 0.02098", not 20.98 / 1000 with a second
+    // rounding (0.020980000000000002).
+    double TimesPowerOfTen(int shift) const {
+        const std::string text = mantissa + "e" + std::to_string(exponent + shift);
+        double scaled = 0.0;
+        const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+        if (std::from_chars(begin, text.data() + text.size(), scaled).ec != std::errc()) {
+            // Beyond the doubles: infinite (refused as out of range), or 0.
+            return shift > 0 ? value * HUGE_VAL : 0.0;
+        }
+        return scaled;
+    }
 };
 
 FieldNumber ReadFieldNumber(const Field& field, std::string_view raw) {
     const std::string_view text = TrimBlanks(raw);
     if (text.empty() || text == ".") {
         throw Refusal{Columns(field) + " (" + field.what + ") are blank: the line gives no " +
-                      std::string(field.what).substr(4) + ". "};
+                          std::string(field.what).substr(4) + ". ",
+                      field.what};
     }
     const auto notANumber = [&] {
         return Refusal{Columns(field) + " (" + field.what + ") hold " + Quoted(text) +
@@ -140,6 +166,7 @@ FieldNumber ReadFieldNumber(const Field& field, std::string_view raw) {
         takeDigits(fraction);
     }
     if (whole + fraction == 0) throw notANumber();
+    const std::size_t at0 = at;
     std::string number(text.substr(0, at));
     int exponent = 0;
     if (at < text.size() &&
@@ -165,7 +192,8 @@ FieldNumber ReadFieldNumber(const Field& field, std::string_view raw) {
                       ", which is out of range. "};
     }
     if (digits == 0) digits = 1;  // a zero is known to one digit
-    return {value, std::max(0, fraction - exponent), digits};
+    return {value, std::max(0, fraction - exponent), digits, std::string(text.substr(0, at0)),
+            exponent};
 }
 
 char ReadCode(const LineReader& reader, const Field& field, std::string_view codes,
@@ -186,6 +214,46 @@ double Checked(const Field& field, std::string_view raw, double value) {
     return value;
 }
 
+// A period or an axis of 0 to the decimals of its F field: it gives no
+// orbit (a period of 0 divides by 0, an axis of 0 puts the stars together
+// on every date), and a value that small is a slip, never a measured one.
+void RefuseZero(const Field& field, std::string_view raw, const FieldNumber& number,
+                int fieldDecimals, const char* what) {
+    if (std::abs(number.value) >= 0.5 * std::pow(10.0, -fieldDecimals)) return;
+    throw Refusal{Columns(field) + " (" + field.what + ") hold " + Quoted(TrimBlanks(raw)) +
+                  ", which is 0 to the field's " + std::to_string(fieldDecimals) +
+                  " decimals: " + what + " of 0 gives no orbit. "};
+}
+
+// The J2000 co-ordinates of columns 1-18, hhmmss.ss±ddmmss.s; nothing when
+// they are not there or do not read as such.
+std::optional<J2000Position> ReadPosition(std::string_view line) {
+    if (line.size() < 18) return std::nullopt;
+    const std::string_view text = line.substr(0, 18);
+    const auto digits = [&](std::size_t from, std::size_t count) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t k = from; k < from + count; ++k) {
+            if (text[k] < '0' || text[k] > '9') return std::nullopt;
+            value = value * 10 + (text[k] - '0');
+        }
+        return value;
+    };
+    const auto h = digits(0, 2), m = digits(2, 2), s = digits(4, 2), cs = digits(7, 2);
+    const auto d = digits(10, 2), dm = digits(12, 2), ds = digits(14, 2), dd = digits(17, 1);
+    if (!h || !m || !s || !cs || !d || !dm || !ds || !dd || text[6] != '.' || text[16] != '.' ||
+        (text[9] != '+' && text[9] != '-')) {
+        return std::nullopt;
+    }
+    J2000Position position;
+    position.rightAscension = *h + *m / 60.0 + (*s + *cs / 100.0) / 3600.0;
+    position.declination = *d + *dm / 60.0 + (*ds + *dd / 10.0) / 3600.0;
+    if (text[9] == '-') position.declination = -position.declination;
+    if (position.rightAscension >= 24.0 || std::abs(position.declination) > 90.0) {
+        return std::nullopt;
+    }
+    return position;
+}
+
 // A Julian date as a Besselian year.
 double BesselianYear(double julianDate) {
     return 1900.0 + (julianDate - kJulianDateOfB1900) / kTropicalYear;
@@ -199,10 +267,7 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
     const FieldNumber period = ReadFieldNumber(kPeriod, periodText);
     orbit.periodUnit =
         ReadCode(reader, kPeriodUnit, "mhdyc", "the catalogue's units are m, h, d, y and c");
-    if (period.value == 0.0) {
-        throw Refusal{Columns(kPeriod) + " (the period) hold " + Quoted(TrimBlanks(periodText)) +
-                      ": a period of 0 gives no orbit. "};
-    }
+    RefuseZero(kPeriod, periodText, period, 6, "a period");
     double years = period.value;
     switch (orbit.periodUnit) {
     case 'm':
@@ -215,25 +280,24 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
         years = period.value / kTropicalYear;
         break;
     case 'c':
-        years = period.value * 100.0;
+        years = period.TimesPowerOfTen(2);
         break;
     default:
         break;
     }
     orbit.elements.period = Checked(kPeriod, periodText, years);
-    orbit.periodDecimals = period.decimals;
-    orbit.periodDigits = period.digits;
 
     const std::string_view axisText = reader.Required(kAxis);
     const FieldNumber axis = ReadFieldNumber(kAxis, axisText);
     orbit.axisUnit = ReadCode(reader, kAxisUnit, "amuM", "the catalogue's units are a, m, u and M");
+    RefuseZero(kAxis, axisText, axis, 5, "a semi-major axis");
     double arcseconds = axis.value;
     switch (orbit.axisUnit) {
     case 'm':
-        arcseconds = axis.value / 1e3;
+        arcseconds = axis.TimesPowerOfTen(-3);
         break;
     case 'u':
-        arcseconds = axis.value / 1e6;
+        arcseconds = axis.TimesPowerOfTen(-6);
         break;
     case 'M':
         arcseconds = axis.value * 60.0;
@@ -241,17 +305,18 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
     default:
         break;
     }
-    orbit.elements.semiMajorAxis = Checked(kAxis, axisText, arcseconds);
-    orbit.axisDecimals = axis.decimals;
-    orbit.axisDigits = axis.digits;
+    orbit.elements.semiMajorAxis = Checked(kAxis, axisText, std::abs(arcseconds));
+    orbit.axisNegative = arcseconds < 0.0;
+    orbit.axisText = std::string(TrimBlanks(axisText));
 
     const FieldNumber inclination = ReadFieldNumber(kInclination, reader.Required(kInclination));
     orbit.elements.inclination = inclination.value;
-    orbit.inclinationDecimals = inclination.decimals;
 
     const FieldNumber node = ReadFieldNumber(kNode, reader.Required(kNode));
-    orbit.elements.ascendingNode = node.value;
-    orbit.nodeDecimals = node.decimals;
+    // A negative axis: the companion on the other side of the primary on
+    // every date, which is the node turned by 180° (θ − Ω is unchanged).
+    orbit.elements.ascendingNode =
+        orbit.axisNegative ? ReduceDegrees(node.value + 180.0) : Real(node.value);
     orbit.nodeFlag =
         ReadCode(reader, kNodeFlag, " *q", "the catalogue's flags there are '*' and 'q'");
 
@@ -272,13 +337,12 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
         epoch = BesselianYear(periastron.value + 2400000.5);
         break;
     case 'c':
-        epoch = periastron.value * 100.0;
+        epoch = periastron.TimesPowerOfTen(2);
         break;
     default:
         break;
     }
     orbit.elements.periastronEpoch = Checked(kPeriastron, periastronText, epoch);
-    orbit.periastronDecimals = periastron.decimals;
 
     const std::string_view eccentricityText = reader.Required(kEccentricity);
     const FieldNumber eccentricity = ReadFieldNumber(kEccentricity, eccentricityText);
@@ -288,11 +352,9 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
                       ": an eccentricity is at least 0 and below 1. "};
     }
     orbit.elements.eccentricity = eccentricity.value;
-    orbit.eccentricityDecimals = eccentricity.decimals;
 
     const FieldNumber omega = ReadFieldNumber(kOmega, reader.Required(kOmega));
     orbit.elements.argumentOfPeriastron = omega.value;
-    orbit.omegaDecimals = omega.decimals;
     // The flag may be cut off with the trailing blanks.
     const std::string omegaFlag = reader.Optional(kOmegaFlag);
     if (!omegaFlag.empty()) {
@@ -305,25 +367,16 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
     orbit.lastObservation = reader.Optional(kLastObservation);
     orbit.grade = reader.Optional(kGrade);
     orbit.reference = reader.Optional(kReference);
+    orbit.position = ReadPosition(reader.Text());
     return orbit;
 }
 
-// A value to `decimals` places with the zeros that end its fraction
-// dropped, and the point with them when nothing is left after it.
-std::string Shown(double value, int decimals) {
-    std::string text = FormatFixed(value, 0, std::clamp(decimals, 0, 15));
-    if (text.find('.') != std::string::npos && text.find('E') == std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return text;
-}
-
-// A value to `digits` significant digits (never fewer than its whole part).
-std::string ShownSignificant(double value, int digits) {
-    if (value == 0.0) return "0";
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
-    return Shown(value, digits - 1 - magnitude);
+// The shortest fixed-point text that reads back to `value`, to the bit.
+std::string RoundTrip(double value) {
+    std::array<char, 512> buffer{};  // the longest double in fixed form has 330 characters
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed);
+    return std::string(buffer.data(), written.ptr);
 }
 
 std::string Lowered(std::string text) {
@@ -346,29 +399,21 @@ std::string SearchForm(std::string_view text) {
 
 ParsedCatalogueLine ParseCatalogueLine(std::string_view line) {
     try {
-        return {ReadOrbit(line), {}};
+        return {ReadOrbit(line), {}, {}};
     } catch (const Refusal& refusal) {
-        return {std::nullopt, {refusal.message}};
+        return {std::nullopt, {refusal.message}, refusal.missing ? refusal.missing : ""};
     }
 }
 
 CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit) {
     const OrbitElements& e = orbit.elements;
-    CatalogueElementTexts texts;
-    texts.period = orbit.periodUnit == 'y' ? Shown(e.period.Value(), orbit.periodDecimals)
-                                           : ShownSignificant(e.period.Value(), orbit.periodDigits);
-    texts.semiMajorAxis = orbit.axisUnit == 'a'
-                              ? Shown(e.semiMajorAxis.Value(), orbit.axisDecimals)
-                              : ShownSignificant(e.semiMajorAxis.Value(), orbit.axisDigits);
-    texts.inclination = Shown(e.inclination.Value(), orbit.inclinationDecimals);
-    texts.ascendingNode = Shown(e.ascendingNode.Value(), orbit.nodeDecimals);
-    int periastronDecimals = orbit.periastronDecimals;
-    if (orbit.periastronUnit == 'd' || orbit.periastronUnit == 'm') periastronDecimals += 3;
-    if (orbit.periastronUnit == 'c') periastronDecimals -= 2;
-    texts.periastron = Shown(e.periastronEpoch.Value(), periastronDecimals);
-    texts.eccentricity = Shown(e.eccentricity.Value(), orbit.eccentricityDecimals);
-    texts.argumentOfPeriastron = Shown(e.argumentOfPeriastron.Value(), orbit.omegaDecimals);
-    return texts;
+    return {RoundTrip(e.period.Value()),
+            RoundTrip(e.semiMajorAxis.Value()),
+            RoundTrip(e.inclination.Value()),
+            RoundTrip(e.ascendingNode.Value()),
+            RoundTrip(e.periastronEpoch.Value()),
+            RoundTrip(e.eccentricity.Value()),
+            RoundTrip(e.argumentOfPeriastron.Value())};
 }
 
 std::string OrbitDesignation(const CatalogueOrbit& orbit) {
@@ -387,28 +432,84 @@ std::string DescribeOrbit(const CatalogueOrbit& orbit) {
     if (!orbit.grade.empty()) add("grade " + orbit.grade);
     add(orbit.reference);
     std::string flags;
-    const auto flag = [&](const char* said) {
+    const auto flag = [&](const std::string& said) {
         flags += flags.empty() ? "" : ", ";
         flags += said;
     };
     if (orbit.nodeFlag == '*') flag("ascending node identified");
     if (orbit.nodeFlag == 'q') flag("node flipped by 180°");
     if (orbit.omegaFlag == 'q') flag("ω flipped by 180°");
+    if (orbit.axisNegative) {
+        flag("a given as " + orbit.axisText + " " +
+             (orbit.axisUnit == 'a'   ? "\""
+              : orbit.axisUnit == 'm' ? "mas"
+              : orbit.axisUnit == 'u' ? "µas"
+                                      : "'") +
+             ", taken as its size with the node turned by 180°");
+    }
     if (!flags.empty()) words += (words.empty() ? "" : "; ") + flags;
     return words;
 }
 
 std::filesystem::path OrbitCatalogueFilePath() { return DataDirectory() / "orb6orbits.txt"; }
 
+bool IsWdsDesignation(std::string_view text) {
+    if (text.size() != 10 || (text[5] != '+' && text[5] != '-')) return false;
+    for (std::size_t k = 0; k < 10; ++k) {
+        if (k != 5 && (text[k] < '0' || text[k] > '9')) return false;
+    }
+    return true;
+}
+
+std::string PassedOverDesignation(const PassedOverLine& line) {
+    std::string words = line.discoverer.empty() ? line.wds : line.discoverer;
+    if (!line.reference.empty()) words += " " + line.reference;
+    return words;
+}
+
 Catalogue ParseCatalogue(std::string_view text) {
     Catalogue catalogue;
+    std::size_t number = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        // A line ends at LF, CR LF or a lone CR (an old Macintosh file).
+        const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n') {
+            ++next;
+        }
+        text.remove_prefix(next);
+        ++number;
+        // Blank lines, and lines that name no pair and are too short for a
+        // period, are passed over here: no refusal is worded for them.
+        const bool namesPair =
+            line.size() >= kWds.last && IsWdsDesignation(line.substr(kWds.first - 1, 10));
+        if (!namesPair && line.size() < kPeriodUnit.last) {
+            ++catalogue.skippedLines;
+            continue;
+        }
         ParsedCatalogueLine parsed = ParseCatalogueLine(line);
         if (parsed.orbit) {
             catalogue.orbits.push_back(std::move(*parsed.orbit));
+            catalogue.lines.emplace_back(line);
+        } else if (namesPair) {
+            const LineReader reader(line);
+            PassedOverLine passed;
+            passed.number = number;
+            passed.wds = reader.Optional(kWds);
+            passed.discoverer = reader.Optional(kDiscoverer);
+            passed.reference = reader.Optional(kReference);
+            passed.grade = reader.Optional(kGrade);
+            passed.incomplete = !parsed.missing.empty();
+            if (passed.incomplete) {
+                passed.reason = parsed.missing + " is missing";
+            } else {
+                std::string_view reason = TrimBlanks(parsed.fault.message);
+                if (!reason.empty() && reason.back() == '.') reason.remove_suffix(1);
+                passed.reason = std::string(reason);
+            }
+            catalogue.passedOver.push_back(std::move(passed));
         } else {
             ++catalogue.skippedLines;
         }
@@ -416,28 +517,25 @@ Catalogue ParseCatalogue(std::string_view text) {
     return catalogue;
 }
 
-const Catalogue& CatalogueFile::Get() {
+const Catalogue* CatalogueFile::TryGet(std::string& why) {
     namespace fs = std::filesystem;
     const fs::path path = OrbitCatalogueFilePath();
-    const auto refuse = [&path](const std::string& problem) {
-        throw InputRefused("The orbit catalogue cannot be read. \n" + path.string() + problem +
-                               "\nSave the catalogue keepers' text version of the orbit "
-                               "catalogue (the Sixth Catalog of Orbits of Visual Binary Stars) "
-                               "under that name.",
-                           "Orbit Catalogue");
-    };
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (fs::exists(status) && !fs::is_regular_file(status)) refuse(" is not a plain file.");
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "it is not a plain file";
+        return nullptr;
+    }
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error && size > kMaxCatalogueBytes) {
-        refuse(" is too large to be the orbit catalogue (over " +
-               std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
-               " MB; the catalogue is about 1 MB).");
+        why = "it is too large to be the orbit catalogue (over " +
+              std::to_string(kMaxCatalogueBytes / (1024 * 1024)) +
+              " MB; the catalogue is about 1 MB)";
+        return nullptr;
     }
     const fs::file_time_type modified = fs::last_write_time(path, error);
     if (catalogue_ && !error && path == path_ && size == size_ && modified == modified_) {
-        return *catalogue_;
+        return &*catalogue_;
     }
     catalogue_.reset();
     std::string bytes;
@@ -445,17 +543,51 @@ const Catalogue& CatalogueFile::Get() {
         bytes = ReadWholeFile(path, kMaxCatalogueBytes);
     } catch (const Fault& fault) {
         if (fault.Kind() != FaultKind::File) throw;
-        if (fault.FileCode() == 2) refuse(" is missing.");
-        if (fault.FileCode() == kDamagedFileFault) refuse(" does not read as the orbit catalogue.");
-        refuse(" cannot be read: " + WithFinalStop(fault.Message()));
+        if (fault.FileCode() == 2) {
+            why = "it is missing";
+        } else if (fault.FileCode() == kDamagedFileFault) {
+            why = "it does not read as the orbit catalogue";
+        } else {
+            why = "it cannot be read: " + fault.Message();
+        }
+        return nullptr;
     }
     Catalogue catalogue = ParseCatalogue(bytes);
-    if (catalogue.orbits.empty()) refuse(" holds no orbit of the catalogue.");
+    if (catalogue.orbits.empty() && catalogue.passedOver.empty()) {
+        why = "it holds no orbit of the catalogue";
+        return nullptr;
+    }
     catalogue_ = std::move(catalogue);
     path_ = path;
     size_ = size;
     modified_ = modified;
-    return *catalogue_;
+    return &*catalogue_;
+}
+
+const Catalogue& CatalogueFile::Get() {
+    std::string why;
+    if (const Catalogue* catalogue = TryGet(why)) return *catalogue;
+    const std::filesystem::path path = OrbitCatalogueFilePath();
+    // The box as it always read: the path, then what is wrong with it
+    // ("it is missing" becomes "PATH is missing.").
+    std::string problem = " " + why.substr(3);
+    if (problem.back() != '.') problem += '.';
+    throw InputRefused("The orbit catalogue cannot be read. \n" + path.string() + problem +
+                           "\nSave the catalogue keepers' text version of the orbit "
+                           "catalogue (the Sixth Catalog of Orbits of Visual Binary Stars) "
+                           "under that name.",
+                       "Orbit Catalogue");
+}
+
+CatalogueFile& SharedCatalogueFile() {
+    static CatalogueFile file;
+    return file;
+}
+
+bool DesignationsHold(std::string_view wds, std::string_view discoverer, std::string_view search) {
+    const std::string wanted = SearchForm(search);
+    return SearchForm(wds).find(wanted) != std::string::npos ||
+           SearchForm(discoverer).find(wanted) != std::string::npos;
 }
 
 std::vector<const CatalogueOrbit*> FindOrbits(const Catalogue& catalogue, std::string_view search,

@@ -6,12 +6,17 @@
 //   (also https://crf.usno.navy.mil/showtxthtml.php?source_path=
 //    %2Fdata_products%2FWDS%2Forb6%2Forb6format.txt)
 // Columns used, counted from 1 (Fortran T positions):
+//    1-9   2I2,F5.2  right ascension for the epoch and equinox 2000, hhmmss.ss
+//   10-18  A1,2I2,F4.1  declination for 2000, sign then ddmmss.s
 //   20-29  A10    WDS designation
 //   31-44  A14    discoverer designation and components
 //   82-92  F11.6  period P, then 93 its unit: m minutes, h hours, d days,
 //                 y years, c centuries
 //  106-114 F9.5   semi-major axis a, then 115 its unit: a seconds of arc,
-//                 m milliarcseconds, M minutes of arc, u microarcseconds
+//                 m milliarcseconds, M minutes of arc, u microarcseconds;
+//                 the keepers compute a negative a algebraically: the
+//                 companion at |a| on the opposite side, its position
+//                 angle turned by 180°
 //  126-133 F8.4   inclination i, degrees
 //  144-151 F8.4   node Ω, degrees, then 152 a flag: '*' the ascending node
 //                 is identified (from radial velocities), 'q' it was
@@ -43,26 +48,25 @@
 
 namespace dscalc {
 
+// The place of a star for the epoch and equinox 2000.
+struct J2000Position {
+    double rightAscension = 0.0;  // hours, 0 <= α < 24
+    double declination = 0.0;     // degrees, -90 <= δ <= 90
+};
+
 // One orbit of the catalogue, its elements in the units the ephemeris
-// takes (years, seconds of arc, degrees, Besselian years).
+// takes (years, seconds of arc, degrees, Besselian years), each converted
+// value carried at full double precision.
 struct CatalogueOrbit {
     std::string wds;         // "16147+3352", blanks trimmed
     std::string discoverer;  // "STF1937AB", as the line holds it, blanks trimmed
     OrbitElements elements;
-    // The digits each element was given to on the line, after the point, so
-    // that a converted value can be shown to the precision the line holds.
-    int periodDecimals = 0;
-    int axisDecimals = 0;
-    int periastronDecimals = 0;
-    // The significant digits of the period and the axis on the line, which
-    // a value converted by a factor keeps; and the decimals of the angles
-    // and of e.
-    int periodDigits = 0;
-    int axisDigits = 0;
-    int inclinationDecimals = 0;
-    int nodeDecimals = 0;
-    int eccentricityDecimals = 0;
-    int omegaDecimals = 0;
+    // The line's J2000 co-ordinates, when its first columns hold them.
+    std::optional<J2000Position> position;
+    // The line gave a negative semi-major axis: the elements hold |a| and
+    // the node turned by 180°, which gives every date the keepers' place.
+    bool axisNegative = false;
+    std::string axisText;       // the axis as the line writes it, e.g. "-4.52000"
     char periodUnit = 'y';      // as on the line: m h d y c
     char axisUnit = 'a';        // a m M u
     char periastronUnit = 'y';  // y d m c
@@ -83,23 +87,25 @@ struct CatalogueLineFault {
 // Reads one line of the text version. Trailing blanks and a CR may be
 // missing or present; columns after the reference are ignored. Refused:
 // a line too short to hold the elements, letters in a number column, a
-// unit code the layout does not list, a period of 0, e outside [0, 1),
-// any value that is not finite.
+// unit code the layout does not list, a period or a semi-major axis that
+// is 0 to the six or five decimals of its field (1e-20, 1.5e-320), e
+// outside [0, 1), any value that is not finite.
 struct ParsedCatalogueLine {
     std::optional<CatalogueOrbit> orbit;
     CatalogueLineFault fault;  // when no orbit
+    // When no orbit because an element's columns are blank, "." or cut off
+    // with the line: which ("the period", "the semi-major axis", ...), the
+    // first in the order of the columns.
+    std::string missing;
 };
 ParsedCatalogueLine ParseCatalogueLine(std::string_view line);
 
 // The seven elements as the element fields take them (years, seconds of
-// arc, degrees, Besselian year), each to the digits the line gave it, with
-// trailing zeros after the point dropped:
-// - a value in the unit the fields take, and i, Ω, e and ω: the line's
-//   decimals;
-// - a period or an axis converted by a factor: the line's significant
-//   digits (15202.476 d is 41.62300 y, shown "41.623");
-// - a time of periastron given as a day number: three more decimals than
-//   the line's, one day being 0.0027 year; in centuries: two fewer.
+// arc, degrees, Besselian year), each the shortest decimal text that reads
+// back to the very double the orbit holds, never in exponent form: a value
+// the line gives in the fields' unit shows as the line writes it (trailing
+// zeros dropped), a converted one with the digits it takes (411.4 d is
+// "1.1263848717178727" y), so that the fields read back give the same rows.
 struct CatalogueElementTexts {
     std::string period;
     std::string semiMajorAxis;
@@ -130,13 +136,37 @@ std::filesystem::path OrbitCatalogueFilePath();
 // refused rather than read.
 inline constexpr std::size_t kMaxCatalogueBytes = 16 * 1024 * 1024;
 
-// Every orbit of a catalogue file's text (header lines, blank lines and
-// lines that are not orbits are skipped and counted).
+// Whether a text is a WDS designation: five digits, a sign, four digits
+// ("16147+3352"), which is how an orbit's line is told from a header.
+bool IsWdsDesignation(std::string_view text);
+
+// A line of a catalogue file that names a pair (its WDS columns hold a
+// designation) but gives no orbit.
+struct PassedOverLine {
+    std::size_t number = 0;  // the line's number in the file, from 1
+    std::string wds, discoverer, reference, grade;
+    // "the period is missing" for incomplete elements, else the reader's
+    // refusal as its box words it.
+    std::string reason;
+    bool incomplete = false;  // an element is blank or "."
+};
+
+// Every orbit of a catalogue file's text, each with its line (without its
+// line end). Lines end at LF, CR LF or a lone CR. Lines that name a pair
+// but give no orbit are kept in `passedOver`; header lines, blank lines
+// and other lines that are not orbits are skipped and counted, blank and
+// short ones without the cost of a refusal.
 struct Catalogue {
     std::vector<CatalogueOrbit> orbits;
+    std::vector<std::string> lines;  // lines[k] is the line of orbits[k]
+    std::vector<PassedOverLine> passedOver;
     std::size_t skippedLines = 0;
 };
 Catalogue ParseCatalogue(std::string_view text);
+
+// "STT 547AB Pop1996b": a passed-over line's discoverer designation (its
+// WDS one when it has none) and reference.
+std::string PassedOverDesignation(const PassedOverLine& line);
 
 // The observer's copy of the catalogue, read whole and parsed when first
 // wanted, and again only when the file's path, size or modification time
@@ -149,6 +179,9 @@ public:
     // caption "Orbit Catalogue") naming the full path and how to get the
     // file.
     const Catalogue& Get();
+    // The same without the box: nothing, with `why` ("it is missing", "it
+    // is not a plain file", ...) when the file does not give a catalogue.
+    const Catalogue* TryGet(std::string& why);
 
 private:
     std::filesystem::path path_;
@@ -156,6 +189,13 @@ private:
     std::filesystem::file_time_type modified_;
     std::optional<Catalogue> catalogue_;
 };
+
+// The one copy every window of the process reads the catalogue through.
+CatalogueFile& SharedCatalogueFile();
+
+// Whether a WDS or a discoverer designation contains `search` (case and
+// blanks ignored), as FindOrbits matches.
+bool DesignationsHold(std::string_view wds, std::string_view discoverer, std::string_view search);
 
 // The orbits whose WDS designation or discoverer designation contains
 // `search` (case and blanks ignored), at most `limit` of them, in file order.

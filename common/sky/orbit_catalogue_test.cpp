@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "common/testing/catalogue_lines.h"
 
 namespace dscalc {
@@ -37,9 +38,10 @@ TEST(ParseCatalogueLine, ReadsEveryColumn) {
     EXPECT_DOUBLE_EQ(orbit.elements.periastronEpoch.Value(), 1934.008);
     EXPECT_DOUBLE_EQ(orbit.elements.eccentricity.Value(), 0.2763);
     EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
-    EXPECT_EQ(orbit.periodDecimals, 6);
-    EXPECT_EQ(orbit.axisDecimals, 5);
-    EXPECT_EQ(orbit.periastronDecimals, 6);
+    ASSERT_TRUE(orbit.position);
+    EXPECT_NEAR(orbit.position->rightAscension, 15 + 23 / 60.0 + 20.0 / 3600.0, 1e-12);
+    EXPECT_NEAR(orbit.position->declination, 30 + 17 / 60.0 + 40.0 / 3600.0, 1e-12);
+    EXPECT_FALSE(orbit.axisNegative);
     EXPECT_EQ(orbit.nodeFlag, '*');
     EXPECT_EQ(orbit.omegaFlag, ' ');
     EXPECT_EQ(orbit.equinox, "2000");
@@ -52,8 +54,8 @@ TEST(ParseCatalogueLine, ReadsEveryColumn) {
 }
 
 // The same orbit in every unit the catalogue lists: each line fills the
-// same elements to the digits it holds, and the element fields show the
-// figures the orbit was given in.
+// same elements, and the texts the element fields are given read back to
+// the very doubles, so that every unit gives the same rows.
 TEST(ParseCatalogueLine, ConvertsEveryUnitToTheSameOrbit) {
     struct Case {
         const char* what;
@@ -94,41 +96,123 @@ TEST(ParseCatalogueLine, ConvertsEveryUnitToTheSameOrbit) {
         EXPECT_EQ(orbit.periastronUnit, c.fields.periastronUnit);
 
         const CatalogueElementTexts texts = ElementTexts(orbit);
-        EXPECT_EQ(texts.period, "41.623");
-        EXPECT_EQ(texts.semiMajorAxis, c.axisText);
+        const OrbitElements& e = orbit.elements;
+        EXPECT_EQ(ParseNumber(texts.period), e.period.Value()) << texts.period;
+        EXPECT_EQ(ParseNumber(texts.semiMajorAxis), e.semiMajorAxis.Value());
+        EXPECT_EQ(ParseNumber(texts.periastron), e.periastronEpoch.Value());
         EXPECT_EQ(texts.inclination, "59.025");
         EXPECT_EQ(texts.ascendingNode, "23.717");
-        EXPECT_EQ(texts.periastron, "1934.008");
         EXPECT_EQ(texts.eccentricity, "0.2763");
         EXPECT_EQ(texts.argumentOfPeriastron, "219.907");
+        if (c.fields.periodUnit == 'y') {
+            EXPECT_EQ(texts.period, "41.623");
+        }
+        if (c.fields.periastronUnit == 'y') {
+            EXPECT_EQ(texts.periastron, "1934.008");
+        }
+        // The same rows to the digit shown, a period and more away.
+        for (const double date : {1900.0, 1980.0, 2009.0, 2050.5}) {
+            const auto position = OrbitPosition(e, date);
+            const auto years = OrbitPosition(Parsed(CatalogueLine()).elements, date);
+            ASSERT_TRUE(position && years);
+            EXPECT_NEAR(position->positionAngle.Value(), years->positionAngle.Value(), 2e-4);
+            EXPECT_NEAR(position->separation.Value(), years->separation.Value(), 2e-4);
+        }
     }
 }
 
-// The digits a converted value is shown to follow the line, not the double.
-TEST(ElementTexts, KeepTheDigitsTheLineHolds) {
+// A converted value keeps its full double: 366 d is not 1 y, 411.4 d not
+// 1.126 y; the text is the shortest that reads back to it, and a value the
+// line gives in the fields' unit shows as the line writes it.
+TEST(ElementTexts, ShowTheWholeValueThatReadsBack) {
     struct Case {
         CatalogueFields fields;
         std::string period, axis, periastron;
     };
     const std::vector<Case> cases = {
-        // 15202.6 d has six significant digits: 41.6233 y.
-        {{.period = "    15202.6", .periodUnit = 'd'}, "41.6233", "0.907", "1934.008"},
+        {{.period = "      366.0", .periodUnit = 'd'}, "1.0020747909785046", "0.907", "1934.008"},
+        {{.period = "      411.4", .periodUnit = 'd'}, "1.1263758716080785", "0.907", "1934.008"},
         {{.period = "     0.4162", .periodUnit = 'c'}, "41.62", "0.907", "1934.008"},
         {{.axis = "     1500", .axisUnit = 'm'}, "41.623", "1.5", "1934.008"},
+        {{.axis = "    20.98", .axisUnit = 'm'}, "41.623", "0.02098", "1934.008"},
+        {{.axis = "     4.52", .axisUnit = 'u'}, "41.623", "0.00000452", "1934.008"},
         {{.axis = "      1.5", .axisUnit = 'M'}, "41.623", "90", "1934.008"},
-        {{.axis = "  0.00000", .axisUnit = 'a'}, "41.623", "0", "1934.008"},
-        // A whole day: three decimals of a year.
-        {{.periastron = "       27441", .periastronUnit = 'd'}, "41.623", "0.907", "1934.007"},
         {{.periastron = "     19.3401", .periastronUnit = 'c'}, "41.623", "0.907", "1934.01"},
         {{.period = "41.623000E0", .axis = "  9.07D-1"}, "41.623", "0.907", "1934.008"},
         {{.period = "        42.", .axis = "     .907"}, "42", "0.907", "1934.008"},
     };
     for (const Case& c : cases) {
-        const CatalogueElementTexts texts = ElementTexts(Parsed(CatalogueLine(c.fields)));
+        const CatalogueOrbit orbit = Parsed(CatalogueLine(c.fields));
+        const CatalogueElementTexts texts = ElementTexts(orbit);
         EXPECT_EQ(texts.period, c.period) << c.fields.period;
         EXPECT_EQ(texts.semiMajorAxis, c.axis) << c.fields.axis;
         EXPECT_EQ(texts.periastron, c.periastron) << c.fields.periastron;
+        EXPECT_EQ(ParseNumber(texts.period), orbit.elements.period.Value());
+        EXPECT_EQ(ParseNumber(texts.semiMajorAxis), orbit.elements.semiMajorAxis.Value());
     }
+    // A day number: the Besselian year it is, to the bit.
+    const CatalogueOrbit days =
+        Parsed(CatalogueLine({.periastron = "       27441", .periastronUnit = 'd'}));
+    EXPECT_EQ(ParseNumber(ElementTexts(days).periastron), days.elements.periastronEpoch.Value());
+}
+
+// The catalogue's one negative semi-major axis is computed as the keepers
+// compute it: |a|, the position angle turned by 180° on every date.
+TEST(ParseCatalogueLine, TakesANegativeAxisAsTheOppositeSide) {
+    const CatalogueOrbit plus = Parsed(CatalogueLine({.axis = "  4.52000", .axisUnit = 'm'}));
+    const CatalogueOrbit minus = Parsed(CatalogueLine({.axis = " -4.52000", .axisUnit = 'm'}));
+    EXPECT_TRUE(minus.axisNegative);
+    EXPECT_EQ(minus.elements.semiMajorAxis.Value(), plus.elements.semiMajorAxis.Value());
+    EXPECT_DOUBLE_EQ(minus.elements.ascendingNode.Value(), 203.717);
+    for (const double date : {1980.0, 2005.0, 2030.0}) {
+        const auto p = OrbitPosition(plus.elements, date);
+        const auto m = OrbitPosition(minus.elements, date);
+        ASSERT_TRUE(p && m);
+        EXPECT_FALSE(m->eclipse);
+        EXPECT_NEAR(std::fmod(m->positionAngle.Value() - p->positionAngle.Value() + 360.0, 360.0),
+                    180.0, 1e-9);
+        EXPECT_DOUBLE_EQ(m->separation.Value(), p->separation.Value());
+    }
+    EXPECT_EQ(DescribeOrbit(minus),
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified, a given "
+              "as -4.52000 mas, taken as its size with the node turned by 180°");
+}
+
+// Real lines of the catalogue, as the file holds them.
+TEST(ParseCatalogueLine, ReadsRealLines) {
+    const CatalogueOrbit gj13 = Parsed(testing::kGj13);
+    EXPECT_EQ(gj13.discoverer, "GJ 13");
+    EXPECT_EQ(gj13.periodUnit, 'd');
+    EXPECT_DOUBLE_EQ(gj13.elements.period.Value(), 411.4 / 365.242198781);
+    EXPECT_DOUBLE_EQ(gj13.elements.semiMajorAxis.Value(), 0.02098);
+    EXPECT_EQ(gj13.equinox, "");
+    EXPECT_EQ(gj13.grade, "9");
+    EXPECT_EQ(gj13.reference, "Jnc2005");
+    ASSERT_TRUE(gj13.position);
+    EXPECT_NEAR(gj13.position->declination, -(52 + 39 / 60.0 + 5.7 / 3600.0), 1e-12);
+    // The keepers' ephemeris for 2009.0: 74.3°, 0.004".
+    const auto at2009 = OrbitPosition(gj13.elements, 2009.0);
+    ASSERT_TRUE(at2009);
+    EXPECT_NEAR(at2009->positionAngle.Value(), 74.239, 0.001);
+    EXPECT_NEAR(at2009->separation.Value(), 0.004, 0.0005);
+
+    const CatalogueOrbit pop = Parsed(testing::kStt547Pop1996b);
+    const CatalogueOrbit kiy = Parsed(testing::kStt547Kiy2001);
+    EXPECT_EQ(pop.discoverer, kiy.discoverer);
+    EXPECT_EQ(pop.reference, "Pop1996b");
+    EXPECT_EQ(kiy.reference, "Kiy2001");
+    EXPECT_EQ(pop.equinox, "2000");
+    EXPECT_EQ(kiy.equinox, "");
+
+    const CatalogueOrbit gnt1 = Parsed(testing::kGnt1);
+    EXPECT_DOUBLE_EQ(gnt1.elements.semiMajorAxis.Value(), 2.9275);
+    EXPECT_DOUBLE_EQ(Parsed(testing::kRhoCrB).elements.semiMajorAxis.Value(), 0.00166);
+    EXPECT_DOUBLE_EQ(Parsed(testing::kZetTrA).elements.period.Value(), 12.9 / 365.242198781);
+
+    const ParsedCatalogueLine skw = ParseCatalogueLine(testing::kSkw1Incomplete);
+    EXPECT_FALSE(skw.orbit);
+    EXPECT_EQ(skw.missing, "the time of periastron");
+    EXPECT_EQ(ParseCatalogueLine(testing::kCou66Incomplete).missing, "the node");
 }
 
 TEST(ParseCatalogueLine, TakesLineEndsAndCutTrailingBlanks) {
@@ -207,7 +291,20 @@ TEST(ParseCatalogueLine, RefusesWhatIsNotAnOrbitNamingTheColumns) {
         {with(82, "          ."),
          "Columns 82-92 (the period) are blank: the line gives no period. "},
         {with(82, "   0.000000"),
-         "Columns 82-92 (the period) hold '0.000000': a period of 0 gives no orbit. "},
+         "Columns 82-92 (the period) hold '0.000000', which is 0 to the field's 6 decimals: a "
+         "period of 0 gives no orbit. "},
+        {with(82, "      1e-20"),
+         "Columns 82-92 (the period) hold '1e-20', which is 0 to the field's 6 decimals: a "
+         "period of 0 gives no orbit. "},
+        {with(82, "   1.5e-320"),
+         "Columns 82-92 (the period) hold '1.5e-320', which is 0 to the field's 6 decimals: a "
+         "period of 0 gives no orbit. "},
+        {with(106, "  0.00000"),
+         "Columns 106-114 (the semi-major axis) hold '0.00000', which is 0 to the field's 5 "
+         "decimals: a semi-major axis of 0 gives no orbit. "},
+        {with(106, "-0.000001"),
+         "Columns 106-114 (the semi-major axis) hold '-0.000001', which is 0 to the field's 5 "
+         "decimals: a semi-major axis of 0 gives no orbit. "},
         {with(93, "x"),
          "Column 93 (the period's unit) holds 'x': the catalogue's units are m, h, d, y and c. "},
         {with(93, " "),
@@ -258,6 +355,73 @@ TEST(ParseCatalogue, SkipsAndCountsWhatIsNotAnOrbit) {
     EXPECT_DOUBLE_EQ(catalogue.orbits[1].elements.period.Value(), 41.623);
 
     EXPECT_TRUE(ParseCatalogue("").orbits.empty());
+}
+
+// Lines end at LF, CR LF or a lone CR; each orbit keeps its line.
+TEST(ParseCatalogue, TakesEveryLineEnd) {
+    const std::string first = testing::kGj13;
+    const std::string second = testing::kStt547Pop1996b;
+    const std::string third = testing::kZetTrA;
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const Catalogue catalogue = ParseCatalogue(first + end + second + end + end + third + end);
+        ASSERT_EQ(catalogue.orbits.size(), 3u) << end;
+        EXPECT_EQ(catalogue.lines[1], second);
+        EXPECT_EQ(catalogue.orbits[2].discoverer, "zet TrA");
+        EXPECT_EQ(catalogue.skippedLines, 1u);
+    }
+}
+
+// A line that names a pair but gives no orbit is kept with its number and
+// why, never dropped without a word; a header is not such a line.
+TEST(ParseCatalogue, KeepsThePairsLinesWithoutAnOrbit) {
+    std::string refused = CatalogueLine();
+    PutAt(refused, 82, "       l2.5");
+    const std::string text = "Sixth Catalog of Orbits of Visual Binary Stars: Orbits\n" +
+                             std::string(testing::kSkw1Incomplete) + "\n" + testing::kGj13 + "\n" +
+                             testing::kCou66Incomplete + "\n" + refused + "\n";
+    const Catalogue catalogue = ParseCatalogue(text);
+    ASSERT_EQ(catalogue.orbits.size(), 1u);
+    EXPECT_EQ(catalogue.skippedLines, 1u);
+    ASSERT_EQ(catalogue.passedOver.size(), 3u);
+    const PassedOverLine& skw = catalogue.passedOver[0];
+    EXPECT_EQ(skw.number, 2u);
+    EXPECT_TRUE(skw.incomplete);
+    EXPECT_EQ(skw.reason, "the time of periastron is missing");
+    EXPECT_EQ(PassedOverDesignation(skw), "SKW   1Aa,Ab SKW2005");
+    EXPECT_EQ(skw.grade, "5");
+    EXPECT_EQ(catalogue.passedOver[1].reason, "the node is missing");
+    EXPECT_EQ(catalogue.passedOver[1].number, 4u);
+    EXPECT_FALSE(catalogue.passedOver[2].incomplete);
+    EXPECT_EQ(catalogue.passedOver[2].reason,
+              "Columns 82-92 (the period) hold 'l2.5', which is not a number");
+}
+
+// Every element blank or "." in turn, and the line cut short: each is an
+// incomplete line naming the element.
+TEST(ParseCatalogue, NamesEachMissingElement) {
+    const struct {
+        std::size_t column;
+        std::string blank;
+        const char* missing;
+    } cases[] = {
+        {82, "          .", "the period"},
+        {106, "        .", "the semi-major axis"},
+        {126, "       .", "the inclination"},
+        {144, "        ", "the node"},
+        {163, "           .", "the time of periastron"},
+        {188, "       .", "the eccentricity"},
+        {206, "        ", "the argument of periastron"},
+    };
+    for (const auto& c : cases) {
+        std::string line = CatalogueLine();
+        PutAt(line, c.column, c.blank);
+        const Catalogue catalogue = ParseCatalogue(line);
+        ASSERT_EQ(catalogue.passedOver.size(), 1u) << c.missing;
+        EXPECT_EQ(catalogue.passedOver[0].reason, std::string(c.missing) + " is missing");
+    }
+    const Catalogue cut = ParseCatalogue(CatalogueLine().substr(0, 100));
+    ASSERT_EQ(cut.passedOver.size(), 1u);
+    EXPECT_EQ(cut.passedOver[0].reason, "the semi-major axis is missing");
 }
 
 TEST(FindOrbits, MatchesEitherDesignationIgnoringCaseAndBlanks) {

@@ -153,7 +153,21 @@ TEST(OrbitPosition, EclipseBelowTheThreshold) {
     EXPECT_TRUE(OrbitPosition(el, 1980.0)->eclipse);
     el.semiMajorAxis = -1.0;
     EXPECT_TRUE(OrbitPosition(el, 1980.0)->eclipse);
-    EXPECT_DOUBLE_EQ(kEclipseSeparation, std::sqrt(3e-8));
+    // The threshold is relative: an orbit of 0.1 mas or of 1 µas gives its
+    // places, at the same angle as the same orbit a million times larger.
+    for (const double a : {1e-4, 1e-6}) {
+        el.semiMajorAxis = a;
+        const auto small = OrbitPosition(el, 1980.0);
+        el.semiMajorAxis = a * 1e6;
+        const auto large = OrbitPosition(el, 1980.0);
+        ASSERT_TRUE(small && large);
+        EXPECT_FALSE(small->eclipse);
+        EXPECT_DOUBLE_EQ(small->positionAngle.Value(), large->positionAngle.Value());
+        EXPECT_NEAR(small->separation.Value() * 1e6, large->separation.Value(), 1e-9);
+    }
+    // Edge on, through the line of sight: 0 but for rounding.
+    const OrbitElements edgeOn{10.0, 1e-4, 90.0, 0.0, 2025.0, 0.0, 90.0};
+    EXPECT_TRUE(OrbitPosition(edgeOn, 2025.0)->eclipse);
 }
 
 }  // namespace
