@@ -11,7 +11,7 @@
 #include "common/calendar.h"
 #include "common/faults.h"
 #include "common/numbers.h"
-#include "common/sky/precession.h"
+#include "common/sky/orbit_of_date.h"
 #include "common/timescales.h"
 
 namespace dscalc {
@@ -156,21 +156,14 @@ double SplitLimit(double aperture, std::optional<double> deltaMagnitude) {
 std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const Equatorial& j2000,
                                              double besselianDate) {
     try {
+        // The orbit line's own J2000 place, as dscalc ephemeris takes it;
+        // the summary catalogue's where the orbit line gives none.
+        OrbitFrame frame = FrameOf(orbit);
+        if (!frame.position) frame.position = J2000Position{j2000.rightAscension, j2000.declination};
         const std::optional<ApparentPosition> position =
-            OrbitPosition(orbit.elements, Real(besselianDate));
+            OrbitPositionOfDate(orbit.elements, frame, Real(besselianDate));
         if (!position || position->eclipse) return std::nullopt;
-        OrbitPrediction prediction{position->positionAngle.Value(), position->separation.Value()};
-        // The node is given for the equinox the catalogue names; without one
-        // it is taken as of the date of the orbit's measures, left as it is.
-        const std::optional<double> equinox = ParseNumber(orbit.equinox);
-        if (!orbit.equinox.empty() && equinox) {
-            prediction.positionAngle =
-                PrecessPositionAngle(Real(j2000.rightAscension * 15.0 * kDegree),
-                                     Real(j2000.declination * kDegree), Real(0),
-                                     position->positionAngle, Real(*equinox), Real(besselianDate))
-                    .Value();
-        }
-        return prediction;
+        return OrbitPrediction{position->positionAngle.Value(), position->separation.Value()};
     } catch (const Fault&) {
         return std::nullopt;
     }
