@@ -63,6 +63,7 @@ std::string TopHelp() {
         entry(name, calculation.summary + " (" + calculation.program + ")");
     }
     entry("log export", "the measures log's exports (measurelog)");
+    entry("log add", "measures of a CSV file added to the measures log");
     help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";

@@ -83,9 +83,13 @@ public:
 
     // The log's measures of the pair against the orbit: a row per measure,
     // worked out afresh from the log each time the elements are used.
-    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
-    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}};
-    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings()};
+    ui::GroupBox grpOC{
+        *this,
+        " Measures against the Orbit ",
+        {8, 537, 856, 124},
+        {.color = ui::TextColor::Blue, .growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
+    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}, {.growX = ui::Grow::Stretch}};
+    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings(), {.growX = ui::Grow::Stretch}};
     static std::vector<std::string> MeasuresHeadings();
     // The listed measures and the orbit's places at their epochs, on the
     // sky, with the epochs as logged: what the plot draws of them.
@@ -105,8 +109,10 @@ public:
     ui::Edit edtStep{grpSpan, {272, 23, 56, 21}};
     ui::Label lblStepUnits{grpSpan, "years", {332, 25, 40, 17}};
     ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 21, 88, 25}, [this] { Tabulate(); }};
-    ui::Plot pltOrbit{*this, {385, 132, 471, 397}};
-    ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
+    ui::Plot pltOrbit{
+        *this, {385, 132, 471, 397}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
+    ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); },
+                              true,  ui::Menu::File};
 
 private:
     // The tooltip of every input field: its unit and format.

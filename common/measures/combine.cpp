@@ -1,11 +1,13 @@
 #include "combine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
 
 #include "common/angles.h"
+#include "common/faults.h"
 #include "common/numbers.h"
 
 namespace dscalc::measures {
@@ -14,6 +16,12 @@ namespace {
 
 double Value(const Row& row, Column column) {
     return ParseNumber(row[IndexOf(column)]).value_or(0.0);
+}
+
+std::optional<double> Given(const Row& row, Column column) {
+    const std::string& text = row[IndexOf(column)];
+    if (text.empty()) return std::nullopt;
+    return ParseNumber(text);
 }
 
 double SampleSpread(const std::vector<double>& deviations) {
@@ -46,6 +54,8 @@ PairMean CombineRows(const std::vector<Row>& rows) {
     double epochs = 0.0, seps = 0.0, east = 0.0, north = 0.0;
     std::set<std::string> dates;
     mean.aperture = rows.front()[IndexOf(Column::Aperture)];
+    mean.method = rows.front()[IndexOf(Column::Method)];
+    mean.observer = rows.front()[IndexOf(Column::Observer)];
     for (const Row& row : rows) {
         if (mean.wds.empty()) mean.wds = row[IndexOf(Column::Wds)];
         if (mean.discoverer.empty()) mean.discoverer = row[IndexOf(Column::Discoverer)];
@@ -55,12 +65,17 @@ PairMean CombineRows(const std::vector<Row>& rows) {
         east += std::sin(theta);
         north += std::cos(theta);
         const std::string& date = row[IndexOf(Column::UtDate)];
-        if (date.empty()) {
+        if (const std::string& nights = row[IndexOf(Column::Nights)]; !nights.empty()) {
+            // A mean of several nights already (an imported measure).
+            mean.nights += std::stoi(nights);
+        } else if (date.empty()) {
             ++mean.nights;
         } else if (dates.insert(date).second) {
             ++mean.nights;
         }
         if (row[IndexOf(Column::Aperture)] != mean.aperture) mean.aperture.clear();
+        if (row[IndexOf(Column::Method)] != mean.method) mean.method.clear();
+        if (row[IndexOf(Column::Observer)] != mean.observer) mean.observer.clear();
         const std::string& note = row[IndexOf(Column::Notes)];
         if (!note.empty()) mean.notes += (mean.notes.empty() ? "" : "; ") + note;
     }
@@ -80,22 +95,60 @@ PairMean CombineRows(const std::vector<Row>& rows) {
     }
     mean.positionAngleSpread = SampleSpread(paDeviations);
     mean.separationSpread = SampleSpread(sepDeviations);
+    if (rows.size() > 1) {
+        mean.positionAngleSd = mean.positionAngleSpread;
+        mean.separationSd = mean.separationSpread;
+    } else {
+        mean.positionAngleSd = Given(rows.front(), Column::PositionAngleSd);
+        mean.separationSd = Given(rows.front(), Column::SeparationSd);
+    }
     return mean;
 }
 
-std::vector<PairMean> CombineByPair(const std::vector<Row>& rows) {
+std::vector<PairMean> CombineByPair(const std::vector<Row>& rows, double withinYears) {
     std::vector<std::string> order;
     std::map<std::string, std::vector<Row>> groups;
     for (const Row& row : rows) {
-        const std::string key = PairKey(row);
+        // Measures of different methods are different series for the
+        // catalogue, never averaged together.
+        const std::string key = PairKey(row) + '\n' + row[IndexOf(Column::Method)];
         auto [it, added] = groups.try_emplace(key);
         if (added) order.push_back(key);
         it->second.push_back(row);
     }
     std::vector<PairMean> means;
     means.reserve(order.size());
-    for (const std::string& key : order) means.push_back(CombineRows(groups[key]));
+    // A hair over the span, so that nights typed exactly a span apart (at
+    // four decimals of a year) are still one span.
+    const double reach = withinYears + 1e-9;
+    for (const std::string& key : order) {
+        std::vector<Row>& group = groups[key];
+        std::stable_sort(group.begin(), group.end(), [](const Row& a, const Row& b) {
+            return Value(a, Column::Epoch) < Value(b, Column::Epoch);
+        });
+        std::size_t start = 0;
+        while (start < group.size()) {
+            const double first = Value(group[start], Column::Epoch);
+            std::size_t end = start + 1;
+            while (end < group.size() && Value(group[end], Column::Epoch) - first <= reach) ++end;
+            means.push_back(
+                CombineRows(std::vector<Row>(group.begin() + static_cast<std::ptrdiff_t>(start),
+                                             group.begin() + static_cast<std::ptrdiff_t>(end))));
+            start = end;
+        }
+    }
     return means;
+}
+
+double ReadSpanYears(const std::string& typed) {
+    const double years = ReadNumber(typed);
+    if (!(years > 0) || years > 1e6) {
+        throw InputRefused(
+            "Nights are combined within a span of more than 0 years: type, say, 1 for nights "
+            "within a year of each other. ",
+            "Input Error");
+    }
+    return years;
 }
 
 }  // namespace dscalc::measures
