@@ -191,6 +191,8 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
                 within = measures::ReadSpanYears(*options.Value("within"));
             } catch (const InputRefused& refusal) {
                 wrong = "--within: " + OneLine(refusal.Text());
+            } catch (const Fault& fault) {
+                wrong = "--within: " + OneLine(WithFinalStop(fault.Message()));
             }
         }
     }

@@ -193,6 +193,10 @@ void TfrmMeasureLog::ShowCombined() {
         // Shown once the span reads; Export says why it does not.
         tblCombined.SetRows({});
         return;
+    } catch (const Fault&) {
+        // A span beyond the range of a number ("1e400"): as above.
+        tblCombined.SetRows({});
+        return;
     }
     for (const measures::PairMean& mean : measures::CombineByPair(rows, span)) {
         const bool several = mean.rows > 1;

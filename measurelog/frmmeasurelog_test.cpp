@@ -123,6 +123,8 @@ TEST_F(MeasureLog, TheRowsOfOnePairCombineWithTheirPositionAnglesAsDirections) {
     EXPECT_EQ(form.tblCombined.RowCount(), 2u);
     form.edtWithin.Type("x");
     EXPECT_EQ(form.tblCombined.RowCount(), 0u);
+    form.edtWithin.Type("1e400");
+    EXPECT_EQ(form.tblCombined.RowCount(), 0u);
     form.edtWithin.Type("1");
     EXPECT_EQ(form.tblCombined.RowCount(), 1u);
 }

@@ -1059,7 +1059,10 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 4);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setSectionsClickable(true);
-    view->horizontalHeader()->setSortIndicatorShown(true);
+    // The arrow shows only while the rows are sorted: shown always, it
+    // takes its room in every heading's width, some twenty pixels a column
+    // (a long log's O-C columns went off a 1600-pixel window for it).
+    view->horizontalHeader()->setSortIndicatorShown(false);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->horizontalHeader()->setHighlightSections(false);
     // Columns as wide as their headings and their first rows need: a look
@@ -1111,6 +1114,7 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
         *syncing = true;
         if (model->Refresh()) view->resizeColumnsToContents();
         *syncing = false;
+        view->horizontalHeader()->setSortIndicatorShown(table.SortColumn() >= 0);
         view->horizontalHeader()->setSortIndicator(
             table.SortColumn(), table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
         showSelection();

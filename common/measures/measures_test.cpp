@@ -614,6 +614,14 @@ TEST(Exports, TheLatexTableCompiles) {
     lines[0].notes = std::string(
         "bell \x01 del \x7f \u03a3 \u03b1\u03b2 \u00f0 \u00fe \u014b "
         "\u661f \xff < > | \u00e9\u00f8\u0142");
+    // Every letter of Latin-1 and Latin Extended-A, each as UTF-8.
+    ExportLine latin = lines[1];
+    latin.notes.clear();
+    for (unsigned c = 0xA0; c <= 0x17F; ++c) {
+        latin.notes += static_cast<char>(0xC0 | (c >> 6));
+        latin.notes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    lines.push_back(latin);
     std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\begin{document}\n"
                                         << JournalLatex(lines) << "\\end{document}\n";
     const std::string command = "cd '" + folder.string() + "' && " + DSCALC_PDFLATEX +
