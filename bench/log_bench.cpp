@@ -184,8 +184,8 @@ void BM_UndoDeletion(benchmark::State& state) {
     LogFolder folder;
     NoBoxes boxes;
     TfrmMeasureLog form;
-    std::vector<std::size_t> all(form.tblLog.RowCount() - 1);
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i + 1;
+    std::vector<std::size_t> all;
+    for (std::size_t i = 1; i < form.tblLog.RowCount(); ++i) all.push_back(i);
     for (auto _ : state) {
         state.PauseTiming();
         form.tblLog.Select(all);

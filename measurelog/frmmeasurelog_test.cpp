@@ -535,6 +535,42 @@ TEST_F(MeasureLog, RowsOfAPairWithAnAttachedOrbitShowTheirOC) {
     EXPECT_NE(LogBytes(), logBefore);
 }
 
+// A spreadsheet of a few hundred measures of a few dozen pairs goes in with
+// the mapping its header suggests, and the rows of the pair with an orbit
+// show their O-C at once.
+TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
+    testing::WriteFileBytes(measures::AttachedOrbitsFilePath(), testing::CatalogueLine() + "\n");
+    TfrmMeasureLog form;
+    std::string sheet = "Name,Date,PA,Sep,PA err,Sep err\n";
+    for (int i = 0; i < 300; ++i) {
+        const int pair = i % 30;
+        sheet += (pair == 0 ? std::string("TST 41 AB") : "STF " + std::to_string(1000 + pair)) +
+                 "," + std::to_string(1990 + i / 30) + ".5," + std::to_string(i % 360) + ".0,1.5" +
+                 ",0.3,0.02\n";
+    }
+    sheet += "TST 41 AB,2026.3,8.2,0.81,,\n";
+    const fs::path file = home.Root() / "sheet.csv";
+    testing::WriteFileBytes(file, sheet);
+    std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
+                                        "", "", "", "", "", "", ""};
+    dialogs.OpenFile("Import Measures", file.string())
+        .Fields("Import Measures: Columns", guessed, guessed);
+    const std::string preview =
+        "Columns: Discoverer <- 'Name' (column 1); Epoch <- 'Date' (column 2); PA <- 'PA' "
+        "(column 3); PA s.d. <- 'PA err' (column 5); Sep <- 'Sep' (column 4); Sep s.d. <- 'Sep "
+        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused.";
+    dialogs.Fields("Import Measures: Add?", {preview}, {preview});
+    form.btnImport.Click();
+    dialogs.ExpectDone();
+    ASSERT_EQ(form.tblLog.RowCount(), 301u);
+    EXPECT_EQ(measures::ReadLog().size(), 301u);
+    EXPECT_EQ(OrbitCells(form, 300),
+              (std::vector<std::string>{"7.031", "0.834", "1.169", "-0.024", ""}));
+    std::size_t withOC = 0;
+    for (std::size_t row = 0; row < 301; ++row) withOC += !OrbitCells(form, row)[2].empty();
+    EXPECT_EQ(withOC, 11u);  // the orbit's pair's rows, and no other's
+}
+
 TEST_F(MeasureLog, AnOrbitIsAttachedToTheSelectedPairAndDetached) {
     WriteLog(FourRows());
     const std::string logBefore = LogBytes();
