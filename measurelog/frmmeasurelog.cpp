@@ -184,7 +184,14 @@ std::vector<measures::Row> TfrmMeasureLog::SelectedRows() const {
 double TfrmMeasureLog::SpanYears() const { return measures::ReadSpanYears(edtWithin.Text()); }
 
 void TfrmMeasureLog::ShowCombined() {
-    const std::vector<measures::Row> rows = SelectedRows();
+    // The selected rows where they are, in the order shown: a selection of
+    // a whole long log is not copied for this.
+    std::vector<const measures::Row*> rows;
+    const std::vector<std::size_t>& selected = tblLog.Selection();
+    for (std::size_t index : tblLog.Order()) {
+        if (index < rows_.size() && std::binary_search(selected.begin(), selected.end(), index))
+            rows.push_back(&rows_[index]);
+    }
     std::vector<ui::Table::Cells> lines;
     double span = measures::kDefaultSpanYears;
     try {

@@ -46,17 +46,23 @@ std::string PairKey(const Row& row) {
     return key.empty() ? "WDS " + row[IndexOf(Column::Wds)] : key;
 }
 
-PairMean CombineRows(const std::vector<Row>& rows) {
+namespace {
+
+// The mean of rows held elsewhere: grouping a long log by pair and span
+// copies no row.
+PairMean CombinePointers(const std::vector<const Row*>& rows) {
     PairMean mean;
     if (rows.empty()) return mean;
     mean.rows = static_cast<int>(rows.size());
     const double n = static_cast<double>(rows.size());
     double epochs = 0.0, seps = 0.0, east = 0.0, north = 0.0;
     std::set<std::string> dates;
-    mean.aperture = rows.front()[IndexOf(Column::Aperture)];
-    mean.method = rows.front()[IndexOf(Column::Method)];
-    mean.observer = rows.front()[IndexOf(Column::Observer)];
-    for (const Row& row : rows) {
+    const Row& first = *rows.front();
+    mean.aperture = first[IndexOf(Column::Aperture)];
+    mean.method = first[IndexOf(Column::Method)];
+    mean.observer = first[IndexOf(Column::Observer)];
+    for (const Row* each : rows) {
+        const Row& row = *each;
         if (mean.wds.empty()) mean.wds = row[IndexOf(Column::Wds)];
         if (mean.discoverer.empty()) mean.discoverer = row[IndexOf(Column::Discoverer)];
         epochs += Value(row, Column::Epoch);
@@ -84,11 +90,12 @@ PairMean CombineRows(const std::vector<Row>& rows) {
     // Directions that cancel (0 and 180) have no mean direction; the first
     // row's stands for it.
     const double direction = (std::hypot(east, north) < 1e-12 * n)
-                                 ? Value(rows.front(), Column::PositionAngle)
+                                 ? Value(first, Column::PositionAngle)
                                  : std::atan2(east, north) * 180.0 / kPi;
     mean.positionAngle = ReduceDegrees(Real(direction)).Value();
     std::vector<double> paDeviations, sepDeviations;
-    for (const Row& row : rows) {
+    for (const Row* each : rows) {
+        const Row& row = *each;
         paDeviations.push_back(
             WithinHalfTurn(Real(Value(row, Column::PositionAngle) - mean.positionAngle)).Value());
         sepDeviations.push_back(Value(row, Column::Separation) - mean.separation);
@@ -99,41 +106,60 @@ PairMean CombineRows(const std::vector<Row>& rows) {
         mean.positionAngleSd = mean.positionAngleSpread;
         mean.separationSd = mean.separationSpread;
     } else {
-        mean.positionAngleSd = Given(rows.front(), Column::PositionAngleSd);
-        mean.separationSd = Given(rows.front(), Column::SeparationSd);
+        mean.positionAngleSd = Given(first, Column::PositionAngleSd);
+        mean.separationSd = Given(first, Column::SeparationSd);
     }
     return mean;
 }
 
+}  // namespace
+
+PairMean CombineRows(const std::vector<Row>& rows) {
+    std::vector<const Row*> pointers;
+    pointers.reserve(rows.size());
+    for (const Row& row : rows) pointers.push_back(&row);
+    return CombinePointers(pointers);
+}
+
 std::vector<PairMean> CombineByPair(const std::vector<Row>& rows, double withinYears) {
+    std::vector<const Row*> pointers;
+    pointers.reserve(rows.size());
+    for (const Row& row : rows) pointers.push_back(&row);
+    return CombineByPair(pointers, withinYears);
+}
+
+std::vector<PairMean> CombineByPair(const std::vector<const Row*>& rows, double withinYears) {
+    // Each pair's rows with their epochs, read once.
+    using Dated = std::pair<double, const Row*>;
     std::vector<std::string> order;
-    std::map<std::string, std::vector<Row>> groups;
-    for (const Row& row : rows) {
+    std::map<std::string, std::vector<Dated>> groups;
+    for (const Row* each : rows) {
+        const Row& row = *each;
         // Measures of different methods are different series for the
         // catalogue, never averaged together.
         const std::string key = PairKey(row) + '\n' + row[IndexOf(Column::Method)];
         auto [it, added] = groups.try_emplace(key);
         if (added) order.push_back(key);
-        it->second.push_back(row);
+        it->second.emplace_back(Value(row, Column::Epoch), &row);
     }
     std::vector<PairMean> means;
     means.reserve(order.size());
     // A hair over the span, so that nights typed exactly a span apart (at
     // four decimals of a year) are still one span.
     const double reach = withinYears + 1e-9;
+    std::vector<const Row*> span;
     for (const std::string& key : order) {
-        std::vector<Row>& group = groups[key];
-        std::stable_sort(group.begin(), group.end(), [](const Row& a, const Row& b) {
-            return Value(a, Column::Epoch) < Value(b, Column::Epoch);
-        });
+        std::vector<Dated>& group = groups[key];
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Dated& a, const Dated& b) { return a.first < b.first; });
         std::size_t start = 0;
         while (start < group.size()) {
-            const double first = Value(group[start], Column::Epoch);
-            std::size_t end = start + 1;
-            while (end < group.size() && Value(group[end], Column::Epoch) - first <= reach) ++end;
-            means.push_back(
-                CombineRows(std::vector<Row>(group.begin() + static_cast<std::ptrdiff_t>(start),
-                                             group.begin() + static_cast<std::ptrdiff_t>(end))));
+            const double first = group[start].first;
+            span.clear();
+            std::size_t end = start;
+            for (; end < group.size() && group[end].first - first <= reach; ++end)
+                span.push_back(group[end].second);
+            means.push_back(CombinePointers(span));
             start = end;
         }
     }

@@ -61,6 +61,8 @@ inline constexpr double kDefaultSpanYears = 1.0;
 // 2026.30 within a year: three lines, the first of two nights.)
 std::vector<PairMean> CombineByPair(const std::vector<Row>& rows,
                                     double withinYears = kDefaultSpanYears);
+// The same for rows held elsewhere (the rows a window shows selected).
+std::vector<PairMean> CombineByPair(const std::vector<const Row*>& rows, double withinYears);
 
 // The text of a span typed in a field or an option: years, more than 0.
 // Refuses anything else with the calculators' boxes (caption "Input Error").
