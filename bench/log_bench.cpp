@@ -177,6 +177,27 @@ void BM_EditCell(benchmark::State& state) {
 }
 BENCHMARK(BM_EditCell)->Unit(benchmark::kMillisecond);
 
+// Every row but one of the log deleted, then the deletion taken back: the
+// undo alone is timed (the rows merged back at their places, the log
+// rewritten whole, the table shown again).
+void BM_UndoDeletion(benchmark::State& state) {
+    LogFolder folder;
+    NoBoxes boxes;
+    TfrmMeasureLog form;
+    std::vector<std::size_t> all;
+    for (std::size_t i = 1; i < form.tblLog.RowCount(); ++i) all.push_back(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.tblLog.Select(all);
+        form.btnDelete.Click();
+        state.ResumeTiming();
+        form.btnUndo.Click();
+    }
+    if (boxes.box) state.SkipWithError(boxes.box->c_str());
+    if (form.tblLog.RowCount() != Rows().size()) state.SkipWithError("rows not restored");
+}
+BENCHMARK(BM_UndoDeletion)->Unit(benchmark::kMillisecond);
+
 // The exports of the whole log: its nights combined per pair (1000 lines),
 // or every row on its own (100 000 lines).
 void BM_Export(benchmark::State& state) {

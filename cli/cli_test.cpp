@@ -459,7 +459,16 @@ TEST_F(CommandLine, UsageErrorsHelpAndVersion) {
         {{"ephemeris", "--orbits", "x", "--period", "1"},
          kUsage,
          "dscalc ephemeris: --period and --orbits exclude"},
-        {{"log"}, kUsage, "dscalc log: the only command is export"},
+        {{"log"}, kUsage, "dscalc log: the commands are export and add"},
+        {{"log", "export", "--within", "2"}, kUsage, "dscalc log export: --within is the span"},
+        {{"log", "export", "--combine", "--within", "0"},
+         kUsage,
+         "dscalc log export: --within: Nights are combined within a span of more than 0"},
+        {{"log", "export", "--combine", "--within", "1e400"},
+         kUsage,
+         "dscalc log export: --within: Floating point overflow"},
+        {{"log", "add"}, kUsage, "dscalc log add: the file of measures is missing"},
+        {{"log", "add", "a.csv", "b.csv"}, kUsage, "dscalc log add: one file of measures"},
         {{"log", "export", "--format", "pdf"}, kUsage, "dscalc log export: --format is"},
         {{"log", "export", "--format", "catalogue"},
          kUsage,
@@ -874,6 +883,55 @@ TEST_F(CommandLine, LogExportOfAPairOrAll) {
     std::filesystem::remove(measures::LogFilePath());
     ran = RunCli({"log", "export"});
     EXPECT_EQ(ran.err, "dscalc log export: The log holds no measures yet.\n");
+}
+
+// A pair measured over 18 years is a line for each span of nights.
+TEST_F(CommandLine, LogExportCombinesWithinASpan) {
+    std::vector<measures::Row> rows;
+    for (const char* epoch : {"2008.5000", "2009.2000", "2019.4000", "2026.3000"}) {
+        measures::Row row{};
+        row[measures::IndexOf(measures::Column::Discoverer)] = "STF 2272 AB";
+        row[measures::IndexOf(measures::Column::Epoch)] = epoch;
+        row[measures::IndexOf(measures::Column::Method)] = "filar micrometer";
+        rows.push_back(row);
+    }
+    WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
+    Ran ran = RunCli({"log", "export", "--combine"});
+    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(rows, 1.0)));
+    EXPECT_EQ(measures::CombineByPair(rows, 1.0).size(), 3u);
+    ran = RunCli({"log", "export", "--combine", "--within", "20"});
+    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(rows, 20.0)));
+    EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+}
+
+TEST_F(CommandLine, LogAddShowsWhatItWillAddThenAddsItInOneWrite) {
+    const std::filesystem::path file = home.Root() / "mine.csv";
+    WriteFileBytes(file,
+                   "Star,Epoch,Theta,Rho\n"
+                   "STF 2272 AB,2012.5,120.3,5.55\n"
+                   "STF 2272 AB,2013.5,abc,5.6\n");
+    Ran ran = RunCli({"log", "add", file.string()});
+    EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_EQ(ran.out,
+              "Columns: Discoverer <- 'Star' (column 1); Epoch <- 'Epoch' (column 2); PA <- "
+              "'Theta' (column 3); Sep <- 'Rho' (column 4).\n"
+              "1 measure of 1 pair to add; 1 line refused:\n"
+              "line 3: PA: 'abc' is not a valid number.\n"
+              "Nothing was added: run again with --yes to add them (--columns "
+              "'discoverer=Star,epoch=Epoch,pa=Theta,sep=Rho').\n");
+    EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+    ran = RunCli({"log", "add", "--yes", "--method", "CCD", "--columns",
+                  "discoverer=1,epoch=2,pa=3,sep=4", file.string()});
+    EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_NE(ran.out.find("1 measure added to "), std::string::npos) << ran.out;
+    const std::vector<measures::Row> rows = measures::ReadLog();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Method)], "CCD");
+    ran = RunCli({"log", "add", "--columns", "pa=Nope", file.string()});
+    EXPECT_EQ(ran.err, "dscalc log add: The file has no column 'Nope' for pa.\n");
+    EXPECT_EQ(ran.status, kRefused);
+    ran = RunCli({"log", "add", (home.Root() / "none.csv").string()});
+    EXPECT_EQ(ran.status, kRefused);
 }
 
 TEST(SiteOverride, StandsInForTheLocationFileWhileItLives) {

@@ -4,6 +4,7 @@
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/measures/exports.h"
+#include "common/measures/import.h"
 #include "common/measures/log.h"
 #include "options.h"
 #include "run.h"
@@ -25,7 +26,9 @@ constexpr const char* kHelp =
     "      --wds WDS        only the measures of this WDS designation\n"
     "      --name NAME      only the measures of this pair (discoverer designation and\n"
     "                       components, blanks and case aside)\n"
-    "      --combine        one line a pair, its nights combined\n"
+    "      --combine        a pair's nights combined, one line a span of nights\n"
+    "      --within YEARS   the span: nights within YEARS of the first of it\n"
+    "                       (default 1)\n"
     "      --log FILE       this log rather than the one in the data folder\n"
     "  -h, --help           this help\n"
     "      --version        the version\n\n"
@@ -44,17 +47,108 @@ std::string TrimmedBlanks(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+constexpr const char* kAddHelp =
+    "Usage: dscalc log add [OPTION]... FILE\n"
+    "Adds the measures of a CSV file (a header row naming its columns, then a row a\n"
+    "measure) to the measures log, all in one write. What will be added and every\n"
+    "line refused, with why, is shown on standard output first; nothing is added\n"
+    "without --yes.\n\n"
+    "Options:\n"
+    "      --columns MAP    which column holds what, as key=column,... with the\n"
+    "                       file's column names or numbers from 1; the keys: wds,\n"
+    "                       discoverer, epoch, pa, pa_sd, sep, sep_sd, nights, notes,\n"
+    "                       method, observer, ut_date, aperture_mm (default: guessed\n"
+    "                       from the header's names, and shown)\n"
+    "      --method METHOD  the method of rows without one (filar micrometer, ring\n"
+    "                       micrometer, CCD...)\n"
+    "      --yes            add the measures shown (refused lines are left out)\n"
+    "  -h, --help           this help\n"
+    "      --version        the version\n\n"
+    "Exit status: 0 the preview is shown or the measures added, 1 the file or the log\n"
+    "cannot be read or written, 2 the command line is wrong.\n";
+
+// The largest file of measures read for an import.
+constexpr std::size_t kMaxImportBytes = 64u * 1024u * 1024u;
+
+int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Options options;
+    std::string wrong = ParseOptions(
+        arguments, 2,
+        {{"columns"}, {"method"}, {"yes", false}, {"help", false}, {"version", false}}, options);
+    if (wrong.empty() && options.Has("help")) {
+        out << kAddHelp;
+        return kAllGiven;
+    }
+    if (wrong.empty() && options.Has("version")) {
+        out << VersionLine();
+        return kAllGiven;
+    }
+    if (wrong.empty() && options.positional.size() != 1) {
+        wrong = options.positional.empty() ? "the file of measures is missing"
+                                           : "one file of measures at a time";
+    }
+    if (!wrong.empty()) {
+        err << "dscalc log add: " << wrong << '\n'
+            << "Usage: dscalc log add [OPTION]... FILE\n"
+            << "Try 'dscalc log add --help' for more.\n";
+        return kUsage;
+    }
+    const std::string prefix = "dscalc log add: ";
+    const std::string path = options.positional.front();
+    try {
+        std::string text;
+        try {
+            text = ReadWholeFile(path, kMaxImportBytes);
+        } catch (const Fault& fault) {
+            const std::string why = fault.FileCode() == kDamagedFileFault
+                                        ? "it is not a plain file of at most 64 MB"
+                                        : fault.Message();
+            err << prefix << path << " cannot be read: " << why << ".\n";
+            return kRefused;
+        }
+        const measures::ImportFile file = measures::ReadImportFile(text, path);
+        const measures::ImportMapping mapping =
+            options.Value("columns")
+                ? measures::ParseMapping(*options.Value("columns"), file.header)
+                : measures::GuessMapping(file.header);
+        const measures::ImportPreview preview =
+            measures::PreviewImport(file, mapping, options.Value("method").value_or(""));
+        out << measures::PreviewText(file, mapping, preview, preview.refused.size()) << '\n';
+        if (!options.Has("yes")) {
+            out << "Nothing was added: run again with --yes to add them"
+                << " (--columns '" << measures::MappingText(mapping, file.header) << "').\n";
+            return kAllGiven;
+        }
+        if (preview.rows.empty()) {
+            err << prefix << "No measure of " << path << " can be added.\n";
+            return kRefused;
+        }
+        measures::AppendRowsToLog(preview.rows);
+        out << preview.rows.size() << (preview.rows.size() == 1 ? " measure" : " measures")
+            << " added to " << ShownPath(measures::LogFilePath()) << ".\n";
+    } catch (const InputRefused& refusal) {
+        err << prefix << OneLine(refusal.Text()) << '\n';
+        return kRefused;
+    } catch (const Fault& fault) {
+        err << prefix << OneLine(WithFinalStop(fault.Message())) << '\n';
+        return kRefused;
+    }
+    return kAllGiven;
+}
+
 }  // namespace
 
 int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() >= 2 && arguments[1] == "add") return RunLogAdd(arguments, out, err);
     if (arguments.size() < 2 || arguments[1] != "export") {
         if (arguments.size() >= 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
-            out << kHelp;
+            out << kHelp << '\n' << kAddHelp;
             return kAllGiven;
         }
-        err << "dscalc log: the only command is export\n"
+        err << "dscalc log: the commands are export and add\n"
             << "Usage: dscalc log export [OPTION]...\n"
-            << "Try 'dscalc log export --help' for more.\n";
+            << "       dscalc log add [OPTION]... FILE\n"
+            << "Try 'dscalc log export --help' or 'dscalc log add --help' for more.\n";
         return kUsage;
     }
     Options options;
@@ -64,6 +158,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
                                       {"wds"},
                                       {"name"},
                                       {"combine", false},
+                                      {"within"},
                                       {"log"},
                                       {"help", false},
                                       {"version", false}},
@@ -86,6 +181,20 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const std::string observer = options.Value("observer").value_or("");
     if (wrong.empty() && format == "catalogue" && TrimmedBlanks(observer).empty()) {
         wrong = "the catalogue text needs the observer's name (--observer NAME)";
+    }
+    double within = measures::kDefaultSpanYears;
+    if (wrong.empty() && options.Value("within")) {
+        if (!options.Has("combine")) {
+            wrong = "--within is the span of --combine";
+        } else {
+            try {
+                within = measures::ReadSpanYears(*options.Value("within"));
+            } catch (const InputRefused& refusal) {
+                wrong = "--within: " + OneLine(refusal.Text());
+            } catch (const Fault& fault) {
+                wrong = "--within: " + OneLine(WithFinalStop(fault.Message()));
+            }
+        }
     }
     if (!wrong.empty()) {
         UsageError(err, wrong);
@@ -132,7 +241,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         }
         std::vector<measures::ExportLine> lines;
         if (options.Has("combine")) {
-            lines = measures::CombineByPair(rows);
+            lines = measures::CombineByPair(rows, within);
         } else {
             for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
         }

@@ -66,6 +66,7 @@ std::string TopHelp() {
     entry("log export", "the measures log's exports (measurelog)");
     entry("plan", "the pairs worth measuring tonight (tonight)");
     entry("lookup", "the double-star catalogue's lines of a designation");
+    entry("log add", "measures of a CSV file added to the measures log");
     help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";

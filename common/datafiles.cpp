@@ -14,6 +14,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -146,6 +147,41 @@ std::string TemporaryName(const fs::path& target, unsigned number) {
     return name;
 }
 
+// Whether a name in the folder is one TemporaryName gives the target.
+bool IsTemporaryOf(const fs::path& target, const std::string& name) {
+    const std::string head = "." + target.filename().string() + ".";
+    const std::string tail = ".tmp";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string number = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A write holds a lock on its temporary file until it is renamed or
+// removed; the system lets the lock go when the writer dies. So a temporary
+// file of the target that can be locked is what a killed write left (51 MB
+// of a log, say), and is removed before the next write of the same file. A
+// write in progress in another window keeps its file.
+void RemoveLeftTemporaries([[maybe_unused]] const fs::path& target) {
+#ifndef _WIN32
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& found = it->path();
+        if (!IsTemporaryOf(target, found.filename().string())) continue;
+        const int fd = open(found.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code removed;
+            fs::remove(found, removed);
+        }
+        close(fd);
+    }
+#endif
+}
+
 }  // namespace
 
 fs::path DataDirectory() {
@@ -264,6 +300,7 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     const WriteSteps steps = CurrentWriteSteps();
     const fs::path folder = path.parent_path();
     MakeFolder(folder);
+    RemoveLeftTemporaries(path);
 
     // A fresh name beside the target, created exclusively so that nothing
     // already there is ever opened or followed.
@@ -277,6 +314,10 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
         if (!file && errno != EEXIST) RaiseFileFault(StepError());
     }
     if (!file) RaiseFileFault(EEXIST);
+#ifndef _WIN32
+    // Held until the file is closed: see RemoveLeftTemporaries.
+    (void)flock(fileno(file), LOCK_EX | LOCK_NB);
+#endif
 
     int error = WriteBytes(steps, file, bytes);
     if (!error) error = KeepPermissions(path, file);

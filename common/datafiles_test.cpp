@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -100,6 +103,31 @@ TEST_F(DataFiles, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(Fault(FaultKind::File, code).Message(), "Disk full");
     EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), before);
     EXPECT_EQ(Entries(DataDirectory()).size(), 1u) << "the temporary file is removed";
+}
+#endif
+
+#ifndef _WIN32
+// A killed write leaves its temporary file; the next write of the same file
+// removes it, but never one a write in progress holds, nor another file's.
+TEST_F(DataFiles, TheTemporaryFileOfAKilledWriteGoesAtTheNextWrite) {
+    WriteMicrometerFile({"1.000", "2.000", "3.000", "4.000"});
+    const fs::path folder = DataDirectory();
+    const std::string name = MicrometerFilePath().filename().string();
+    WriteFileBytes(folder / ("." + name + ".123456789.tmp"), std::string(100000, 'x'));
+    WriteFileBytes(folder / ("." + name + ".42.tmp"), "held");
+    WriteFileBytes(folder / ".location.txt.7.tmp", "another file's");
+    WriteFileBytes(folder / ("." + name + ".x1.tmp"), "not a name the writer gives");
+    // A write in progress (here: this test) holds its file's lock.
+    const int held = open((folder / ("." + name + ".42.tmp")).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    WriteMicrometerFile({"5.000", "6.000", "7.000", "8.000"});
+    close(held);
+    std::vector<std::string> names = Entries(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".location.txt.7.tmp", "." + name + ".42.tmp",
+                                               "." + name + ".x1.tmp", name}));
+    EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "5.000\r\n6.000\r\n7.000\r\n8.000\r\n");
 }
 #endif
 

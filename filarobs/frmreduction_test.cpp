@@ -491,12 +491,12 @@ protected:
     const Lines kTyped{"06451-1643", "STF 1110 AB", "200", "seeing 3/5"};
     static constexpr const char* kHeader =
         "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,ut_time,"
-        "latitude,longitude,aperture_mm,notes\r\n";
+        "latitude,longitude,aperture_mm,notes,nights,observer\r\n";
     // The worked example's row: 23.5 h in zone 0 is 23:30:00 UT; the epoch
     // to one figure more than the window shows.
     static constexpr const char* kWorkedRow =
         "06451-1643,STF 1110 AB,2025.4542,0.767,1.041,9.300,0.937,3,filar micrometer,filarobs,"
-        "2025-06-14,23:30:00,51.50000,-0.12000,200,seeing 3/5\r\n";
+        "2025-06-14,23:30:00,51.50000,-0.12000,200,seeing 3/5,,\r\n";
 
     // The worked example: three measures with the stored calibration.
     void ReduceWorkedExample() {
@@ -725,7 +725,7 @@ TEST_F(AddToLog, AnyTextTypedComesBackFromTheLogByteForByte) {
                   text[0] == '\t' ? text.substr(1) : text);
         // A text a spreadsheet would run as a formula is never written bare.
         if (std::string_view("=+-@\t'").find(text[0]) != std::string_view::npos) {
-            EXPECT_NE(Log().find(",'" + text + "\r\n"), std::string::npos);
+            EXPECT_NE(Log().find(",'" + text + ",,\r\n"), std::string::npos);
         }
     }
 }
@@ -747,7 +747,7 @@ TEST_F(AddToLog, ALogThatCannotBeAddedToIsLeftAsItWas) {
         {"a row that does not read",
          [&] { WriteFileBytes(measures::LogFilePath(), kept + "junk\r\n"); },
          "The measures log " + path +
-             " does not read at line 3, column 2 (discoverer): 1 columns where the log has 16\n"
+             " does not read at line 3, column 2 (discoverer): 1 columns where the log has 18\n"
              "It is left as it is: mend it in a text editor, then try again. ",
          false},
         {"a folder in its place",

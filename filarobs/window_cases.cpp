@@ -89,10 +89,10 @@ std::vector<WindowCase> WindowCases(TfrmReduction& form) {
               .shown = {{&form.lblLogged, "Added to the measures log: STF 1110 AB at 2025.4542"}},
               .written = {{measures::LogFilePath,
                            "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,"
-                           "ut_time,latitude,longitude,aperture_mm,notes\r\n"
+                           "ut_time,latitude,longitude,aperture_mm,notes,nights,observer\r\n"
                            "06451-1643,STF 1110 AB,2025.4542,0.767,1.041,9.300,0.937,3,"
                            "filar micrometer,filarobs,2025-06-14,23:30:00,51.50000,-0.12000,200,"
-                           "\"seeing 3/5, steady\"\r\n"}},
+                           "\"seeing 3/5, steady\",,\r\n"}},
               .command = &form.cmdAddToLog}},
         },
     };

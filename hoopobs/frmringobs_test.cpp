@@ -448,9 +448,9 @@ TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
     // of 2000 January 1 is B2000.0013.
     EXPECT_EQ(testing::ReadFileBytes(measures::LogFilePath()),
               "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,ut_time,"
-              "latitude,longitude,aperture_mm,notes\r\n"
+              "latitude,longitude,aperture_mm,notes,nights,observer\r\n"
               "12345+6789,TST 1 AB,2000.0013,64.686,,23.389,,2,ring micrometer,hoopobs,2000-01-01,"
-              "12:00:00,51.50000,0.00000,,\"ring 60\"\"\"\r\n");
+              "12:00:00,51.50000,0.00000,,\"ring 60\"\"\",,\r\n");
     EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: TST 1 AB at 2000.0013");
     // Added once: the command and its button stay disabled until the next
     // reduction.

@@ -1,6 +1,9 @@
-// The two worked reductions of filarobs and hoopobs in the log, and two
-// nights of one pair near north, combined.
+// The two worked reductions of filarobs and hoopobs in the log, two nights
+// of one pair near north, combined, and a measure of a pair with its orbit
+// attached (the orbit of eta CrB), against it.
+#include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
+#include "common/testing/catalogue_lines.h"
 #include "measurelog/frmmeasurelog.h"
 #include "tools/examples.h"
 
@@ -31,7 +34,11 @@ void Example(TfrmMeasureLog& form) {
         Measure({"00491+5749", "STF 60 AB", "2026.3000", "1.000", "0.600", "10.200", "0.120", "4",
                  "filar micrometer", "filarobs", "2026-04-20", "22:15:00", "51.50000", "-0.12000",
                  "203", "wind, \"B\" reddish"}),
+        Measure({"15232+3017", "TST 41 AB", "2026.3000", "8.200", "0.700", "0.810", "0.050", "5",
+                 "filar micrometer", "filarobs", "2026-04-20", "23:40:00", "51.50000", "-0.12000",
+                 "203", ""}),
     });
+    measures::AttachOrbit(testing::CatalogueLine());
     form.LoadLog();
     form.tblLog.Select({2});
     form.btnPair.Click();

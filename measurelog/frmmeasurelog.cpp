@@ -10,6 +10,7 @@
 #include "common/faults.h"
 #include "common/measures/combine.h"
 #include "common/measures/exports.h"
+#include "common/measures/import.h"
 #include "common/measures/orbit_residuals.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
@@ -23,18 +24,49 @@ constexpr const char* kExportCaption = "Export";
 
 // The figures every measure has: the calculators read an all-blank field as
 // 0, but a cell emptied here would turn a measure into one of 0 without a
-// word, so it is refused. (The standard deviations and the aperture may be
-// empty: not known.)
+// word, so it is refused. (The standard deviations, the count, the aperture
+// and the site may be empty: not known.)
 bool NeedsFigure(measures::Column column) {
     using measures::Column;
     return column == Column::Epoch || column == Column::PositionAngle ||
-           column == Column::Separation || column == Column::Latitude ||
-           column == Column::Longitude;
+           column == Column::Separation;
 }
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
+// The observer's name for the catalogue, kept from one export to the next
+// beside the other settings.
+std::filesystem::path ObserverFilePath() { return ConfigDirectory() / "observer.txt"; }
+
+std::string SavedObserver() {
+    try {
+        std::string text = ReadWholeFile(ObserverFilePath(), 4096);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        // One line of text; anything else is no name of ours.
+        if (text.find_first_of("\r\n") != std::string::npos) return {};
+        return text;
+    } catch (const Fault&) {
+        return {};  // none saved yet, or not readable: the field starts empty
+    }
+}
+
+void SaveObserver(const std::string& name) {
+    try {
+        if (name != SavedObserver()) WriteWholeFile(ObserverFilePath(), name + "\n");
+    } catch (const Fault&) {
+        // The export is written; only the name is not kept for next time.
+    }
+}
+
+std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace
+
+std::vector<std::string> TfrmMeasureLog::CombinedHeadings() {
+    return {"Pair", "Epoch", "PA", "PA s.d.", "Sep", "Sep s.d.", "Nights"};
+}
 
 std::vector<std::string> TfrmMeasureLog::LogHeadings() {
     std::vector<std::string> headings;
@@ -51,11 +83,18 @@ std::vector<std::string> TfrmMeasureLog::TableHeadings() {
 
 TfrmMeasureLog::TfrmMeasureLog()
     : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
+    ShowMenuBar();
     tblLog.SetName("Measures");
+    tblCombined.SetName("Nights Combined");
     edtObserver.SetName("Observer");
+    edtWithin.SetName("Combine nights within: years");
+    edtWithin.SetText("1");
+    edtWithin.OnTextChanged([this] { ShowCombined(); });
+    edtObserver.SetText(SavedObserver());
     // Enter after the name exports; it must never press Delete, the first
     // button in Tab order.
     edtObserver.PressOnEnter(btnExport);
+    edtWithin.PressOnEnter(btnExport);
     tblLog.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
         return EditCell(row, column, typed);
     });
@@ -71,7 +110,11 @@ void TfrmMeasureLog::SetTips() {
         "the measures log, a row per reduced night; click a heading to sort, "
         "double-click a cell to edit it");
     edtObserver.SetTip(
-        "any text: your name as the catalogue should credit it; needed for the catalogue text");
+        "any text: your name as the catalogue should credit it; needed for the catalogue text, "
+        "and kept for the next time");
+    edtWithin.SetTip(
+        "years, more than 0: a pair's nights within this span of the first of them are one "
+        "line; 1 by default");
 }
 
 void TfrmMeasureLog::LoadLog() {
@@ -138,28 +181,40 @@ std::vector<measures::Row> TfrmMeasureLog::SelectedRows() const {
     return rows;
 }
 
+double TfrmMeasureLog::SpanYears() const { return measures::ReadSpanYears(edtWithin.Text()); }
+
 void TfrmMeasureLog::ShowCombined() {
-    const std::vector<measures::Row> rows = SelectedRows();
-    std::set<std::string> pairs;
-    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
-    for (ui::ResultLabel* label :
-         {&lblEpoch, &lblPA, &lblPASpread, &lblSep, &lblSepSpread, &lblNights})
-        label->SetCaption("");
-    if (pairs.size() != 1) {
-        lblPair.SetCaption(pairs.empty() ? "" : "several pairs");
+    // The selected rows where they are, in the order shown: a selection of
+    // a whole long log is not copied for this.
+    std::vector<const measures::Row*> rows;
+    const std::vector<std::size_t>& selected = tblLog.Selection();
+    for (std::size_t index : tblLog.Order()) {
+        if (index < rows_.size() && std::binary_search(selected.begin(), selected.end(), index))
+            rows.push_back(&rows_[index]);
+    }
+    std::vector<ui::Table::Cells> lines;
+    double span = measures::kDefaultSpanYears;
+    try {
+        span = SpanYears();
+    } catch (const InputRefused&) {
+        // Shown once the span reads; Export says why it does not.
+        tblCombined.SetRows({});
+        return;
+    } catch (const Fault&) {
+        // A span beyond the range of a number ("1e400"): as above.
+        tblCombined.SetRows({});
         return;
     }
-    const measures::PairMean mean = measures::CombineRows(rows);
-    lblPair.SetCaption(mean.discoverer.empty() ? mean.wds : mean.discoverer);
-    lblEpoch.SetCaption(Fixed(mean.epoch, 3));
-    lblPA.SetCaption(PositionAngleText(Real(mean.positionAngle), 0, 1));
-    lblSep.SetCaption(Fixed(mean.separation, 2));
-    // One row has no spread.
-    if (mean.rows > 1) {
-        lblPASpread.SetCaption(Fixed(mean.positionAngleSpread, 1));
-        lblSepSpread.SetCaption(Fixed(mean.separationSpread, 2));
+    for (const measures::PairMean& mean : measures::CombineByPair(rows, span)) {
+        const bool several = mean.rows > 1;
+        lines.push_back({mean.discoverer.empty() ? mean.wds : mean.discoverer, Fixed(mean.epoch, 3),
+                         PositionAngleText(Real(mean.positionAngle), 0, 1),
+                         // One row has no spread.
+                         several ? Fixed(mean.positionAngleSpread, 1) : "",
+                         Fixed(mean.separation, 2), several ? Fixed(mean.separationSpread, 2) : "",
+                         std::to_string(mean.nights)});
     }
-    lblNights.SetCaption(std::to_string(mean.nights));
+    tblCombined.SetRows(std::move(lines));
 }
 
 void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
@@ -199,7 +254,11 @@ std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
     std::vector<measures::Row> after = rows_;
     after[row][column] = *checked.value;
     Save(after);
-    undo_.push_back({{}, row, column, rows_[row][column]});
+    Change change;
+    change.row = row;
+    change.column = column;
+    change.oldText = rows_[row][column];
+    undo_.push_back(std::move(change));
     rows_ = std::move(after);
     // An edited epoch, measure or designation moves the measure against its
     // orbit, or to another orbit.
@@ -234,14 +293,24 @@ void TfrmMeasureLog::Undo() {
     const Change& change = undo_.back();
     std::vector<measures::Row> after = rows_;
     std::vector<std::size_t> restored;
-    if (!change.deleted.empty()) {
-        // Back at their places, the earliest first, so that each index is
-        // the one it had before the deletion.
+    if (!change.added.empty()) {
+        // An import taken back: the rows it added, at the end of the log.
+        after.resize(std::min(after.size(), change.added.front()));
+    } else if (!change.deleted.empty()) {
+        // Back at their places, merged with the rows that stayed in one pass
+        // (an insertion a row made undoing the deletion of a long log take
+        // minutes): each index is the one the row had before the deletion.
+        std::vector<measures::Row> merged;
+        merged.reserve(after.size() + change.deleted.size());
+        std::size_t kept = 0;
         for (const auto& [index, row] : change.deleted) {
-            const std::size_t at = std::min(index, after.size());
-            after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), row);
-            restored.push_back(at);
+            while (merged.size() < index && kept < after.size())
+                merged.push_back(std::move(after[kept++]));
+            restored.push_back(merged.size());
+            merged.push_back(row);
         }
+        while (kept < after.size()) merged.push_back(std::move(after[kept++]));
+        after = std::move(merged);
     } else if (change.row < after.size()) {
         after[change.row][change.column] = change.oldText;
     }
@@ -276,25 +345,28 @@ void TfrmMeasureLog::Export() {
     }
     std::vector<measures::ExportLine> lines;
     if (radCombined.Checked()) {
-        lines = measures::CombineByPair(rows);
+        lines = measures::CombineByPair(rows, SpanYears());
     } else {
         for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
     }
-    std::string text, suggested, filter;
+    std::string text, suggested, filter, what;
     if (radCatalogue.Checked()) {
         if (edtObserver.Text().find_first_not_of(" ") == std::string::npos)
             throw InputRefused("Type the observer's name for the catalogue. ", kExportCaption);
         text = measures::CatalogueText(lines, {edtObserver.Text()});
         suggested = "measures.txt";
         filter = "Text (*.txt)";
+        what = "catalogue text";
     } else if (radCsv.Checked()) {
         text = measures::JournalCsv(lines);
         suggested = "measures.csv";
         filter = "CSV (*.csv)";
+        what = "journal table (CSV)";
     } else {
         text = measures::JournalLatex(lines);
         suggested = "measures.tex";
         filter = "LaTeX (*.tex)";
+        what = "journal table (LaTeX)";
     }
     const std::optional<std::string> path =
         ui::CurrentDialogs().SaveFileBox("Export Measures", suggested, {filter, "All files (*)"});
@@ -306,6 +378,97 @@ void TfrmMeasureLog::Export() {
             *path + " could not be written: " + fault.Message() + ". Nothing was written. ",
             kExportCaption);
     }
+    if (radCatalogue.Checked()) SaveObserver(edtObserver.Text());
+    lblDone.SetCaption("Wrote the " + what + ", " + Plural(lines.size(), "line", "lines") + " of " +
+                       Plural(rows.size(), "measure", "measures") + ", to " + ShownPath(*path) +
+                       ".");
+}
+
+void TfrmMeasureLog::Import() {
+    if (damaged_) {
+        throw InputRefused("The measures log does not read; it is left as it is. ", kLogCaption);
+    }
+    constexpr const char* kImportCaption = "Import Measures";
+    const std::optional<std::string> path = ui::CurrentDialogs().OpenFileBox(
+        kImportCaption, "", {"CSV (*.csv)", "Text (*.txt)", "All files (*)"});
+    if (!path) return;
+    std::string text;
+    try {
+        text = ReadWholeFile(*path, 64u * 1024u * 1024u);
+    } catch (const Fault& fault) {
+        const std::string why = fault.FileCode() == kDamagedFileFault
+                                    ? "it is not a plain file of at most 64 MB"
+                                    : fault.Message();
+        throw InputRefused(*path + " cannot be read: " + why + ". Nothing was added. ",
+                           kImportCaption);
+    }
+    const measures::ImportFile file = measures::ReadImportFile(text, ShownPath(*path));
+    // The mapping first: a field a measure's figure, holding the file's
+    // column for it as the header names suggest.
+    const measures::ImportMapping guessed = measures::GuessMapping(file.header);
+    std::string columns;
+    for (std::size_t i = 0; i < file.header.size(); ++i)
+        columns += (i ? ", " : "") + std::to_string(i + 1) + " '" + file.header[i] + "'";
+    std::vector<ui::FieldRequest> fields;
+    for (const measures::ImportFieldInfo& info : measures::ImportFields()) {
+        const auto& index = guessed[static_cast<std::size_t>(info.field)];
+        fields.push_back({std::string(info.label), index ? file.header[*index] : "",
+                          "the file's column (its name or number) for this, or empty for none; "
+                          "the file's columns: " +
+                              columns,
+                          false});
+    }
+    fields.push_back({"Method of rows without one", "",
+                      "filar micrometer, ring micrometer, CCD...: the method of the rows the "
+                      "file gives none for",
+                      false});
+    measures::ImportMapping mapping{};
+    std::string method;
+    const std::vector<std::string> typed = PromptForFields(
+        kImportCaption + std::string(": Columns"), fields,
+        [&](const std::vector<std::string>& answers) {
+            std::string text;
+            for (std::size_t i = 0; i < measures::kImportFieldCount; ++i) {
+                if (answers[i].find_first_not_of(' ') == std::string::npos) continue;
+                text += std::string(text.empty() ? "" : ",") +
+                        std::string(measures::ImportFields()[i].key) + "=" + answers[i];
+            }
+            mapping = measures::ParseMapping(text, file.header);
+            method = answers.back();
+            // Refuses a mapping without a designation or a figure.
+            (void)measures::PreviewImport(file, mapping, method);
+        });
+    (void)typed;
+    const measures::ImportPreview preview = measures::PreviewImport(file, mapping, method);
+    if (preview.rows.empty()) {
+        throw InputRefused("No line of " + ShownPath(*path) + " can be added.\n" +
+                               measures::PreviewText(file, mapping, preview, 20),
+                           kImportCaption);
+    }
+    // What will be added and what is refused, before anything is: OK adds.
+    const std::optional<std::vector<std::string>> confirmed = ui::CurrentDialogs().FieldsBox(
+        kImportCaption + std::string(": Add?"),
+        {{"What OK adds (Cancel adds nothing)", measures::PreviewText(file, mapping, preview, 200),
+          "", true}});
+    if (!confirmed) return;
+    std::vector<measures::Row> after = rows_;
+    after.insert(after.end(), preview.rows.begin(), preview.rows.end());
+    Save(after);
+    const std::size_t first = rows_.size();
+    rows_ = std::move(after);
+    Change change;
+    for (std::size_t i = first; i < rows_.size(); ++i) change.added.push_back(i);
+    undo_.push_back(std::move(change));
+    ShowRows();
+    std::vector<std::size_t> added;
+    for (std::size_t i = first; i < rows_.size(); ++i) added.push_back(i);
+    tblLog.Select(std::move(added));
+    lblDone.SetCaption(
+        "Imported " + Plural(preview.rows.size(), "measure", "measures") + " from " +
+        ShownPath(*path) +
+        (preview.refused.empty()
+             ? std::string(".")
+             : "; " + Plural(preview.refused.size(), "line", "lines") + " refused."));
 }
 
 // Measures against attached orbits.

@@ -24,46 +24,81 @@ public:
     // The table's: the log's, then the columns of the attached orbits.
     static std::vector<std::string> TableHeadings();
 
-    ui::Label lblWhere{*this, "", {8, 8, 744, 17}};
-    ui::Table tblLog{*this, {8, 30, 744, 260}, TableHeadings(), {.editable = true}};
+    ui::Label lblWhere{*this, "", {8, 8, 744, 17}, {.growX = ui::Grow::Stretch}};
+    ui::Table tblLog{*this,
+                     {8, 30, 744, 260},
+                     TableHeadings(),
+                     {.editable = true, .growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
 
-    ui::GroupBox grpCombined{*this, " Nights Combined ", {8, 298, 300, 176}};
-    ui::Label lblPairCaption{grpCombined, "Pair", {10, 22, 120, 17}};
-    ui::ResultLabel lblPair{grpCombined, {134, 22, 150, 17}};
-    ui::Label lblEpochCaption{grpCombined, "Mean epoch", {10, 44, 120, 17}};
-    ui::ResultLabel lblEpoch{grpCombined, {134, 44, 150, 17}};
-    ui::Label lblPACaption{grpCombined, "Mean PA: degrees", {10, 66, 120, 17}};
-    ui::ResultLabel lblPA{grpCombined, {134, 66, 150, 17}};
-    ui::Label lblPASpreadCaption{grpCombined, "PA spread: degrees", {10, 88, 120, 17}};
-    ui::ResultLabel lblPASpread{grpCombined, {134, 88, 150, 17}};
-    ui::Label lblSepCaption{grpCombined, "Mean Sep: arcsec", {10, 110, 120, 17}};
-    ui::ResultLabel lblSep{grpCombined, {134, 110, 150, 17}};
-    ui::Label lblSepSpreadCaption{grpCombined, "Sep spread: arcsec", {10, 132, 120, 17}};
-    ui::ResultLabel lblSepSpread{grpCombined, {134, 132, 150, 17}};
-    ui::Label lblNightsCaption{grpCombined, "Nights", {10, 154, 120, 17}};
-    ui::ResultLabel lblNights{grpCombined, {134, 154, 150, 17}};
+    // The selected rows' nights combined, a line for each span of nights of
+    // each pair.
+    ui::GroupBox grpCombined{*this,
+                             " Nights Combined ",
+                             {8, 298, 388, 180},
+                             {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+    ui::Table tblCombined{grpCombined, {10, 22, 368, 122}, CombinedHeadings()};
+    ui::Label lblWithin{grpCombined, "Combine nights within", {10, 154, 146, 17}};
+    ui::Edit edtWithin{grpCombined, {160, 152, 50, 21}};
+    ui::Label lblYears{grpCombined, "years", {216, 154, 60, 17}};
 
-    ui::GroupBox grpFormat{*this, " Export As ", {316, 298, 200, 98}};
-    ui::RadioButton radCatalogue{grpFormat, "Catalogue text", {10, 22, 180, 19}, true};
-    ui::RadioButton radCsv{grpFormat, "Journal table, CSV", {10, 46, 180, 19}, false};
-    ui::RadioButton radLatex{grpFormat, "Journal table, LaTeX", {10, 70, 180, 19}, false};
+    ui::GroupBox grpFormat{*this,
+                           " Export As ",
+                           {404, 298, 172, 98},
+                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+    ui::RadioButton radCatalogue{grpFormat, "Catalogue text", {10, 22, 154, 19}, true};
+    ui::RadioButton radCsv{grpFormat, "Journal table, CSV", {10, 46, 154, 19}, false};
+    ui::RadioButton radLatex{grpFormat, "Journal table, LaTeX", {10, 70, 154, 19}, false};
 
-    ui::GroupBox grpNights{*this, " Nights ", {524, 298, 228, 50}};
-    ui::RadioButton radCombined{grpNights, "Combined", {10, 22, 100, 19}, true};
-    ui::RadioButton radEach{grpNights, "Each", {118, 22, 100, 19}, false};
+    ui::GroupBox grpNights{*this,
+                           " Nights ",
+                           {580, 298, 172, 50},
+                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+    ui::RadioButton radCombined{grpNights, "Combined", {8, 22, 84, 19}, true};
+    ui::RadioButton radEach{grpNights, "Each", {94, 22, 74, 19}, false};
 
-    ui::GroupBox grpRows{*this, " Rows ", {524, 352, 228, 50}};
-    ui::RadioButton radAll{grpRows, "All", {10, 22, 100, 19}, true};
-    ui::RadioButton radSelected{grpRows, "Selected", {118, 22, 100, 19}, false};
+    ui::GroupBox grpRows{*this,
+                         " Rows ",
+                         {580, 352, 172, 50},
+                         {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+    ui::RadioButton radAll{grpRows, "All", {8, 22, 84, 19}, true};
+    ui::RadioButton radSelected{grpRows, "Selected", {94, 22, 74, 19}, false};
 
-    ui::Label lblObserver{*this, "Observer", {316, 410, 70, 17}};
-    ui::Edit edtObserver{*this, {390, 408, 362, 21}};
+    ui::Label lblObserver{*this, "Observer", {404, 410, 70, 17}, {.growY = ui::Grow::Move}};
+    ui::Edit edtObserver{
+        *this, {478, 408, 274, 21}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
+    // What the last export or import wrote, and where.
+    ui::Label lblDone{
+        *this, "", {404, 438, 348, 34}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
 
-    ui::Button btnDelete{*this, "&Delete", {8, 486, 90, 27}, [this] { DeleteRows(); }};
-    ui::Button btnUndo{*this, "&Undo", {106, 486, 90, 27}, [this] { Undo(); }};
-    ui::Button btnPair{*this, "Select &Pair", {204, 486, 110, 27}, [this] { SelectPair(); }};
-    ui::Button btnExport{*this, "&Export...", {322, 486, 110, 27}, [this] { Export(); }};
-    ui::Button btnExit{*this, "&Quit", {662, 486, 90, 27}, [this] { Terminate(); }};
+    ui::Button btnDelete{
+        *this, "&Delete", {8, 490, 90, 27}, [this] { DeleteRows(); }, {.growY = ui::Grow::Move}};
+    ui::Button btnUndo{
+        *this, "&Undo", {106, 490, 90, 27}, [this] { Undo(); }, {.growY = ui::Grow::Move}};
+    ui::Button btnPair{*this,
+                       "Select &Pair",
+                       {204, 490, 110, 27},
+                       [this] { SelectPair(); },
+                       {.growY = ui::Grow::Move}};
+    ui::Button btnImport{
+        *this, "&Import...", {322, 490, 110, 27}, [this] { Import(); }, {.growY = ui::Grow::Move}};
+    ui::Button btnExport{
+        *this, "&Export...", {440, 490, 110, 27}, [this] { Export(); }, {.growY = ui::Grow::Move}};
+    ui::Button btnExit{*this,
+                       "&Quit",
+                       {662, 490, 90, 27},
+                       [this] { Terminate(); },
+                       {.growX = ui::Grow::Move, .growY = ui::Grow::Move}};
+
+    // The buttons' commands in the menu bar, with their shortcuts.
+    ui::Command cmdImport{*this, "&Import Measures…", "Ctrl+I", [this] { Import(); },
+                          true,  ui::Menu::File};
+    ui::Command cmdExport{*this, "&Export…", "Ctrl+E", [this] { Export(); }, true, ui::Menu::File};
+    ui::Command cmdUndo{*this, "&Undo", "Ctrl+Z", [this] { Undo(); }};
+    ui::Command cmdDelete{*this, "&Delete Rows", "", [this] { DeleteRows(); }};
+    ui::Command cmdSelectPair{*this, "Select &Pair", "Ctrl+P", [this] { SelectPair(); }};
+
+    // The headings of the nights combined.
+    static std::vector<std::string> CombinedHeadings();
 
     // Reads the log again and shows it (at the start, and after a change
     // another window made); a log that does not read gets its box.
@@ -77,13 +112,14 @@ public:
     ui::Command cmdDetachOrbit{*this, "De&tach Orbit", "Ctrl+Shift+T", [this] { DetachOrbit(); }};
 
 private:
-    // One change the observer may take back: a cell's old text, or the rows
-    // deleted with their places in the log.
+    // One change the observer may take back: a cell's old text, the rows
+    // deleted with their places in the log, or the rows an import added.
     struct Change {
         std::vector<std::pair<std::size_t, measures::Row>> deleted;
         std::size_t row = 0;
         std::size_t column = 0;
         std::string oldText;
+        std::vector<std::size_t> added;
     };
 
     void SetTips();
@@ -93,6 +129,10 @@ private:
     void Undo();
     void SelectPair();
     void Export();
+    void Import();
+    // The span typed for combining nights, in years (its box when it is not
+    // one).
+    double SpanYears() const;
     void ShowCombined();
     void ShowRows();
     void ShowWhere();

@@ -100,20 +100,158 @@ TEST_F(MeasureLog, TheRowsOfOnePairCombineWithTheirPositionAnglesAsDirections) {
     EXPECT_EQ(Column(form, Column::Calculator),
               (std::vector<std::string>{"filarobs", "hoopobs", "filarobs", "filarobs"}));
     EXPECT_EQ(form.lblWhere.Caption(), "Measures log: ~/data/dscalc/measures.csv (4 rows)");
+    EXPECT_EQ(
+        form.tblCombined.Headings(),
+        (std::vector<std::string>{"Pair", "Epoch", "PA", "PA s.d.", "Sep", "Sep s.d.", "Nights"}));
     form.tblLog.Select({3});
-    EXPECT_EQ(form.lblPair.Caption(), "STF 60 AB");
-    EXPECT_EQ(form.lblPASpread.Caption(), "");  // one row has no spread
+    // One row has no spread.
+    EXPECT_EQ(form.tblCombined.Rows(),
+              (std::vector<std::vector<std::string>>{
+                  {"STF 60 AB", "2026.300", "1.0", "", "10.20", "", "1"}}));
     form.btnPair.Click();
     EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{2, 3}));
-    EXPECT_EQ(form.lblEpoch.Caption(), "2026.200");
-    EXPECT_EQ(form.lblPA.Caption(), "0.0");
-    EXPECT_EQ(form.lblPASpread.Caption(), "1.4");
-    EXPECT_EQ(form.lblSep.Caption(), "10.10");
-    EXPECT_EQ(form.lblSepSpread.Caption(), "0.14");
-    EXPECT_EQ(form.lblNights.Caption(), "2");
+    EXPECT_EQ(form.tblCombined.Rows(),
+              (std::vector<std::vector<std::string>>{
+                  {"STF 60 AB", "2026.200", "0.0", "1.4", "10.10", "0.14", "2"}}));
+    // Several pairs: a line each.
     form.tblLog.Select({0, 3});
-    EXPECT_EQ(form.lblPair.Caption(), "several pairs");
-    EXPECT_EQ(form.lblEpoch.Caption(), "");
+    EXPECT_EQ(form.tblCombined.RowCount(), 2u);
+    // Nights further apart than the span are lines of their own; a span
+    // that is no number of years shows none until it is one.
+    form.tblLog.Select({2, 3});
+    form.edtWithin.Type("0.1");
+    EXPECT_EQ(form.tblCombined.RowCount(), 2u);
+    form.edtWithin.Type("x");
+    EXPECT_EQ(form.tblCombined.RowCount(), 0u);
+    form.edtWithin.Type("1e400");
+    EXPECT_EQ(form.tblCombined.RowCount(), 0u);
+    form.edtWithin.Type("1");
+    EXPECT_EQ(form.tblCombined.RowCount(), 1u);
+}
+
+// The catalogue's case: one pair measured at 2008.50, 2009.20, 2019.40 and
+// 2026.30 is three lines, the first of two nights, each at its own epoch.
+TEST_F(MeasureLog, APairMeasuredOverYearsExportsALineForEachSpanOfNights) {
+    std::vector<Row> rows;
+    for (const auto& [epoch, date] :
+         std::vector<std::pair<std::string, std::string>>{{"2008.5000", "2008-07-02"},
+                                                          {"2009.2000", "2009-03-14"},
+                                                          {"2019.4000", "2019-05-26"},
+                                                          {"2026.3000", "2026-04-20"}})
+        rows.push_back(MakeRow("19064+3957", "STF 2272 AB", epoch, "130.000", "5.500", date));
+    WriteLog(rows);
+    TfrmMeasureLog form;
+    form.edtObserver.Type("J. Smith");
+    const fs::path out = home.Root() / "spans.txt";
+    dialogs.SaveFile("Export Measures", "measures.txt", out.string());
+    form.btnExport.Click();
+    const std::string text = ReadFileBytes(out);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 3u) << text;
+    EXPECT_EQ(lines[0].substr(30, 8), "2008.850");
+    EXPECT_EQ(lines[0].substr(53, 3), "  2");
+    EXPECT_EQ(lines[1].substr(30, 8), "2019.400");
+    EXPECT_EQ(lines[1].substr(53, 3), "  1");
+    EXPECT_EQ(lines[2].substr(30, 8), "2026.300");
+    EXPECT_EQ(form.lblDone.Caption(),
+              "Wrote the catalogue text, 3 lines of 4 measures, to ~/spans.txt.");
+    // The observer's name is there the next time.
+    TfrmMeasureLog next;
+    EXPECT_EQ(next.edtObserver.Text(), "J. Smith");
+    // All nights in one span: more than 9 do not fit the catalogue's column.
+    std::vector<Row> many;
+    for (int night = 1; night <= 10; ++night)
+        many.push_back(
+            MakeRow("19064+3957", "STF 2272 AB", "2026.3000", "130.000", "5.500",
+                    "2026-04-" + std::string(night < 10 ? "0" : "") + std::to_string(night)));
+    WriteLog(many);
+    next.LoadLog();
+    dialogs.Message(
+        "The measures of STF 2272 AB around 2026.300 are 10 nights, more than the 9 the "
+        "catalogue's one column for the number of nights holds. Combine them within a shorter "
+        "span, or export each night. Nothing was written. ",
+        "Export");
+    next.btnExport.Click();
+    dialogs.Message(
+        "Nights are combined within a span of more than 0 years: type, say, 1 for nights within "
+        "a year of each other. ",
+        "Input Error");
+    next.edtWithin.Type("0");
+    next.btnExport.Click();
+}
+
+// A deletion of a long log is taken back in one pass, every row at its place.
+TEST_F(MeasureLog, ALongDeletionIsUndoneWithEveryRowAtItsPlace) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back(
+            MakeRow("", "A " + std::to_string(i), "2026.0000", "1.000", "1.000", "2026-01-01"));
+    WriteLog(rows);
+    const std::string original = LogBytes();
+    TfrmMeasureLog form;
+    std::vector<std::size_t> selected;
+    for (std::size_t i = 0; i < 2000; ++i)
+        if (i % 3 != 1) selected.push_back(i);
+    form.tblLog.Select(selected);
+    form.btnDelete.Click();
+    EXPECT_EQ(form.tblLog.RowCount(), 667u);
+    form.btnUndo.Click();
+    EXPECT_EQ(LogBytes(), original);
+    EXPECT_EQ(form.tblLog.Selection(), selected);
+}
+
+TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
+    WriteLog(FourRows());
+    TfrmMeasureLog form;
+    const fs::path file = home.Root() / "mine.csv";
+    testing::WriteFileBytes(file,
+                            "Star,Epoch,Theta,Rho,sigma rho\r\n"
+                            "STF 2272 AB,2012.5,120.3,5.55,0.04\r\n"
+                            "STF 2272 AB,2013.5,abc,5.6,\r\n"
+                            "STF 1110 AB,2013.5,1.5,9.2,\r\n");
+    const std::string before = LogBytes();
+    const std::vector<std::string> guessed = {"", "Star", "Epoch", "Theta", "", "Rho", "sigma rho",
+                                              "", "",     "",      "",      "", "",    ""};
+    // Cancelled at the mapping, or at the preview: nothing added.
+    dialogs.OpenFile("Import Measures", file.string())
+        .CancelFields("Import Measures: Columns", guessed);
+    form.btnImport.Click();
+    std::vector<std::string> typed = guessed;
+    typed.back() = "filar micrometer";
+    const std::string preview =
+        "Columns: Discoverer <- 'Star' (column 1); Epoch <- 'Epoch' (column 2); PA <- 'Theta' "
+        "(column 3); Sep <- 'Rho' (column 4); Sep s.d. <- 'sigma rho' (column 5).\n"
+        "2 measures of 2 pairs to add; 1 line refused:\n"
+        "line 3: PA: 'abc' is not a valid number.";
+    dialogs.OpenFile("Import Measures", file.string())
+        .Fields("Import Measures: Columns", guessed, typed)
+        .CancelFields("Import Measures: Add?", {preview});
+    form.btnImport.Click();
+    EXPECT_EQ(LogBytes(), before);
+    // A column the file does not have is asked for again.
+    std::vector<std::string> wrong = typed;
+    wrong[3] = "PA";
+    dialogs.OpenFile("Import Measures", file.string())
+        .Fields("Import Measures: Columns", guessed, wrong)
+        .Message("The file has no column 'PA' for pa. ", "Import")
+        .Fields("Import Measures: Columns", wrong, typed)
+        .Fields("Import Measures: Add?", {preview}, {preview});
+    form.btnImport.Click();
+    dialogs.ExpectDone();
+    ASSERT_EQ(form.tblLog.RowCount(), 6u);
+    EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{4, 5}));
+    EXPECT_EQ(form.tblLog.Rows()[4][IndexOf(Column::Calculator)], "import");
+    EXPECT_EQ(form.tblLog.Rows()[4][IndexOf(Column::Latitude)], "");
+    EXPECT_EQ(form.lblDone.Caption(), "Imported 2 measures from ~/mine.csv; 1 line refused.");
+    EXPECT_EQ(measures::ReadLog().size(), 6u);
+    // Undo takes the import back whole.
+    form.btnUndo.Click();
+    EXPECT_EQ(LogBytes(), before);
 }
 
 // Each cell as typed: refused with the calculators' box and the file as it
@@ -288,7 +426,7 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
     ASSERT_EQ(line.back(), '\n');
     // The catalogue's columns, 1-based: 1-14, 16-28, 31-38, 41-46, 48-53, 56.
     EXPECT_EQ(line.substr(0, 14), "00491+5749    ");
-    EXPECT_EQ(line.substr(15, 13), "STF 60 AB    ");
+    EXPECT_EQ(line.substr(15, 13), "STF  60AB    ");
     EXPECT_EQ(line.substr(30, 8), "2026.200");
     EXPECT_EQ(line.substr(40, 6), "   0.0");
     EXPECT_EQ(line.substr(47, 6), " 10.10");
@@ -304,11 +442,13 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
     dialogs.SaveFile("Export Measures", "measures.csv", csv.string());
     form.btnExport.Click();
     EXPECT_EQ(ReadFileBytes(csv),
-              "WDS,Discoverer,Epoch,PA,Sep,Nights,Notes\r\n"
-              "07346+3153,STF 1110 AB,2025.454,0.8,9.30,1,\r\n"
-              "18443+3940,STF 2382 AB,2000.001,64.7,23.39,1,\r\n"
-              "00491+5749,STF 60 AB,2026.100,359.0,10.00,1,\r\n"
-              "00491+5749,STF 60 AB,2026.300,1.0,10.20,1,\"wind, \"\"B\"\"\nreddish\"\r\n");
+              "WDS,Discoverer,Epoch,PA,PA s.d.,Sep,Sep s.d.,Nights,Notes\r\n"
+              "07346+3153,STF 1110 AB,2025.454,0.8,,9.30,,1,\r\n"
+              "18443+3940,STF 2382 AB,2000.001,64.7,,23.39,,1,\r\n"
+              "00491+5749,STF 60 AB,2026.100,359.0,,10.00,,1,\r\n"
+              "00491+5749,STF 60 AB,2026.300,1.0,,10.20,,1,\"wind, \"\"B\"\"\nreddish\"\r\n");
+    EXPECT_EQ(form.lblDone.Caption(),
+              "Wrote the journal table (CSV), 4 lines of 4 measures, to ~/out.csv.");
 
     // LaTeX: a tabular of seven columns, a row per pair.
     form.radLatex.SetChecked(true);
@@ -317,9 +457,9 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
     dialogs.SaveFile("Export Measures", "measures.tex", tex.string());
     form.btnExport.Click();
     const std::string latex = ReadFileBytes(tex);
-    EXPECT_EQ(latex.rfind("\\begin{tabular}{llrrrrl}\n", 0), 0u);
-    EXPECT_NE(latex.find("00491+5749 & STF 60 AB & 2026.200 & 0.0 & 10.10 & 2 & wind, \"B\" "
-                         "reddish \\\\\n"),
+    EXPECT_EQ(latex.rfind("\\begin{tabular}{llrrrrrrl}\n", 0), 0u);
+    EXPECT_NE(latex.find("00491+5749 & STF 60 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
+                         "wind, \"B\" reddish \\\\\n"),
               std::string::npos);
     EXPECT_EQ(latex.substr(latex.size() - 21), "\\hline\n\\end{tabular}\n");
 
@@ -395,6 +535,42 @@ TEST_F(MeasureLog, RowsOfAPairWithAnAttachedOrbitShowTheirOC) {
     edited[5][IndexOf(Column::Discoverer)] = "TST 42 AB";
     EXPECT_EQ(LogBytes(), measures::LogText(edited));
     EXPECT_NE(LogBytes(), logBefore);
+}
+
+// A spreadsheet of a few hundred measures of a few dozen pairs goes in with
+// the mapping its header suggests, and the rows of the pair with an orbit
+// show their O-C at once.
+TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
+    testing::WriteFileBytes(measures::AttachedOrbitsFilePath(), testing::CatalogueLine() + "\n");
+    TfrmMeasureLog form;
+    std::string sheet = "Name,Date,PA,Sep,PA err,Sep err\n";
+    for (int i = 0; i < 300; ++i) {
+        const int pair = i % 30;
+        sheet += (pair == 0 ? std::string("TST 41 AB") : "STF " + std::to_string(1000 + pair)) +
+                 "," + std::to_string(1990 + i / 30) + ".5," + std::to_string(i % 360) + ".0,1.5" +
+                 ",0.3,0.02\n";
+    }
+    sheet += "TST 41 AB,2026.3,8.2,0.81,,\n";
+    const fs::path file = home.Root() / "sheet.csv";
+    testing::WriteFileBytes(file, sheet);
+    std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
+                                        "", "", "", "", "", "", ""};
+    dialogs.OpenFile("Import Measures", file.string())
+        .Fields("Import Measures: Columns", guessed, guessed);
+    const std::string preview =
+        "Columns: Discoverer <- 'Name' (column 1); Epoch <- 'Date' (column 2); PA <- 'PA' "
+        "(column 3); PA s.d. <- 'PA err' (column 5); Sep <- 'Sep' (column 4); Sep s.d. <- 'Sep "
+        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused.";
+    dialogs.Fields("Import Measures: Add?", {preview}, {preview});
+    form.btnImport.Click();
+    dialogs.ExpectDone();
+    ASSERT_EQ(form.tblLog.RowCount(), 301u);
+    EXPECT_EQ(measures::ReadLog().size(), 301u);
+    EXPECT_EQ(OrbitCells(form, 300),
+              (std::vector<std::string>{"7.031", "0.834", "1.169", "-0.024", ""}));
+    std::size_t withOC = 0;
+    for (std::size_t row = 0; row < 301; ++row) withOC += !OrbitCells(form, row)[2].empty();
+    EXPECT_EQ(withOC, 11u);  // the orbit's pair's rows, and no other's
 }
 
 TEST_F(MeasureLog, AnOrbitIsAttachedToTheSelectedPairAndDetached) {

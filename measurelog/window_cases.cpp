@@ -61,7 +61,7 @@ std::vector<WindowCase> WindowCases(TfrmMeasureLog& form) {
           {{&form.lblWhere,
             "No measures yet: reduce a night in filarobs or hoopobs and choose Add to Log… "
             "(Ctrl+L)."},
-           {&form.lblPair, ""}}},
+           {&form.tblCombined, ""}}},
          {{}, &form.btnUndo, {{DialogKind::Message, "Measures Log", "Nothing to undo. "}}},
          {{{&form.edtObserver, "J. Smith"}},
           &form.btnExport,

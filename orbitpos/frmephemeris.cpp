@@ -25,6 +25,7 @@ namespace dscalc {
 
 TfrmEphemeris::TfrmEphemeris()
     : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
+    ShowMenuBar();
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
                  // The star's place.

@@ -83,9 +83,13 @@ public:
 
     // The log's measures of the pair against the orbit: a row per measure,
     // worked out afresh from the log each time the elements are used.
-    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
-    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}};
-    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings()};
+    ui::GroupBox grpOC{
+        *this,
+        " Measures against the Orbit ",
+        {8, 537, 856, 124},
+        {.color = ui::TextColor::Blue, .growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
+    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}, {.growX = ui::Grow::Stretch}};
+    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings(), {.growX = ui::Grow::Stretch}};
     static std::vector<std::string> MeasuresHeadings();
     // The listed measures and the orbit's places at their epochs, on the
     // sky, with the epochs as logged: what the plot draws of them.
@@ -109,7 +113,8 @@ public:
     // always were. On: of the equinox of each row's date, as the catalogue
     // keepers publish ephemerides (the star's place from the fields below).
     ui::CheckBox chkOfDate{grpSpan, "PA for the &equinox of date", {272, 48, 191, 19}, false};
-    ui::Plot pltOrbit{*this, {385, 154, 471, 375}};
+    ui::Plot pltOrbit{
+        *this, {385, 154, 471, 375}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
 
     // The star's place for 2000, which carries a position angle from the
     // orbit's equinox to a date: filled in with a catalogue orbit, optional
@@ -121,7 +126,8 @@ public:
     ui::Label lblDec{grpPlace, "Dec", {192, 19, 28, 17}};
     ui::Edit edtDec{grpPlace, {222, 17, 96, 21}};
     ui::Label lblDecUnits{grpPlace, "° ' \"", {322, 19, 34, 17}};
-    ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); }};
+    ui::Command cmdExportPlot{*this, "Export &Plot…", "Ctrl+E", [this] { ExportPlot(); },
+                              true,  ui::Menu::File};
 
 private:
     // The tooltip of every input field: its unit and format.

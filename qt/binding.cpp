@@ -31,6 +31,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -55,6 +56,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "common/faults.h"
+#include "common/numbers.h"
 #include "common/ui/names.h"
 #include "run.h"
 
@@ -145,6 +148,39 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    // A window's shortcut (Ctrl+E, Export) works while the cursor is in a
+    // field: the field keeps only the keys of its own editing (copy, paste,
+    // undo, select all...), which it would otherwise take for itself
+    // (Ctrl+E moves to the end of the line).
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence typed(key->keyCombination());
+            const bool editing =
+                key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) ||
+                key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
+                !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+            if (!editing && WindowHasShortcut(typed)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+
+    bool WindowHasShortcut(const QKeySequence& typed) const {
+        const QWidget* top = window();
+        if (!top) return false;
+        for (const QAction* action : top->findChildren<QAction*>()) {
+            if (action->isEnabled() && action->shortcuts().contains(typed)) return true;
+        }
+        for (const QAction* action : top->actions()) {
+            if (action->isEnabled() && action->shortcuts().contains(typed)) return true;
+        }
+        return false;
+    }
+
     void paintEvent(QPaintEvent* event) override {
         QLineEdit::paintEvent(event);
         if (!isReadOnly()) NightCaret(this, cursorRect());
@@ -304,6 +340,16 @@ void Column::SetPadding(int lines) {
     }
 }
 
+// A cell that reads whole as a number ("12.345", "-0.024").
+bool IsFigure(const std::string& cell) {
+    if (cell.empty() || cell.find_first_not_of(" ") == std::string::npos) return false;
+    try {
+        return ParseNumber(cell).has_value();
+    } catch (const Fault&) {
+        return false;  // beyond the range of a double: a number still, but not shown as one here
+    }
+}
+
 // A table control on screen: a view of the form's table, which holds every
 // cell, so that a log of a hundred thousand rows costs no widget per cell.
 class TableModel : public QAbstractTableModel {
@@ -320,10 +366,16 @@ public:
         if (!index.isValid() || static_cast<std::size_t>(index.row()) >= table_.RowCount())
             return {};
         if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole &&
-            role != Qt::ToolTipRole)
+            role != Qt::ToolTipRole && role != Qt::TextAlignmentRole)
             return {};
         const std::string& cell = table_.RowAt(
             static_cast<std::size_t>(index.row()))[static_cast<std::size_t>(index.column())];
+        if (role == Qt::TextAlignmentRole) {
+            // A figure right-aligned: a column's figures have its decimals,
+            // so their points stand one under the other.
+            return QVariant::fromValue(static_cast<Qt::Alignment::Int>(
+                (IsFigure(cell) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        }
         // A long note shows whole in its tooltip.
         if (role == Qt::ToolTipRole && cell.size() < 40) return {};
         return QString::fromStdString(cell);
@@ -628,6 +680,9 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     addAction(copyResults_);
     addAction(nightVision_);
     BuildCommands();
+    BuildMenuBar();
+    if (menuBar_) resize(form.Width(), form.Height() + MenuBarHeight());
+    PlaceControls();
 }
 
 void FormWindow::BuildCommands() {
@@ -859,7 +914,14 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         control.Observe([label, &control, spokenName] {
             label->setText(ToQ(control.Text()));
             if (control.Kind() == ui::ControlKind::ResultLabel) {
-                PlaceResultLabel(label, control.Geometry());
+                // Where the window's resizing placed it, if it did.
+                const QVariant placed = label->property("dscalcPlacedRect");
+                if (placed.isValid()) {
+                    const QRect r = placed.toRect();
+                    PlaceResultLabel(label, ui::Rect{r.left(), r.top(), r.width(), r.height()});
+                } else {
+                    PlaceResultLabel(label, control.Geometry());
+                }
             }
             if (!spokenName.isEmpty()) AnnounceChange(label, control);
         });
@@ -1014,7 +1076,10 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 4);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setSectionsClickable(true);
-    view->horizontalHeader()->setSortIndicatorShown(true);
+    // The arrow shows only while the rows are sorted: shown always, it
+    // takes its room in every heading's width, some twenty pixels a column
+    // (a long log's O-C columns went off a 1600-pixel window for it).
+    view->horizontalHeader()->setSortIndicatorShown(false);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->horizontalHeader()->setHighlightSections(false);
     // Columns as wide as their headings and their first rows need: a look
@@ -1066,6 +1131,7 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
         *syncing = true;
         if (model->Refresh()) view->resizeColumnsToContents();
         *syncing = false;
+        view->horizontalHeader()->setSortIndicatorShown(table.SortColumn() >= 0);
         view->horizontalHeader()->setSortIndicator(
             table.SortColumn(), table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
         showSelection();
@@ -1462,7 +1528,7 @@ void FormWindow::PressEnter(const ui::Edit& field) {
 }
 
 void FormWindow::ShowCentred() {
-    resize(form_.Width(), form_.Height());
+    resize(form_.Width(), form_.Height() + MenuBarHeight());
     if (QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
     show();
     // The frame is known only once the window system has framed the window,
@@ -1474,7 +1540,10 @@ void FormWindow::ShowCentred() {
 
 void FormWindow::FitFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize client(form_.Width() - frame.width(), form_.Height() - frame.height());
+    const QSize client(form_.Width() - frame.width(),
+                       form_.Height() - frame.height() + MenuBarHeight());
+    // A window whose controls grow with it may be made larger, never smaller.
+    if (form_.Resizable()) setMinimumSize(client);
     if (size() == client) return;
     resize(client);
     if (QScreen* where = screen()) {
@@ -1566,8 +1635,40 @@ std::optional<std::string> QtDialogs::SaveFileBox(const std::string& caption,
     if (QFileInfo(start).isRelative())
         start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                     .filePath(start);
+    // The box itself puts the kind's suffix on a name typed without one, so
+    // that it asks before replacing the file of the name as completed
+    // ("orbit" over an existing orbit.png), as it does for a name typed whole.
+    QFileDialog box(DialogOwner(), ToQ(caption), start, kinds.join(";;"));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    const auto suffixOf = [](const QString& filter) {
+        // "PNG image (*.png)" -> "png"; "All files (*)" has none.
+        const qsizetype star = filter.indexOf("*.");
+        if (star < 0) return QString();
+        QString suffix = filter.mid(star + 2);
+        const qsizetype end = suffix.indexOf(QRegularExpression("[ );]"));
+        return end < 0 ? suffix : suffix.left(end);
+    };
+    box.setDefaultSuffix(kinds.isEmpty() ? QString() : suffixOf(kinds.front()));
+    QObject::connect(
+        &box, &QFileDialog::filterSelected, &box,
+        [&box, suffixOf](const QString& filter) { box.setDefaultSuffix(suffixOf(filter)); });
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = box.selectedFiles().front();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+std::optional<std::string> QtDialogs::OpenFileBox(const std::string& caption,
+                                                  const std::string& folder,
+                                                  const std::vector<std::string>& filters) {
+    QStringList kinds;
+    for (const std::string& filter : filters) kinds << ToQ(filter);
+    const QString start = folder.empty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : ToQ(folder);
     const QString chosen =
-        QFileDialog::getSaveFileName(DialogOwner(), ToQ(caption), start, kinds.join(";;"));
+        QFileDialog::getOpenFileName(DialogOwner(), ToQ(caption), start, kinds.join(";;"));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }

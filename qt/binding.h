@@ -81,12 +81,19 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* Create(ui::Control& control, QWidget* parent);
     QWidget* CreateTable(ui::Table& table, QWidget* parent);
     QWidget* CreatePlot(ui::Plot& plot, QWidget* parent);
     void BuildWidgets();
+    // The menu bar of a form that shows one (qt/menu_bar.cpp), and the
+    // height it takes above the controls.
+    void BuildMenuBar();
+    int MenuBarHeight() const;
+    // Every control placed for the window's size (qt/resizing.cpp).
+    void PlaceControls();
     void BuildTables();
     void RebuildWidgets();
     void FitFrame();
@@ -100,6 +107,7 @@ private:
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QWidget* helpWindow_ = nullptr;
+    QWidget* menuBar_ = nullptr;
 
 public:
     // The action of each of the form's commands, in the form's order.
@@ -118,7 +126,11 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    // The platform's save box; a name typed without a suffix takes the chosen
+    // kind's before the box asks whether to replace a file of that name.
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
+                                           const std::vector<std::string>& filters) override;
+    std::optional<std::string> OpenFileBox(const std::string& caption, const std::string& folder,
                                            const std::vector<std::string>& filters) override;
     // A form of labelled fields (one a line, or several lines of text for a
     // multi-line one) with OK and Cancel.

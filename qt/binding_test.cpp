@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
 #include <QWheelEvent>
@@ -834,6 +838,144 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(form.lblSaid.Caption(), std::string());
+    }
+
+    // A window with a menu bar that grows: every command in its menu, the
+    // shortcuts fired from a field, the table and a stretched field growing
+    // with the window, a moved button keeping its distance to the corner,
+    // and the figures of the table right-aligned.
+    void aMenuBarShortcutsFromAFieldAndAWindowThatGrows() {
+        class TfrmGrowing : public ui::Form {
+        public:
+            TfrmGrowing() : ui::Form("probe", "Growing", 400, 300, 13) { ShowMenuBar(); }
+            ui::Table table{*this,
+                            {8, 8, 384, 200},
+                            {"Name", "Figure"},
+                            {.growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
+            ui::GroupBox group{*this,
+                               " Group ",
+                               {8, 216, 384, 50},
+                               {.color = ui::TextColor::Blue,
+                                .growX = ui::Grow::Stretch,
+                                .growY = ui::Grow::Move}};
+            ui::Edit edit{group, {8, 20, 100, 21}, {.growX = ui::Grow::Stretch}};
+            ui::Button quit{*this,
+                            "&Quit",
+                            {300, 270, 90, 27},
+                            [this] { Terminate(); },
+                            {.growX = ui::Grow::Move, .growY = ui::Grow::Move}};
+            ui::Command exportCommand{*this, "&Export…",    "Ctrl+E", [this] { ++exports; },
+                                      true,  ui::Menu::File};
+            ui::Command other{*this, "&Other", "Ctrl+Shift+O", [] {}};
+            int exports = 0;
+        };
+        TfrmGrowing form;
+        form.table.SetRows({{"STF 60 AB", "1.250"}, {"12.5 AB", "-10.000"}});
+        qt::FormWindow window(form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* bar = window.findChild<QMenuBar*>();
+        QVERIFY(bar);
+        QStringList menus;
+        for (QAction* menu : bar->actions()) menus << menu->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+        const auto items = [bar](int menu) {
+            QStringList texts;
+            for (QAction* item : bar->actions()[menu]->menu()->actions())
+                if (!item->isSeparator()) texts << item->text();
+            return texts;
+        };
+        QCOMPARE(items(0), (QStringList{"&Export…", "&Quit"}));
+        QCOMPARE(items(1), (QStringList{"&Other", "Copy &results"}));
+        QCOMPARE(items(2), (QStringList{"&Night vision"}));
+        // The controls stand below the bar.
+        QVERIFY(window.WidgetFor(form.table)->y() >= bar->height());
+
+        // Ctrl+E from the field runs the command (a line edit would take it
+        // to move its cursor); Ctrl+A stays the field's.
+        auto* field = qobject_cast<QLineEdit*>(window.WidgetFor(form.edit));
+        field->setFocus();
+        QTest::keyClicks(field, "abc");
+        QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(form.exports, 1);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(field->selectedText(), QString("abc"));
+        QCOMPARE(form.exports, 1);
+
+        // Figures right-aligned, names left-aligned.
+        auto* view = qobject_cast<QTableView*>(window.WidgetFor(form.table));
+        const auto alignment = [view](int row, int column) {
+            return Qt::Alignment(
+                       view->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) &
+                   Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(alignment(0, 1), Qt::AlignRight);
+        QCOMPARE(alignment(1, 1), Qt::AlignRight);
+        QCOMPARE(alignment(0, 0), Qt::AlignLeft);
+        QCOMPARE(alignment(1, 0), Qt::AlignLeft);
+
+        // 200 pixels wider and 100 taller: the table grows both ways, the
+        // group and its field across and down, the button keeps its corner.
+        const QRect table = window.WidgetFor(form.table)->geometry();
+        const QRect edit = window.WidgetFor(form.edit)->geometry();
+        const QRect group = window.WidgetFor(form.group)->geometry();
+        const QRect quit = window.WidgetFor(form.quit)->geometry();
+        QTest::qWait(300);  // the window framed at its design size first
+        window.resize(window.width() + 200, window.height() + 100);
+        QTRY_COMPARE(window.WidgetFor(form.table)->geometry(), table.adjusted(0, 0, 200, 100));
+        QCOMPARE(window.WidgetFor(form.group)->geometry(),
+                 group.translated(0, 100).adjusted(0, 0, 200, 0));
+        QCOMPARE(window.WidgetFor(form.edit)->geometry(), edit.adjusted(0, 0, 200, 0));
+        QCOMPARE(window.WidgetFor(form.quit)->geometry(), quit.translated(200, 100));
+        // Never smaller than designed.
+        QVERIFY(window.minimumWidth() > 0);
+        QVERIFY(window.minimumHeight() >= bar->height());
+    }
+
+    // A name typed without its suffix gets the chosen kind's before the box
+    // looks for a file of that name, so that it asks before replacing it.
+    void theSaveBoxAsksBeforeReplacingANameCompletedWithItsSuffix() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile existing(folder.filePath("orbit.png"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+        existing.close();
+        qt::QtDialogs dialogs;
+        QStringList seen;
+        bool asked = false;
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                seen << "no save box";
+                return;
+            }
+            auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) {
+                seen << "no name field";
+                box->reject();
+                return;
+            }
+            name->setText("orbit");
+            QTimer::singleShot(100, [&asked, &seen, box] {
+                auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                asked = question != nullptr;
+                if (question) {
+                    seen << question->text();
+                    question->button(QMessageBox::No) ? question->button(QMessageBox::No)->click()
+                                                      : question->reject();
+                }
+                QTimer::singleShot(100, [box] { box->reject(); });
+            });
+            QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
+        });
+        const std::optional<std::string> chosen =
+            dialogs.SaveFileBox("Export Plot", folder.filePath("orbit.png").toStdString(),
+                                {"PNG image (*.png)", "SVG image (*.svg)"});
+        QVERIFY2(asked, qPrintable(seen.join("\n")));
+        QVERIFY(!chosen);
+        QVERIFY(seen.join(" ").contains("orbit.png"));
     }
 
     // A pick box: a search field over the list it finds, listed anew as

@@ -2,6 +2,7 @@
 // publish them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,16 @@ struct PairMean {
     double positionAngleSpread = 0;  // standard deviation of the nights, degrees
     double separation = 0;           // mean, seconds of arc
     double separationSpread = 0;     // standard deviation of the nights, seconds of arc
-    int nights = 0;  // distinct UT dates (a row without a date is a night of its own)
+    // Distinct UT dates, a row without a date a night of its own, a row that
+    // says how many nights it stands for (an imported mean) that many.
+    int nights = 0;
     int rows = 0;
+    // The standard deviations a journal prints: the spreads of several
+    // rows, or the one row's own where it gives them; nothing when not known.
+    std::optional<double> positionAngleSd;
+    std::optional<double> separationSd;
+    std::string method;    // the rows' method ("filar micrometer"), when they share one
+    std::string observer;  // the rows' observer, when they share one (empty for the exporter)
     std::string aperture;  // mm, when every row gives the same; else empty
     std::string notes;     // the rows' notes that are not empty, joined by "; "
 };
@@ -40,7 +49,23 @@ std::string NormalisedDesignation(std::string_view text);
 // of a multiple star; the components tell them apart.)
 std::string PairKey(const Row& row);
 
-// Rows grouped by pair (PairKey), pairs in the order they first appear.
-std::vector<PairMean> CombineByPair(const std::vector<Row>& rows);
+// How far apart in time nights are combined by default, in years: a pair
+// that moves is not averaged over years of its motion.
+inline constexpr double kDefaultSpanYears = 1.0;
+
+// Rows grouped by pair (PairKey) and method, pairs in the order they first
+// appear; each group's nights, in order of epoch, combined within spans:
+// a span starts at its earliest night and takes every later night no more
+// than `withinYears` after it, so a pair measured over many years is
+// several lines, one a span, in order of epoch. (2008.50, 2009.20, 2019.40,
+// 2026.30 within a year: three lines, the first of two nights.)
+std::vector<PairMean> CombineByPair(const std::vector<Row>& rows,
+                                    double withinYears = kDefaultSpanYears);
+// The same for rows held elsewhere (the rows a window shows selected).
+std::vector<PairMean> CombineByPair(const std::vector<const Row*>& rows, double withinYears);
+
+// The text of a span typed in a field or an option: years, more than 0.
+// Refuses anything else with the calculators' boxes (caption "Input Error").
+double ReadSpanYears(const std::string& typed);
 
 }  // namespace dscalc::measures

@@ -42,6 +42,8 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
     {"longitude", "Longitude", false},
     {"aperture_mm", "Aperture (mm)", false},
     {"notes", "Notes", true},
+    {"nights", "Nights", false},
+    {"observer", "Observer", true},
 }};
 
 // A log this large is not one an observer made by hand or by night; the
@@ -141,6 +143,13 @@ CheckedCell TimeCell(std::string_view typed) {
                        kLogCaption);
 }
 
+// A line of nothing but blanks and tabs: one field, made of them (an empty
+// line is no record at all).
+bool IsBlankRecord(const csv::ReadRecord& record) {
+    return record.fields.size() == 1 &&
+           record.fields.front().find_first_not_of(" \t") == std::string::npos;
+}
+
 std::string WithoutFinalBlank(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -166,6 +175,7 @@ CheckedCell CheckCell(Column column, std::string_view typed) {
                       "06451-1643. ");
     }
     case Column::Discoverer:
+    case Column::Observer:
     case Column::Method:
     case Column::Calculator:
         return Keep(Trim(typed));
@@ -193,9 +203,20 @@ CheckedCell CheckCell(Column column, std::string_view typed) {
         return FigureCell(typed, 3, 0, 1e9, "A separation is not negative. ");
     case Column::Count: {
         const std::string text = Trim(typed);
+        // Empty when not known (an imported mean).
+        if (text.empty()) return Keep({});
         if (!AllDigits(text) || text.size() > 9 || std::stoi(text) < 1)
             return Refuse("'" + std::string(typed) +
                           "' is not a number of measures (a whole number from 1). ");
+        return Keep(std::to_string(std::stoi(text)));
+    }
+    case Column::Nights: {
+        // Empty: the row is the night of its UT date.
+        const std::string text = Trim(typed);
+        if (text.empty()) return Keep({});
+        if (!AllDigits(text) || text.size() > 9 || std::stoi(text) < 1)
+            return Refuse("'" + std::string(typed) +
+                          "' is not a number of nights (a whole number from 1). ");
         return Keep(std::to_string(std::stoi(text)));
     }
     case Column::UtDate:
@@ -203,8 +224,11 @@ CheckedCell CheckCell(Column column, std::string_view typed) {
     case Column::UtTime:
         return TimeCell(typed);
     case Column::Latitude:
+        // Empty for a measure without its site (an imported one).
+        if (Trim(typed).empty()) return Keep({});
         return FigureCell(typed, 5, -90, 90, "A latitude is between -90 and 90 degrees. ");
     case Column::Longitude:
+        if (Trim(typed).empty()) return Keep({});
         return FigureCell(typed, 5, -180, 360, "A longitude is between -180 and 360 degrees. ");
     case Column::Aperture:
         // Left empty when the observer did not say.
@@ -236,26 +260,36 @@ std::vector<Row> ParseLog(std::string_view text, const fs::path& shownPath) {
     } catch (const csv::SyntaxError& e) {
         RefuseLog(shownPath, e.Line(), e.Field(), e.what());
     }
+    // An editor's last line of blanks or tabs is no record of the log.
+    while (!records.empty() && IsBlankRecord(records.back())) records.pop_back();
     if (records.empty()) return {};
     const csv::ReadRecord& header = records.front();
-    for (std::size_t i = 0; i < std::max(header.fields.size(), kColumnCount); ++i) {
-        if (i >= header.fields.size() || i >= kColumnCount || header.fields[i] != kColumns[i].key)
+    // A log written before the nights and the observer had columns has the
+    // first columns only.
+    const std::size_t columns =
+        header.fields.size() == kFirstColumnCount ? kFirstColumnCount : kColumnCount;
+    for (std::size_t i = 0; i < std::max(header.fields.size(), columns); ++i) {
+        if (i >= header.fields.size() || i >= columns || header.fields[i] != kColumns[i].key)
             RefuseLog(shownPath, header.line, i + 1,
                       "the header row is not the log's (" +
-                          (i < kColumnCount ? "'" + std::string(kColumns[i].key) + "' expected"
-                                            : std::string("a column too many")) +
+                          (i < columns ? "'" + std::string(kColumns[i].key) + "' expected"
+                                       : std::string("a column too many")) +
                           ")");
     }
     std::vector<Row> rows;
     rows.reserve(records.size() - 1);
     for (std::size_t r = 1; r < records.size(); ++r) {
         const csv::ReadRecord& record = records[r];
-        if (record.fields.size() != kColumnCount)
-            RefuseLog(shownPath, record.line, std::min(record.fields.size(), kColumnCount) + 1,
+        if (IsBlankRecord(record))
+            RefuseLog(shownPath, record.line, 0,
+                      "the line holds nothing but blanks or tabs, where a row of the log or its "
+                      "end was expected");
+        if (record.fields.size() != columns)
+            RefuseLog(shownPath, record.line, std::min(record.fields.size(), columns) + 1,
                       std::to_string(record.fields.size()) + " columns where the log has " +
-                          std::to_string(kColumnCount));
+                          std::to_string(columns));
         Row row;
-        for (std::size_t i = 0; i < kColumnCount; ++i) {
+        for (std::size_t i = 0; i < columns; ++i) {
             const std::string cell =
                 kColumns[i].text ? csv::UnguardText(record.fields[i]) : record.fields[i];
             CheckedCell checked = CheckCell(ColumnAt(i), cell);
@@ -312,6 +346,13 @@ void AppendToLog(const Row& row) {
     WriteLog(rows);
 }
 
+void AppendRowsToLog(const std::vector<Row>& added) {
+    LogLock lock;
+    std::vector<Row> rows = ReadLog();
+    rows.insert(rows.end(), added.begin(), added.end());
+    WriteLog(rows);
+}
+
 void RewriteLog(const std::vector<Row>& rows) {
     LogLock lock;
     WriteLog(rows);
@@ -339,6 +380,13 @@ LogLock::LogLock() {
     do {
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0 && errno == ELOOP) {
+        // Never followed: a link there may point anywhere.
+        throw InputRefused("The measures log cannot be locked: its lock file " + path.string() +
+                               " is a symbolic link, which is never followed. Remove the link "
+                               "and try again. Nothing was changed. ",
+                           kLogCaption);
+    }
     if (fd_ < 0) {
         throw InputRefused("The measures log cannot be locked: " +
                                FaultMessage(FaultKind::File, FileFaultCode(errno)) + " (" +

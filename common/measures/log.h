@@ -29,17 +29,23 @@ enum class Column {
     PositionAngleSd,  // its standard deviation, degrees, 3 decimals; empty when not known
     Separation,       // seconds of arc, 3 decimals
     SeparationSd,     // its standard deviation, seconds of arc, 3 decimals; empty when not known
-    Count,            // number of measures, a whole number from 1
+    Count,            // number of measures, a whole number from 1; empty when not known
     Method,           // "filar micrometer" or "ring micrometer"
     Calculator,       // the program that reduced it
     UtDate,           // date of the observation, UT, yyyy-mm-dd
     UtTime,           // time of the observation, UT, hh:mm:ss
-    Latitude,         // of the site, degrees north, 5 decimals
-    Longitude,        // of the site, degrees east, 5 decimals
+    Latitude,         // of the site, degrees north, 5 decimals; empty when not known
+    Longitude,        // of the site, degrees east, 5 decimals; empty when not known
     Aperture,         // of the telescope, mm
     Notes,            // free text
+    Nights,           // nights the row's measure stands for, a whole number from 1; empty: its
+                      // own night (one a UT date)
+    Observer,         // who measured it, when not the one exporting (an imported measure)
 };
-inline constexpr std::size_t kColumnCount = 16;
+inline constexpr std::size_t kColumnCount = 18;
+// The columns of a log written before the last two were added; such a log
+// reads with them empty and is written with them.
+inline constexpr std::size_t kFirstColumnCount = 16;
 
 struct ColumnInfo {
     std::string_view key;      // in the file's header row
@@ -72,7 +78,8 @@ std::string LogText(const std::vector<Row>& rows);
 // The rows of a log's text. A text that is not well-formed, has a header
 // other than the log's, a row with too few or too many cells or a cell its
 // column refuses ends the click with a box (caption "Measures Log") naming
-// the line and the column.
+// the line and the column. Lines of nothing but blanks and tabs at the end
+// (an editor's leftovers) are read as if the text ended before them.
 std::vector<Row> ParseLog(std::string_view text, const std::filesystem::path& shownPath);
 
 // The log's rows; a missing log is empty. A log that cannot be read is a
@@ -98,6 +105,10 @@ std::string ReadLogText();
 // window has changed it since. Comparing bytes rather than rows spares a
 // long log a second parse on every change.
 std::optional<std::string> ReplaceLog(std::string_view before, const std::vector<Row>& after);
+
+// Adds rows at the end in one write, holding the lock from reading to the
+// rename (an import): all of them or, the log left as it was, none.
+void AppendRowsToLog(const std::vector<Row>& rows);
 
 // The lock's file beside the log; held by one process at a time. Waits a few
 // seconds for another window to finish, then ends the click with a box.

@@ -13,6 +13,7 @@
 #include "common/measures/combine.h"
 #include "common/measures/csv.h"
 #include "common/measures/exports.h"
+#include "common/measures/import.h"
 #include "common/measures/log.h"
 #include "common/numbers.h"
 #include "common/observation.h"
@@ -154,12 +155,19 @@ TEST(Log, CellsAreCheckedAsTheCalculatorsCheckThem) {
         {Column::Count, "0", "", "is not a number of measures"},
         {Column::Count, "4.5", "", "is not a number of measures"},
         {Column::Count, "007", "7"},
+        {Column::Count, " ", ""},  // not known: an imported mean
+        {Column::Nights, "", ""},
+        {Column::Nights, "3", "3"},
+        {Column::Nights, "0", "", "is not a number of nights"},
+        {Column::Observer, " J. Smith ", "J. Smith"},
         {Column::UtDate, "2024-02-29", "2024-02-29"},
         {Column::UtDate, "2026-02-29", "", "is not a date"},
         {Column::UtTime, "23:59:59", "23:59:59"},
         {Column::UtTime, "24:00:00", "", "is not a time"},
         {Column::Latitude, "-0.5", "-0.50000"},
         {Column::Latitude, "91", "", "A latitude is between -90 and 90 degrees. "},
+        {Column::Latitude, "", ""},  // a measure without its site
+        {Column::Longitude, " ", ""},
         {Column::Aperture, "", ""},
         {Column::Aperture, "203.2", "203"},
         {Column::Notes, " comma, \"quote\"\nnewline ", " comma, \"quote\"\nnewline "},
@@ -187,9 +195,9 @@ TEST(Log, AppendsKeepEveryRowAndEveryByteOfText) {
     EXPECT_EQ(rows[1][IndexOf(Column::Discoverer)], "-STT 1");
     EXPECT_EQ(rows[1][IndexOf(Column::Notes)], note);
     const std::string bytes = FileBytes(LogFilePath());
-    EXPECT_TRUE(
-        bytes.starts_with("wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,"
-                          "ut_date,ut_time,latitude,longitude,aperture_mm,notes\r\n"));
+    EXPECT_TRUE(bytes.starts_with(
+        "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,"
+        "ut_date,ut_time,latitude,longitude,aperture_mm,notes,nights,observer\r\n"));
     // A text that a spreadsheet would run is guarded; a negative figure is not.
     EXPECT_NE(bytes.find(",'-STT 1,"), std::string::npos);
     EXPECT_NE(bytes.find(",-0.12000,"), std::string::npos);
@@ -229,9 +237,12 @@ TEST(Log, ALogThatDoesNotReadWholeIsNeverRewritten) {
         std::string where;
     };
     const std::vector<Case> cases = {
-        {good + "06451-1643,STF 1110 AB,2026.2,abc,0,10,0,4,m,c,,,0,0,,\r\n",
+        {good + "06451-1643,STF 1110 AB,2026.2,abc,0,10,0,4,m,c,,,0,0,,,,\r\n",
          "line 3, column 4 (pa): 'abc' is not a valid number."},
-        {good + "1,2,3\r\n", "line 3, column 4 (pa): 3 columns where the log has 16"},
+        {good + "1,2,3\r\n", "line 3, column 4 (pa): 3 columns where the log has 18"},
+        // A line of blanks inside the log is named for what it is.
+        {good + " \t \r\n" + good.substr(good.find("\r\n") + 2),
+         "line 3: the line holds nothing but blanks or tabs"},
         {good + "\"open,\r\n", "line 3, column 1 (wds): a quoted field that is never closed"},
         {"wds,discoverer\r\n", "line 1, column 3 (epoch): the header row is not the log's"},
     };
@@ -273,6 +284,43 @@ TEST(Log, WindowsAddingAtOnceLoseNoRow) {
     EXPECT_EQ(ReadLog().size(), static_cast<std::size_t>(kWriters * kRowsEach));
 }
 
+TEST(Log, BlankLastLinesAndALogOfTheFirstColumnsRead) {
+    testing::TemporaryDataHome home;
+    AppendToLog(MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000"));
+    const std::string good = FileBytes(LogFilePath());
+    for (const char* tail : {"   ", "\t", "  \r\n\t\r\n", " \n"}) {
+        WriteBytes(LogFilePath(), good + tail);
+        EXPECT_EQ(ReadLog().size(), 1u) << "'" << tail << "'";
+    }
+    // A log written before the nights and the observer had columns.
+    std::string older =
+        "wds,discoverer,epoch,pa,pa_sd,sep,sep_sd,n,method,calculator,ut_date,"
+        "ut_time,latitude,longitude,aperture_mm,notes\r\n"
+        "06451-1643,STF 1110 AB,2026.1000,359.000,,10.000,,4,filar micrometer,"
+        "filarobs,2026-02-06,21:30:00,51.50000,-0.12000,203,old\r\n";
+    WriteBytes(LogFilePath(), older);
+    const std::vector<Row> rows = ReadLog();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][IndexOf(Column::Notes)], "old");
+    EXPECT_EQ(rows[0][IndexOf(Column::Nights)], "");
+    AppendToLog(MakeRow("", "A 1", "2026.0000", "0.000", "1.000"));
+    EXPECT_EQ(ReadLog().size(), 2u);
+    EXPECT_NE(FileBytes(LogFilePath()).find(",notes,nights,observer\r\n"), std::string::npos);
+}
+
+#ifndef _WIN32
+TEST(Log, ALockFileThatIsALinkIsSaidToBeOne) {
+    testing::TemporaryDataHome home;
+    fs::create_directories(DataDirectory());
+    fs::create_symlink(home.Root() / "elsewhere", DataDirectory() / ".measures.csv.lock");
+    const std::string text =
+        Refusal([] { AppendToLog(MakeRow("", "A 1", "2026.0000", "0.000", "1.000")); });
+    EXPECT_NE(text.find("is a symbolic link"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(home.Root() / "elsewhere"));
+    EXPECT_FALSE(fs::exists(LogFilePath()));
+}
+#endif
+
 TEST(Combine, NightsOnBothSidesOfNorthAverageAsDirections) {
     const PairMean mean = CombineRows(
         {MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000", "2026-02-06"),
@@ -302,13 +350,65 @@ TEST(Combine, RowsGroupByPairAndNightsByDate) {
     EXPECT_EQ(means[2].nights, 1);
 }
 
+TEST(Combine, NightsAreCombinedWithinASpanOfYears) {
+    const std::vector<Row> rows = {
+        MakeRow("19064+3957", "STF 2272 AB", "2019.4000", "120.000", "5.500", "2019-05-26"),
+        MakeRow("19064+3957", "STF 2272 AB", "2008.5000", "135.000", "5.000", "2008-07-02"),
+        MakeRow("19064+3957", "STF 2272 AB", "2026.3000", "110.000", "5.800", "2026-04-20"),
+        MakeRow("19064+3957", "STF 2272 AB", "2009.2000", "134.000", "5.100", "2009-03-14"),
+    };
+    struct Case {
+        double within;
+        std::vector<std::string> epochs;  // of the lines, 3 decimals
+        std::vector<int> nights;
+    };
+    const std::vector<Case> cases = {
+        {1.0, {"2008.850", "2019.400", "2026.300"}, {2, 1, 1}},
+        {0.5, {"2008.500", "2009.200", "2019.400", "2026.300"}, {1, 1, 1, 1}},
+        {11.0, {"2012.367", "2026.300"}, {3, 1}},
+        {100.0, {"2015.850"}, {4}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PairMean> means = CombineByPair(rows, c.within);
+        ASSERT_EQ(means.size(), c.epochs.size()) << c.within;
+        for (std::size_t i = 0; i < means.size(); ++i) {
+            EXPECT_EQ(FormatFixed(means[i].epoch, 0, 3), c.epochs[i]) << c.within;
+            EXPECT_EQ(means[i].nights, c.nights[i]) << c.within;
+        }
+    }
+    // Nights exactly a span apart are one span.
+    EXPECT_EQ(CombineByPair({rows[1], MakeRow("19064+3957", "STF 2272 AB", "2009.5000", "134.000",
+                                              "5.100", "2009-07-02")})
+                  .size(),
+              1u);
+    // Another method is another series; a row's own count of nights counts.
+    Row ccd = MakeRow("19064+3957", "STF 2272 AB", "2019.4100", "120.500", "5.510", "");
+    ccd[IndexOf(Column::Method)] = "CCD";
+    ccd[IndexOf(Column::Nights)] = "3";
+    const std::vector<PairMean> means = CombineByPair({rows[0], ccd});
+    ASSERT_EQ(means.size(), 2u);
+    EXPECT_EQ(means[1].method, "CCD");
+    EXPECT_EQ(means[1].nights, 3);
+    // A single row's standard deviations are its own; several rows' their spread.
+    EXPECT_NEAR(*means[0].positionAngleSd, 0.5, 1e-12);
+    EXPECT_NEAR(*CombineByPair(rows, 1.0)[0].positionAngleSd, std::sqrt(0.5), 1e-9);
+    Row unknown = rows[0];
+    unknown[IndexOf(Column::PositionAngleSd)] = "";
+    EXPECT_FALSE(CombineRows({unknown}).positionAngleSd);
+
+    for (const char* wrong : {"0", "-1", "abc", ""}) {
+        EXPECT_NE(Refusal([&] { ReadSpanYears(wrong); }), "(not refused)") << wrong;
+    }
+    EXPECT_EQ(ReadSpanYears(" 2.5 "), 2.5);
+}
+
 std::vector<ExportLine> ExampleLines() {
     PairMean a = CombineRows(
         {MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000", "2026-02-06"),
          MakeRow("06451-1643", "STF 1110 AB", "2026.3000", "1.000", "10.200", "2026-04-19",
                  "=A1 & 50% {test}")});
     PairMean b = CombineRows({MakeRow("", "A 1", "2026.0123", "123.456", "0.123")});
-    b.nights = 12;
+    b.nights = 9;
     return {a, b};
 }
 
@@ -323,7 +423,7 @@ TEST(Exports, CatalogueTextStandsInItsColumns) {
         return line.substr(from - 1, to - from + 1);
     };
     EXPECT_EQ(col(first, 1, 14), "06451-1643    ");
-    EXPECT_EQ(col(first, 16, 28), "STF 1110 AB  ");
+    EXPECT_EQ(col(first, 16, 28), "STF1110AB    ");
     EXPECT_EQ(col(first, 31, 38), "2026.200");
     EXPECT_EQ(col(first, 41, 46), "   0.0");
     EXPECT_EQ(col(first, 48, 53), " 10.10");
@@ -331,35 +431,95 @@ TEST(Exports, CatalogueTextStandsInItsColumns) {
     EXPECT_EQ(first.substr(58), "8.0 M J. Observer");
     EXPECT_EQ(col(second, 41, 46), " 123.5");
     EXPECT_EQ(col(second, 48, 53), "  0.12");
-    EXPECT_EQ(col(second, 54, 56), " 12");
+    EXPECT_EQ(col(second, 16, 28), "A     1      ");
+    EXPECT_EQ(col(second, 54, 56), "  9");
+    // Ten nights do not fit the one column: a box, not a shifted line.
+    PairMean many = ExampleLines()[1];
+    many.nights = 10;
+    EXPECT_NE(Refusal([&] {
+                  CatalogueText({many}, {"J. Observer"});
+              }).find("are 10 nights, more than the 9 the catalogue's one column"),
+              std::string::npos);
+    // A line's own observer (an imported measure) is credited, and its
+    // method's code written; a method without a code is a box.
+    PairMean imported = ExampleLines()[1];
+    imported.observer = "R. Other";
+    imported.method = "CCD";
+    EXPECT_TRUE(CatalogueText({imported}, {"J. Observer"}).ends_with(" C R. Other\n"));
+    imported.method = "eyepiece estimate";
+    EXPECT_NE(Refusal([&] {
+                  CatalogueText({imported}, {"J. Observer"});
+              }).find("the method 'eyepiece estimate'"),
+              std::string::npos);
     // Nothing is cut to fit.
     PairMean wide = ExampleLines()[1];
     wide.separation = 1234.5;
     EXPECT_NE(Refusal([&] { CatalogueText({wide}, {}); }).find("separation of A 1, 1234.50"),
               std::string::npos);
     wide = ExampleLines()[1];
-    wide.discoverer = "STF 1110 AB,CD";
+    wide.discoverer = "Alpha Geminorum AB";
     EXPECT_NE(Refusal([&] { CatalogueText({wide}, {}); }).find("longer than the 13 columns"),
               std::string::npos);
+}
+
+TEST(Exports, DesignationsAndMethodsAsTheCatalogueWritesThem) {
+    const std::vector<std::pair<std::string, std::string>> designations = {
+        {"STF 1110 AB", "STF1110AB"},
+        {"STF 60 AB", "STF  60AB"},
+        {"stf1110ab", "STF1110ab"},
+        {"A 88", "A    88"},
+        {"BU 1029", "BU 1029"},
+        {"STFA 10", "STFA 10"},
+        {" HU 1176 Aa,Ab", "HU 1176Aa,Ab"},
+        {"Castor", "Castor"},
+        {"70 Oph", "70 Oph"},
+        {"STF 12345", "STF 12345"},
+        {"", ""},
+    };
+    for (const auto& [typed, written] : designations)
+        EXPECT_EQ(CatalogueDesignation(typed), written) << typed;
+    const std::vector<std::pair<std::string, std::optional<std::string>>> methods = {
+        {"filar micrometer", "M"},
+        {"ring micrometer", "M"},
+        {"Micrometer", "M"},
+        {"CCD", "C"},
+        {"webcam", "C"},
+        {"speckle interferometry", "S"},
+        {"Ma", "Ma"},
+        {"C", "C"},
+        {"photographic", "P"},
+        {"", std::nullopt},
+        {"eyepiece", std::nullopt},
+        {"MM", std::nullopt},
+    };
+    for (const auto& [method, code] : methods) EXPECT_EQ(MethodCode(method), code) << method;
+
+    EXPECT_EQ(EscapeLatex("a\x01"
+                          "b\x7f"),
+              "a[0x01]b[0x7F]");
+    EXPECT_EQ(EscapeLatex("\u03a3 \u03c3"), "\\ensuremath{\\Sigma} \\ensuremath{\\sigma}");
+    EXPECT_EQ(EscapeLatex("\u00e9 \u0263 \xff"), "\u00e9 [U+0263] [0xFF]");
 }
 
 TEST(Exports, JournalTables) {
     const std::string csvText = JournalCsv(ExampleLines());
     const auto records = csv::ParseRecords(csvText);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].fields,
-              (csv::Record{"WDS", "Discoverer", "Epoch", "PA", "Sep", "Nights", "Notes"}));
-    EXPECT_EQ(records[1].fields, (csv::Record{"06451-1643", "STF 1110 AB", "2026.200", "0.0",
-                                              "10.10", "2", "'=A1 & 50% {test}"}));
-    EXPECT_EQ(records[2].fields[3], "123.5");
+    EXPECT_EQ(records[0].fields, (csv::Record{"WDS", "Discoverer", "Epoch", "PA", "PA s.d.", "Sep",
+                                              "Sep s.d.", "Nights", "Notes"}));
+    EXPECT_EQ(records[1].fields, (csv::Record{"06451-1643", "STF 1110 AB", "2026.200", "0.0", "1.4",
+                                              "10.10", "0.14", "2", "'=A1 & 50% {test}"}));
+    // One row: its own standard deviations.
+    EXPECT_EQ(records[2].fields,
+              (csv::Record{"", "A 1", "2026.012", "123.5", "0.5", "0.12", "0.10", "9", ""}));
 
     const std::string latex = JournalLatex(ExampleLines());
-    EXPECT_TRUE(latex.starts_with("\\begin{tabular}{llrrrrl}\n"));
+    EXPECT_TRUE(latex.starts_with("\\begin{tabular}{llrrrrrrl}\n"));
     EXPECT_TRUE(latex.ends_with("\\end{tabular}\n"));
-    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 10.10 & 2 & "
+    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
                          "=A1 \\& 50\\% \\{test\\} \\\\\n"),
               std::string::npos);
-    // Every row has the seven cells the tabular's "llrrrrl" declares: six
+    // Every row has the nine cells the tabular's "llrrrrrrl" declares: eight
     // separators that are not escaped ampersands.
     std::istringstream lines(latex);
     int rows = 0;
@@ -369,7 +529,7 @@ TEST(Exports, JournalTables) {
         int separators = 0;
         for (std::size_t i = 0; i < line.size(); ++i)
             separators += line[i] == '&' && (i == 0 || line[i - 1] != '\\');
-        EXPECT_EQ(separators, 6) << line;
+        EXPECT_EQ(separators, 8) << line;
     }
     EXPECT_EQ(rows, 3);
 }
@@ -449,6 +609,19 @@ TEST(Exports, TheLatexTableCompiles) {
     std::filesystem::create_directories(folder);
     std::vector<ExportLine> lines = ExampleLines();
     lines[1].notes = "\\ { } $ & # ^ _ % ~ \"quoted\", a comma\nand a second line";
+    // Control characters, a Greek letter, letters pdflatex has no glyph
+    // for, a byte that is not UTF-8, < > |.
+    lines[0].notes = std::string(
+        "bell \x01 del \x7f \u03a3 \u03b1\u03b2 \u00f0 \u00fe \u014b "
+        "\u661f \xff < > | \u00e9\u00f8\u0142");
+    // Every letter of Latin-1 and Latin Extended-A, each as UTF-8.
+    ExportLine latin = lines[1];
+    latin.notes.clear();
+    for (unsigned c = 0xA0; c <= 0x17F; ++c) {
+        latin.notes += static_cast<char>(0xC0 | (c >> 6));
+        latin.notes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    lines.push_back(latin);
     std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\begin{document}\n"
                                         << JournalLatex(lines) << "\\end{document}\n";
     const std::string command = "cd '" + folder.string() + "' && " + DSCALC_PDFLATEX +

@@ -17,8 +17,8 @@ namespace dscalc::testing {
 namespace {
 
 const char* KindName(int kind) {
-    static const char* const names[] = {"message box",   "prompt",     "error box",
-                                        "save-file box", "fields box", "pick box"};
+    static const char* const names[] = {"message box", "prompt",   "error box",    "save-file box",
+                                        "fields box",  "pick box", "open-file box"};
     return names[kind];
 }
 
@@ -59,6 +59,11 @@ ScriptedDialogs& ScriptedDialogs::Error(std::string text, std::string caption) {
 ScriptedDialogs& ScriptedDialogs::SaveFile(std::string caption, std::string suggested,
                                            std::optional<std::string> path) {
     script_.push_back({Kind::SaveFile, std::move(caption), std::move(suggested), std::move(path)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::OpenFile(std::string caption, std::optional<std::string> path) {
+    script_.push_back({Kind::OpenFile, std::move(caption), "", std::move(path)});
     return *this;
 }
 
@@ -145,6 +150,14 @@ std::optional<std::string> ScriptedDialogs::SaveFileBox(const std::string& capti
                                                         const std::vector<std::string>&) {
     Step step;
     Expect(Kind::SaveFile, caption, suggested, step);
+    return step.answer;
+}
+
+std::optional<std::string> ScriptedDialogs::OpenFileBox(const std::string& caption,
+                                                        const std::string&,
+                                                        const std::vector<std::string>&) {
+    Step step;
+    Expect(Kind::OpenFile, caption, "", step);
     return step.answer;
 }
 

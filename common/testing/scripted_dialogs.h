@@ -30,6 +30,9 @@ public:
     ScriptedDialogs& SaveFile(std::string caption, std::string suggested,
                               std::optional<std::string> path);
 
+    // An open-file box with its caption, answered with a path, or cancelled.
+    ScriptedDialogs& OpenFile(std::string caption, std::optional<std::string> path);
+
     // A fields box under this caption whose fields hold `shown` when it
     // opens; the texts typed into them, or Cancel.
     ScriptedDialogs& Fields(std::string caption, std::vector<std::string> shown,
@@ -53,6 +56,8 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
                                            const std::vector<std::string>& filters) override;
+    std::optional<std::string> OpenFileBox(const std::string& caption, const std::string& folder,
+                                           const std::vector<std::string>& filters) override;
     std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
     std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
@@ -60,7 +65,7 @@ public:
                                           const std::string& initialSearch) override;
 
 private:
-    enum class Kind { Message, Prompt, Error, SaveFile, Fields, Pick };
+    enum class Kind { Message, Prompt, Error, SaveFile, Fields, Pick, OpenFile };
     struct Step {
         Kind kind;
         std::string first;   // message text, prompt or fields box caption

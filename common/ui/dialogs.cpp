@@ -35,6 +35,11 @@ public:
         NoBackend("save-file box", caption);
     }
 
+    std::optional<std::string> OpenFileBox(const std::string& caption, const std::string&,
+                                           const std::vector<std::string>&) override {
+        NoBackend("open-file box", caption);
+    }
+
     std::optional<std::vector<std::string>> FieldsBox(const std::string& caption,
                                                       const std::vector<FieldRequest>&) override {
         NoBackend("fields box", caption);
@@ -64,6 +69,11 @@ void RecordAnswer(const std::string& caption, const std::string& prompt, const s
 }  // namespace
 
 std::optional<std::string> Dialogs::SaveFileBox(const std::string&, const std::string&,
+                                                const std::vector<std::string>&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> Dialogs::OpenFileBox(const std::string&, const std::string&,
                                                 const std::vector<std::string>&) {
     return std::nullopt;
 }

@@ -59,6 +59,13 @@ public:
                                                    const std::string& suggested,
                                                    const std::vector<std::string>& filters);
 
+    // A modal box that asks for a file to open (an import): the path chosen,
+    // nothing when the observer cancels it. It starts in `folder` (empty:
+    // the documents folder). A backend without files cancels.
+    virtual std::optional<std::string> OpenFileBox(const std::string& caption,
+                                                   const std::string& folder,
+                                                   const std::vector<std::string>& filters);
+
     // A modal box of several fields with OK and Cancel: the texts as typed,
     // one a field in order, or nothing when the observer cancels it. A
     // backend that has no such box cancels it.

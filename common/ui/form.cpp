@@ -324,13 +324,22 @@ void Form::RunClick(const std::function<void()>& handler) {
     }
 }
 
+bool Form::Resizable() const {
+    for (const Control* control : controls_) {
+        const Style& style = control->GetStyle();
+        if (style.growX != Grow::Fixed || style.growY != Grow::Fixed) return true;
+    }
+    return false;
+}
+
 Command::Command(Form& form, std::string caption, std::string shortcut,
-                 std::function<void()> handler, bool enabled)
+                 std::function<void()> handler, bool enabled, Menu menu)
     : form_(form),
       caption_(std::move(caption)),
       shortcut_(std::move(shortcut)),
       handler_(std::move(handler)),
-      enabled_(enabled) {
+      enabled_(enabled),
+      menu_(menu) {
     form_.commands_.push_back(this);
 }
 

@@ -43,6 +43,13 @@ enum class TextColor { WindowText, Blue, MenuText, Magenta };
 // figures), left for everything else.
 enum class Align { Auto, Left, Right, Center };
 
+// How a control follows its parent (the window, or its group box) when the
+// observer makes the window larger than its design size: it stays where it
+// was designed (Fixed), keeps its distance to the parent's right or bottom
+// edge (Move), or grows with the parent (Stretch). A window with a control
+// that is not Fixed is resizable, never smaller than its design size.
+enum class Grow { Fixed, Move, Stretch };
+
 // What a control may set for itself; everything else comes from its kind.
 struct Style {
     int fontPixels = 0;  // 0: the default of the kind (see Control::FontPixels)
@@ -51,6 +58,8 @@ struct Style {
     Align align = Align::Auto;  // of the text within the control's rectangle
     bool editable = false;      // a memo the observer may type in
     bool bold = false;          // a label drawn bold (result labels always are)
+    Grow growX = Grow::Fixed;   // across, as the window grows wider
+    Grow growY = Grow::Fixed;   // down, as the window grows taller
 };
 
 class Button;
@@ -385,6 +394,13 @@ public:
     const std::string& ProgramName() const { return programName_; }
     // The window's commands beyond its buttons, in declaration order.
     const std::vector<Command*>& Commands() const { return commands_; }
+    // Whether the observer may make the window larger: one of its controls
+    // grows or moves with it (Style::growX, growY).
+    bool Resizable() const;
+    // A window with a menu bar (File, Edit, View, Help) above its controls,
+    // carrying its commands and those every window has.
+    void ShowMenuBar() { menuBar_ = true; }
+    bool HasMenuBar() const { return menuBar_; }
 
 private:
     friend class Control;
@@ -403,7 +419,11 @@ private:
     bool keepsAnswers_ = false;
     std::vector<PromptAnswer> answers_;
     std::vector<Command*> commands_;
+    bool menuBar_ = false;
 };
+
+// The menu of a window's menu bar a command stands in.
+enum class Menu { File, Edit, View, Help };
 
 // A window command beyond its buttons: a context-menu item with a keyboard
 // shortcut, which the binding makes an action of the window. It may be
@@ -412,9 +432,10 @@ private:
 class Command {
 public:
     // `caption` marks its access key with & ("Add to &Log…"); `shortcut` is
-    // written as a key sequence is ("Ctrl+L").
+    // written as a key sequence is ("Ctrl+L"). In a window with a menu bar
+    // it stands in `menu`.
     Command(Form& form, std::string caption, std::string shortcut, std::function<void()> handler,
-            bool enabled = true);
+            bool enabled = true, Menu menu = Menu::Edit);
     // Leaves the form's list of commands.
     ~Command();
     Command(const Command&) = delete;
@@ -422,6 +443,7 @@ public:
 
     const std::string& Caption() const { return caption_; }
     const std::string& Shortcut() const { return shortcut_; }
+    Menu InMenu() const { return menu_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Runs the handler as a click does, when the command is enabled.
@@ -436,6 +458,7 @@ private:
     std::string shortcut_;
     std::function<void()> handler_;
     bool enabled_;
+    Menu menu_;
     std::function<void()> onChange_;
     friend class Button;
     std::vector<const Button*> buttons_;  // the buttons that fire it

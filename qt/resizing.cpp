@@ -1,0 +1,66 @@
+// A window larger than its design: each control keeps its place, moves with
+// its parent's right or bottom edge, or grows with it, as its style says.
+#include <QLabel>
+#include <QResizeEvent>
+
+#include "binding.h"
+
+namespace dscalc::qt {
+
+namespace {
+
+struct Growth {
+    int dx = 0;
+    int dy = 0;
+};
+
+// A result label keeps its right edge where it is placed now (binding.cpp
+// reads this back when its text changes).
+constexpr const char* kPlacedRect = "dscalcPlacedRect";
+
+}  // namespace
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+}
+
+void FormWindow::PlaceControls() {
+    // The other windows keep the places their widgets were made at.
+    if (!form_.Resizable() && !menuBar_) return;
+    const int menu = MenuBarHeight();
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), menu);
+    // The design's client area is the design's outer size less the frame
+    // (none before the window system frames it, or offscreen).
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    const Growth window{std::max(0, width() - (form_.Width() - frame.width())),
+                        std::max(0, height() - menu - (form_.Height() - frame.height()))};
+    std::map<const ui::Control*, Growth> grown;
+    for (ui::Control* control : form_.Controls()) {
+        const auto found = widgets_.find(control);
+        if (found == widgets_.end()) continue;
+        const ui::Style& style = control->GetStyle();
+        const Growth parent = control->Parent() ? grown[control->Parent()] : window;
+        ui::Rect r = control->Geometry();
+        if (!control->Parent()) r.top += menu;
+        Growth own;
+        if (style.growX == ui::Grow::Move) r.left += parent.dx;
+        if (style.growX == ui::Grow::Stretch) r.width += own.dx = parent.dx;
+        if (style.growY == ui::Grow::Move) r.top += parent.dy;
+        if (style.growY == ui::Grow::Stretch) r.height += own.dy = parent.dy;
+        grown[control] = own;
+        QWidget* widget = found->second;
+        const QRect rect(r.left, r.top, r.width, r.height);
+        if (control->Kind() == ui::ControlKind::ResultLabel) {
+            widget->setProperty(kPlacedRect, rect);
+            auto* label = static_cast<QLabel*>(widget);
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+            const int width = std::max(r.width, needed);
+            widget->setGeometry(r.left + r.width - width, r.top, width, r.height);
+        } else if (widget->geometry() != rect) {
+            widget->setGeometry(rect);
+        }
+    }
+}
+
+}  // namespace dscalc::qt
