@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/sky/orbit_catalogue.h"
 #include "ephemeris.h"
+#include "frames.h"
 #include "lines.h"
 #include "log_export.h"
 #include "options.h"
@@ -63,6 +64,7 @@ std::string TopHelp() {
         entry(name, calculation.summary + " (" + calculation.program + ")");
     }
     entry("log export", "the measures log's exports (measurelog)");
+    entry("frames", "a pair measured on FITS frames (framemeasure)");
     help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";
@@ -544,6 +546,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     }
     if (first == "ephemeris") return RunEphemerisCommand(arguments, in, out, err);
     if (first == "log") return RunLogCommand(arguments, out, err);
+    if (first == "frames") return RunFramesCommand(arguments, out, err);
     for (const FormCalculation& calculation : FormCalculations()) {
         if (calculation.name == first) return RunForm(arguments, in, out, err);
     }

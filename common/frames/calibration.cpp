@@ -252,14 +252,38 @@ void SaveCamera(const Calibration& camera) {
     WriteWholeFile(CameraFilePath(), bytes);
 }
 
+std::string DateOfJulianDate(double julianDate) {
+    // The inverse of the Julian day count for the Gregorian calendar
+    // (Meeus, Astronomical Algorithms, chapter 7), days only.
+    const long z = static_cast<long>(std::floor(julianDate + 0.5));
+    const long alpha = static_cast<long>(std::floor((z - 1867216.25) / 36524.25));
+    const long a = z + 1 + alpha - alpha / 4;
+    const long b = a + 1524;
+    const long c = static_cast<long>(std::floor((b - 122.1) / 365.25));
+    const long d = static_cast<long>(std::floor(365.25 * c));
+    const long e = static_cast<long>(std::floor((b - d) / 30.6001));
+    const long day = b - d - static_cast<long>(std::floor(30.6001 * e));
+    const long month = e < 14 ? e - 1 : e - 13;
+    const long year = month > 2 ? c - 4716 : c - 4715;
+    char text[80];
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
+    return text;
+}
+
 std::string CalibrationText(const Calibration& calibration) {
-    std::string text = calibration.camera.empty() ? std::string("typed") : calibration.camera;
-    text += ": " + Number(calibration.scale, 4) + "\"/px";
+    std::string text = calibration.camera.empty() ? std::string() : calibration.camera + ": ";
+    text += Number(calibration.scale, 4) + "\"/px";
     if (calibration.scaleSe > 0) text += " (±" + Number(calibration.scaleSe, 4) + ")";
     text += ", west " + Number(calibration.west, 2) + "°";
     if (calibration.westSe > 0) text += " (±" + Number(calibration.westSe, 2) + "°)";
     if (calibration.mirrored) text += ", mirrored";
-    if (!calibration.method.empty()) text += ", by " + calibration.method;
+    if (calibration.method == "typed") {
+        text += ", typed";
+    } else if (calibration.method == "pair") {
+        text += ", by a known pair";
+    } else if (!calibration.method.empty()) {
+        text += ", by " + calibration.method;
+    }
     if (!calibration.date.empty()) text += " on " + calibration.date;
     return text;
 }

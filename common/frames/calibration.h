@@ -76,7 +76,10 @@ std::optional<Calibration> FindCamera(const std::string& name);
 // written; a damaged file is refused (FrameFileError), never overwritten.
 void SaveCamera(const Calibration& camera);
 
-// The calibration as a line: "ZWO 1: 0.1234"/px (±0.0001), west 271.23° (±0.01°),
+// The UTC date, yyyy-mm-dd, of a Julian date (of the Gregorian calendar).
+std::string DateOfJulianDate(double julianDate);
+
+// The calibration as a line: "Mono 1: 0.1234"/px (±0.0001), west 271.23° (±0.01°),
 // mirrored, by drift on 2026-12-17".
 std::string CalibrationText(const Calibration& calibration);
 

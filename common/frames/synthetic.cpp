@@ -1,6 +1,10 @@
 #include "synthetic.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 namespace dscalc::frames::synthetic {
 
@@ -54,6 +58,62 @@ Frame MakeFrame(const std::vector<TrueStar>& stars, const Sky& sky, std::mt19937
         frame.pixels[i] = static_cast<float>(value);
     }
     return frame;
+}
+
+std::string Card(const std::string& key, const std::string& value) {
+    std::string card = key;
+    card.resize(8, ' ');
+    card += "= ";
+    // Fixed format: numbers and logicals right-justified to column 30.
+    if (!value.empty() && value[0] != '\'' && value.size() < 20) {
+        card += std::string(20 - value.size(), ' ');
+    }
+    card += value;
+    card.resize(80, ' ');
+    return card;
+}
+
+void WriteFitsByHand(const std::filesystem::path& path, const std::vector<Frame>& frames,
+                     int bitpix, const std::vector<std::string>& cards) {
+    std::string header;
+    header += Card("SIMPLE", "T");
+    header += Card("BITPIX", std::to_string(bitpix));
+    header += Card("NAXIS", frames.size() > 1 ? "3" : "2");
+    header += Card("NAXIS1", std::to_string(frames[0].width));
+    header += Card("NAXIS2", std::to_string(frames[0].height));
+    if (frames.size() > 1) header += Card("NAXIS3", std::to_string(frames.size()));
+    if (bitpix == 16) {
+        header += Card("BZERO", "32768");
+        header += Card("BSCALE", "1");
+    }
+    for (const std::string& card : cards) {
+        std::string padded = card;
+        padded.resize(80, ' ');
+        header += padded;
+    }
+    std::string end = "END";
+    end.resize(80, ' ');
+    header += end;
+    header.resize((header.size() + 2879) / 2880 * 2880, ' ');
+    std::string data;
+    for (const Frame& frame : frames) {
+        for (const float pixel : frame.pixels) {
+            if (bitpix == 16) {
+                const double raw = std::clamp(std::round(pixel), 0.0f, 65535.0f) - 32768.0;
+                const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(raw));
+                data += static_cast<char>(value >> 8);
+                data += static_cast<char>(value & 0xff);
+            } else {
+                const auto value = std::bit_cast<std::uint32_t>(pixel);
+                for (int shift = 24; shift >= 0; shift -= 8) {
+                    data += static_cast<char>((value >> shift) & 0xff);
+                }
+            }
+        }
+    }
+    data.resize((data.size() + 2879) / 2880 * 2880, '\0');
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << header << data;
 }
 
 }  // namespace dscalc::frames::synthetic
