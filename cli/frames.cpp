@@ -71,33 +71,6 @@ std::optional<std::pair<double, double>> ReadPoint(const std::string& text) {
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
-// Every frame of every file, each with its time, one at a time.
-struct Source {
-    std::vector<std::string> files;
-    std::optional<double> typedJd;
-    std::optional<double> interval;
-
-    // Calls `each(frame, file, index, julianDate, saturation)` for every
-    // frame; a file that cannot be read throws FrameFileError.
-    template <typename Each>
-    void ForEach(Each each) const {
-        Frame frame;
-        for (const std::string& name : files) {
-            FrameFile file(name);
-            const FrameFileInfo& info = file.Info();
-            std::optional<double> start = info.midJulianDate;
-            if (!start && typedJd) start = *typedJd + info.exposure / 2 / 86400.0;
-            const double step = interval.value_or(info.exposure);
-            for (long k = 0; k < info.frames; ++k) {
-                file.Read(k, frame);
-                std::optional<double> jd;
-                if (start) jd = *start + k * step / 86400.0;
-                each(frame, name, k, jd, info.saturation);
-            }
-        }
-    }
-};
-
 }  // namespace
 
 int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& out,
@@ -169,8 +142,8 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const auto interval = number("interval");
     const auto knownPa = number("known-pa");
     const auto knownSep = number("known-sep");
-    Source source;
-    source.files = options.positional;
+    FrameSeries source;
+    source.files.assign(options.positional.begin(), options.positional.end());
     source.interval = interval;
     if (wrong.empty()) {
         if (const auto date = options.Value("date")) {
@@ -178,7 +151,7 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             if (!instant) {
                 wrong = "--date: '" + *date + "' is not yyyy-mm-ddThh:mm:ss";
             } else {
-                source.typedJd = JulianDateOf(*instant);
+                source.typedJulianDate = JulianDateOf(*instant);
             }
         }
     }
@@ -197,14 +170,15 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             StarTracker tracker(star->first, star->second);
             std::vector<FrameMeasure> frames;
             bool timed = true;
-            source.ForEach([&](const Frame& frame, const std::string& file, long index,
-                               std::optional<double> jd, std::optional<double> saturation) {
+            ForEachFrame(source, [&](const Frame& frame, FrameMeasure& meta,
+                                     std::optional<double> saturation) {
                 FrameMeasure measure = tracker.Measure(frame, saturation);
-                measure.file = file;
-                measure.index = index;
-                measure.julianDate = jd;
-                timed = timed && jd.has_value();
+                measure.file = meta.file;
+                measure.index = meta.index;
+                measure.julianDate = meta.julianDate;
+                timed = timed && meta.julianDate.has_value();
                 frames.push_back(measure);
+                return true;
             });
             if (!timed) {
                 err << prefix
@@ -249,14 +223,15 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         }
         PairTracker tracker(primary->first, primary->second, companion->first, companion->second);
         std::vector<FrameMeasure> frames;
-        source.ForEach([&](const Frame& frame, const std::string& file, long index,
-                           std::optional<double> jd, std::optional<double> saturation) {
-            FrameMeasure measure = tracker.Measure(frame, saturation);
-            measure.file = file;
-            measure.index = index;
-            measure.julianDate = jd;
-            frames.push_back(measure);
-        });
+        ForEachFrame(source,
+                     [&](const Frame& frame, FrameMeasure& meta, std::optional<double> saturation) {
+                         FrameMeasure measure = tracker.Measure(frame, saturation);
+                         measure.file = meta.file;
+                         measure.index = meta.index;
+                         measure.julianDate = meta.julianDate;
+                         frames.push_back(measure);
+                         return true;
+                     });
         std::optional<PairMeasure> measure;
         std::string refusal;
         try {

@@ -561,6 +561,28 @@ PairMeasure Summarise(std::vector<FrameMeasure>& frames, const Calibration& cali
     return result;
 }
 
+bool ForEachFrame(const FrameSeries& series, const EachFrame& each) {
+    Frame frame;
+    for (const std::filesystem::path& path : series.files) {
+        FrameFile file(path);
+        const FrameFileInfo& info = file.Info();
+        std::optional<double> start = info.midJulianDate;
+        if (!start && series.typedJulianDate) {
+            start = *series.typedJulianDate + info.exposure / 2 / 86400.0;
+        }
+        const double step = series.interval.value_or(info.exposure);
+        for (long k = 0; k < info.frames; ++k) {
+            file.Read(k, frame);
+            FrameMeasure measure;
+            measure.file = path.string();
+            measure.index = k;
+            if (start) measure.julianDate = *start + k * step / 86400.0;
+            if (!each(frame, measure, info.saturation)) return false;
+        }
+    }
+    return true;
+}
+
 std::string RejectionSummary(const PairMeasure& measure) {
     if (measure.rejected == 0) return "none rejected";
     std::string text = std::to_string(measure.rejected) + " rejected:";

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +155,23 @@ public:
 };
 PairMeasure Summarise(std::vector<FrameMeasure>& frames, const Calibration& calibration,
                       const TrackOptions& options = {});
+
+// The frames of several files, single frames or cubes, in the order given,
+// each with the middle of its exposure: the file's DATE-OBS (or the typed
+// UTC Julian date where it has none) plus EXPTIME / 2, and for frame k of a
+// cube k times the frame interval (typed, or the EXPTIME) after that.
+struct FrameSeries {
+    std::vector<std::filesystem::path> files;
+    std::optional<double> typedJulianDate;
+    std::optional<double> interval;  // seconds
+};
+// Calls `each` for every frame, with a FrameMeasure holding its file, index
+// and time, and the file's saturation; `each` returns false to stop (a
+// Cancel), and so does ForEachFrame. A file that cannot be read throws its
+// FrameFileError; the frames before it have been given.
+using EachFrame =
+    std::function<bool(const Frame&, FrameMeasure&, std::optional<double> saturation)>;
+bool ForEachFrame(const FrameSeries& series, const EachFrame& each);
 
 // Rejected frames as "12 rejected: 9 no star, 3 saturated", or "none rejected".
 std::string RejectionSummary(const PairMeasure& measure);
