@@ -7,10 +7,11 @@ add_library(dscalc_frames STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calibration.cpp
+  # Frames with a known truth, for the tests, the benchmark and the worked example.
+  ${CMAKE_CURRENT_LIST_DIR}/synthetic.cpp
 )
 target_link_libraries(dscalc_frames PUBLIC dscalc_common PRIVATE PkgConfig::CFITSIO Eigen3::Eigen)
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
-  dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp
-                           ${CMAKE_CURRENT_LIST_DIR}/synthetic.cpp)
+  dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)
 endif()

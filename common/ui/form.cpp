@@ -51,6 +51,7 @@ bool Control::TakesFocus() const {
     case ControlKind::RadioButton:
     case ControlKind::Table:
     case ControlKind::Plot:
+    case ControlKind::Image:
         return style_.tabStop;
     default:
         return false;

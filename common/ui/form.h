@@ -34,6 +34,7 @@ enum class ControlKind {
     RadioButton,
     Table,
     Plot,
+    Image,  // a picture clicked on (image_view.h)
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };
