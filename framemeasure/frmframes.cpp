@@ -444,6 +444,7 @@ void TfrmFrames::Start(Job job) {
     ClearResults();
     cancelled_ = false;
     done_ = 0;
+    runFrom_ = shown_;
     measured_.assign(index_.size(), FrameMeasure{});
     const auto [px, py] = *primary_;
     forward_.reset();
@@ -471,9 +472,9 @@ bool TfrmFrames::Step() {
     }
     // The frame shown and those after it, then those before it backwards:
     // each tracker starts from the clicks.
-    const std::size_t after = count - shown_;
+    const std::size_t after = count - runFrom_;
     const bool forward = done_ < after;
-    const std::size_t at = forward ? shown_ + done_ : shown_ - 1 - (done_ - after);
+    const std::size_t at = forward ? runFrom_ + done_ : runFrom_ - 1 - (done_ - after);
     ReadFrame(at, work_);
     const auto [file, k] = index_[at];
     const auto saturation = files_[file]->Info().saturation;

@@ -154,6 +154,7 @@ private:
     Job job_ = Job::Measure;
     bool cancelled_ = false;
     std::size_t done_ = 0;
+    std::size_t runFrom_ = 0;  // the frame shown when the run started
     std::unique_ptr<frames::PairTracker> forward_, backward_;
     std::unique_ptr<frames::StarTracker> forwardStar_, backwardStar_;
     std::vector<frames::FrameMeasure> measured_;

@@ -356,8 +356,10 @@ FrameMeasure PairTracker::Measure(const Frame& frame, std::optional<double> satu
         }
         rejection = Detect(frame, ex, ey, radius, sigma2_, options_.detection, companion,
                            background2, ring);
+        // Peaks closer than half a FWHM are one star's.
         if (rejection == Rejection::None &&
-            std::hypot(companion.x - primary.x, companion.y - primary.y) < 1) {
+            std::hypot(companion.x - primary.x, companion.y - primary.y) <
+                std::max(1.5, 0.5 * kFwhmPerSigma * primary.sigma)) {
             rejection = Rejection::SameStar;
         }
     }
