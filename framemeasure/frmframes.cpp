@@ -542,8 +542,8 @@ void TfrmFrames::Finish() {
         }
         const frames::PairMeasure measure = frames::Summarise(measured_, runCalibration_);
         measure_ = measure;
-        lblMeanPA.SetCaption(PositionAngleText(measure.pa, 3, 2));
-        lblSdPA.SetCaption(FormatFixed(measure.paSd, 3, 2));
+        lblMeanPA.SetCaption(PositionAngleText(measure.pa, 3, 3));
+        lblSdPA.SetCaption(FormatFixed(measure.paSd, 3, 3));
         lblMeanSep.SetCaption(FormatFixed(measure.sep, 3, 3));
         lblSdSep.SetCaption(FormatFixed(measure.sepSd, 3, 3));
         lblEpoch.SetCaption(measure.epoch ? FormatFixed(*measure.epoch, 4, 4) : "");
@@ -576,10 +576,11 @@ void TfrmFrames::Finish() {
             return std::string(value < 10 ? "0" : "") + std::to_string(value);
         };
         row[IndexOf(Column::Epoch)] = FormatFixed(*measure.epoch, 0, 4);
-        row[IndexOf(Column::PositionAngle)] = PositionAngleText(measure.pa, 0, 3);
-        row[IndexOf(Column::PositionAngleSd)] = FormatFixed(measure.paSd, 0, 3);
-        row[IndexOf(Column::Separation)] = FormatFixed(measure.sep, 0, 3);
-        row[IndexOf(Column::SeparationSd)] = FormatFixed(measure.sepSd, 0, 3);
+        // The figures as the window shows them.
+        row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
+        row[IndexOf(Column::PositionAngleSd)] = lblSdPA.Caption();
+        row[IndexOf(Column::Separation)] = lblMeanSep.Caption();
+        row[IndexOf(Column::SeparationSd)] = lblSdSep.Caption();
         row[IndexOf(Column::Count)] = std::to_string(measure.used);
         row[IndexOf(Column::Method)] = "CCD";
         row[IndexOf(Column::Calculator)] = ProgramName();

@@ -55,6 +55,15 @@ std::string Number(double value, int decimals) {
     return std::string(text, end.ptr);
 }
 
+// The shortest text that reads back as the same double: a calibration is
+// kept as it was made, and one near a bound (a west of 359.99999999) never
+// rounds onto it.
+std::string Exact(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
 std::optional<double> ReadNumber(const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
@@ -244,10 +253,10 @@ void SaveCamera(const Calibration& camera) {
     }
     std::string bytes = csv::FormatRecord(kHeader);
     for (const Calibration& kept : cameras) {
-        bytes += csv::FormatRecord({csv::GuardText(kept.camera), Number(kept.scale, 6),
-                                    Number(kept.scaleSe, 6), Number(kept.west, 4),
-                                    Number(kept.westSe, 4), kept.mirrored ? "1" : "0",
-                                    csv::GuardText(kept.method), csv::GuardText(kept.date)});
+        bytes +=
+            csv::FormatRecord({csv::GuardText(kept.camera), Exact(kept.scale), Exact(kept.scaleSe),
+                               Exact(kept.west), Exact(kept.westSe), kept.mirrored ? "1" : "0",
+                               csv::GuardText(kept.method), csv::GuardText(kept.date)});
     }
     WriteWholeFile(CameraFilePath(), bytes);
 }

@@ -627,8 +627,8 @@ protected:
 
 TEST_F(CameraFile, CamerasByNameWrittenWhole) {
     EXPECT_TRUE(ReadCameras().empty());
-    EXPECT_FALSE(FindCamera("ASI"));
-    Calibration one{"ASI 290", 0.123456, 0.0001, 271.25, 0.01, false, "drift", "2026-12-17"};
+    EXPECT_FALSE(FindCamera("Mono"));
+    Calibration one{"Mono 290", 0.123456, 0.0001, 271.25, 0.01, false, "drift", "2026-12-17"};
     Calibration two{"=Mono, 2x", 0.5, 0, 10, 0, true, "typed", "2026-12-18"};
     SaveCamera(one);
     SaveCamera(two);
@@ -636,16 +636,23 @@ TEST_F(CameraFile, CamerasByNameWrittenWhole) {
     SaveCamera(one);
     const auto cameras = ReadCameras();
     ASSERT_EQ(cameras.size(), 2u);
-    EXPECT_EQ(cameras[0].camera, "ASI 290");
+    EXPECT_EQ(cameras[0].camera, "Mono 290");
     EXPECT_DOUBLE_EQ(cameras[0].scale, 0.2);
     EXPECT_EQ(cameras[1].camera, "=Mono, 2x");
     EXPECT_TRUE(cameras[1].mirrored);
-    const auto found = FindCamera(" ASI 290 ");
+    const auto found = FindCamera(" Mono 290 ");
     ASSERT_TRUE(found);
     EXPECT_DOUBLE_EQ(found->west, 271.25);
     EXPECT_EQ(found->date, "2026-12-17");
     EXPECT_EQ(CalibrationText(*found),
-              "ASI 290: 0.2000\"/px (±0.0001), west 271.25° (±0.01°), by drift on 2026-12-17");
+              "Mono 290: 0.2000\"/px (±0.0001), west 271.25° (±0.01°), by drift on 2026-12-17");
+    // Kept exactly: a west just short of a turn and a tiny scale read back
+    // as they were, never rounded onto a bound the reading refuses.
+    SaveCamera({"Edge", 1e-9, 0, 359.99999999, 0, false, "typed", ""});
+    const auto edge = FindCamera("Edge");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->scale, 1e-9);
+    EXPECT_EQ(edge->west, 359.99999999);
 }
 
 TEST_F(CameraFile, ADamagedFileIsRefusedAndKept) {
