@@ -49,6 +49,7 @@ TfrmFrames::TfrmFrames()
     imgFrame.SetName("Frame");
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
     edtFrame.SetName("Frame number");
+    edtDate.SetName("UTC if no DATE-OBS");
     edtFrame.PressOnEnter(btnShow);
     edtBlack.PressOnEnter(btnShow);
     edtWhite.PressOnEnter(btnShow);
@@ -79,15 +80,16 @@ TfrmFrames::~TfrmFrames() = default;
 
 void TfrmFrames::SetTips() {
     edtFiles.SetTip(
-        "a FITS file (a frame or a cube of frames) or a folder whose .fits, .fit and .fts files "
-        "are the frames, in the order of their names");
+        "any text: the path of a FITS file (a frame or a cube of frames) or of a folder whose "
+        ".fits, .fit and .fts files are the frames, in the order of their names");
     edtDate.SetTip(
-        "the UTC date and time of the first frame, yyyy-mm-ddThh:mm:ss, for frames whose "
-        "header has no DATE-OBS");
-    edtFrame.SetTip("the frame shown, from 1");
-    edtBlack.SetTip("the pixel value shown black");
-    edtWhite.SetTip("the pixel value shown white");
-    edtCamera.SetTip("the name of a camera in the camera file, cameras.csv in the data folder");
+        "the UTC year, month, day, hour, minute and second of the first frame as "
+        "yyyy-mm-ddThh:mm:ss, for frames whose header has no DATE-OBS");
+    edtFrame.SetTip("a whole number: the frame shown, from 1");
+    edtBlack.SetTip("without unit: the pixel value shown black, in the frame's own values");
+    edtWhite.SetTip("without unit: the pixel value shown white, in the frame's own values");
+    edtCamera.SetTip(
+        "any text: the name of a camera in the camera file, cameras.csv in the data folder");
     edtScale.SetTip("seconds of arc a pixel");
     edtWest.SetTip(
         "the direction a star drifts with the drive off: degrees counter-clockwise from the "
