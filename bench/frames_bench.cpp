@@ -17,8 +17,17 @@ using namespace dscalc::frames;
 
 constexpr int kFrames = 1000;
 
+// The cube's 614 MB go when the benchmark ends.
+struct RemovedAtExit {
+    std::filesystem::path path;
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 std::filesystem::path Cube() {
-    static const std::filesystem::path path = [] {
+    static const RemovedAtExit cube{[] {
         const auto file = std::filesystem::temp_directory_path() / "dscalc_frames_bench.fits";
         synthetic::Sky sky;
         sky.width = 640;
@@ -42,8 +51,8 @@ std::filesystem::path Cube() {
         for (int k = 0; k < kFrames; ++k) writer.Append(distinct[k % distinct.size()]);
         writer.Close();
         return file;
-    }();
-    return path;
+    }()};
+    return cube.path;
 }
 
 void MeasureCube(benchmark::State& state) {
