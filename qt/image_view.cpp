@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "binding.h"
+
 namespace dscalc::qt {
 
 namespace {
@@ -29,7 +31,14 @@ public:
         if (view_.ImageWidth() > 0) {
             // The grey levels are the form's; the image only borrows them.
             image_ = QImage(view_.Grey().data(), view_.ImageWidth(), view_.ImageHeight(),
-                            view_.ImageWidth(), QImage::Format_Grayscale8);
+                            view_.ImageWidth(), QImage::Format_Indexed8);
+            // Grey by day; at night the stars in dim red too, as everything else.
+            QList<QRgb> levels(256);
+            const bool night = NightVision();
+            for (int i = 0; i < 256; ++i) {
+                levels[i] = night ? qRgb(i * 3 / 4, 0, 0) : qRgb(i, i, i);
+            }
+            image_.setColorTable(levels);
         } else {
             image_ = QImage();
         }
@@ -78,6 +87,12 @@ protected:
             arrow((*arrows)[0], (*arrows)[1], "N");
             arrow((*arrows)[2], (*arrows)[3], "E");
         }
+    }
+
+    // Night vision turned on or off: the frame in its colours at once.
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) Refresh();
+        QWidget::changeEvent(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
