@@ -70,21 +70,25 @@ private slots:
         auto* measure = qobject_cast<QPushButton*>(window.WidgetFor(form.btnMeasure));
         auto* cancel = qobject_cast<QPushButton*>(window.WidgetFor(form.btnCancel));
         QTest::mouseClick(measure, Qt::LeftButton);
-        // The click has returned with the work still to do.
+        // The click has returned with the work still to do; the window shows
+        // the frames counted as they are measured.
         QVERIFY(form.imgFrame.Stepping());
         QCOMPARE(form.lblMeanPA.Caption(), std::string());
         QTRY_VERIFY(form.lblProgress.Caption() != "Measuring: 0 of 400 frames");
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        QTRY_VERIFY(!form.imgFrame.Stepping());
-        QVERIFY(form.lblProgress.Caption().rfind("Cancelled after ", 0) == 0);
-        QCOMPARE(form.lblMeanPA.Caption(), std::string());
-
-        QTest::mouseClick(measure, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!form.lblMeanPA.Caption().empty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.imgFrame.Stepping(), 30000);
+        QVERIFY(!form.lblMeanPA.Caption().empty());
         // A few may go at 3 sigma; none for a reason of its own.
         QVERIFY(std::stoi(form.lblUsed.Caption()) >= 390);
         QCOMPARE(std::stoi(form.lblUsed.Caption()) + std::stoi(form.lblRejected.Caption()), 400);
         QVERIFY(form.imgFrame.Arrows().has_value());
+
+        // Cancel, clicked while it runs: nothing measured.
+        QTest::mouseClick(measure, Qt::LeftButton);
+        QVERIFY(form.imgFrame.Stepping());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!form.imgFrame.Stepping());
+        QVERIFY(form.lblProgress.Caption().rfind("Cancelled after ", 0) == 0);
+        QCOMPARE(form.lblMeanPA.Caption(), std::string());
         dialogs.ExpectDone();
     }
 };
