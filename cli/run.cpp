@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/sky/orbit_catalogue.h"
 #include "ephemeris.h"
+#include "frames.h"
 #include "lines.h"
 #include "log_export.h"
 #include "options.h"
@@ -67,6 +68,7 @@ std::string TopHelp() {
     entry("plan", "the pairs worth measuring tonight (tonight)");
     entry("lookup", "the double-star catalogue's lines of a designation");
     entry("log add", "measures of a CSV file added to the measures log");
+    entry("frames", "a pair measured on FITS frames (framemeasure)");
     help += "\n";
     help += "'dscalc CALCULATION --help' tells of each.\n\nOptions:\n";
     help += "  -h, --help           this help\n      --version        the version\n\n";
@@ -579,6 +581,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     if (first == "log") return RunLogCommand(arguments, out, err);
     if (first == "plan") return RunPlanCommand(arguments, out, err);
     if (first == "lookup") return RunLookupCommand(arguments, out, err);
+    if (first == "frames") return RunFramesCommand(arguments, out, err);
     for (const FormCalculation& calculation : FormCalculations()) {
         if (calculation.name == first) return RunForm(arguments, in, out, err);
     }

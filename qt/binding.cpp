@@ -59,6 +59,7 @@
 #include "common/faults.h"
 #include "common/numbers.h"
 #include "common/ui/names.h"
+#include "image_view.h"
 #include "run.h"
 
 namespace dscalc::qt {
@@ -1009,6 +1010,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         break;
     case ui::ControlKind::Plot:
         widget = CreatePlot(static_cast<ui::Plot&>(control), parent);
+        break;
+    case ui::ControlKind::Image:
+        widget = CreateImageView(static_cast<ui::ImageView&>(control), parent);
         break;
     case ui::ControlKind::RadioButton: {
         auto* radio = new QRadioButton(text, parent);

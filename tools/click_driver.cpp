@@ -919,7 +919,10 @@ ClickRun RunRandomClicks(const WindowEntry& window, std::uint64_t seed, long cli
                 const bool logFile =
                     program.addsToMeasuresLog &&
                     (name == measures::LogFilePath().filename() || name == ".measures.csv.lock");
-                if (name != location.filename() && name != micrometer.filename() && !logFile) {
+                const bool ownFile = std::find(program.ownFiles.begin(), program.ownFiles.end(),
+                                               name.string()) != program.ownFiles.end();
+                if (name != location.filename() && name != micrometer.filename() && !logFile &&
+                    !ownFile) {
                     failure = "a stray file " + name.string() + " in the data folder";
                     break;
                 }

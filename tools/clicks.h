@@ -62,6 +62,8 @@ struct ProgramClicks {
     // log's boxes, the refusals of its typed cells, and the line that says
     // what was added, named "Measures log".
     bool addsToMeasuresLog = false;
+    // Data files of its own it may write in the data folder (by file name).
+    std::vector<std::string> ownFiles;
     std::vector<BoxText> boxes;
     std::vector<BoxPattern> boxPatterns;
     // Words a result or a column line may show in place of a figure.

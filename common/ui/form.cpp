@@ -52,6 +52,7 @@ bool Control::TakesFocus() const {
     case ControlKind::CheckBox:
     case ControlKind::Table:
     case ControlKind::Plot:
+    case ControlKind::Image:
         return style_.tabStop;
     default:
         return false;

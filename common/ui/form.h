@@ -35,6 +35,7 @@ enum class ControlKind {
     Table,
     Plot,
     CheckBox,
+    Image,  // a picture clicked on (image_view.h)
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };

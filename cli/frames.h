@@ -1,0 +1,14 @@
+// frames: a pair measured on FITS frames, or a camera calibrated on them.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dscalc::cli {
+
+// `dscalc frames [OPTION]... FILE...`; `arguments` start with "frames".
+int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace dscalc::cli

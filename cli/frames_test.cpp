@@ -1,0 +1,241 @@
+// dscalc frames on files written without CFITSIO, byte by byte as the FITS
+// Standard lays them out, with a known truth.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "common/datafiles.h"
+#include "common/frames/calibration.h"
+#include "common/frames/measure.h"
+#include "common/frames/synthetic.h"
+#include "common/timescales.h"
+#include "run.h"
+
+namespace dscalc::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dscalc::frames;
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Dscalc(std::vector<std::string> arguments) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = Run(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream stream(line);
+    std::string cell;
+    while (std::getline(stream, cell, '\t')) cells.push_back(cell);
+    return cells;
+}
+
+std::string Time(double seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "'2026-12-17T21:%02d:%07.4f'", static_cast<int>(seconds / 60),
+                  std::fmod(seconds, 60.0));
+    return text;
+}
+
+class FramesCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / "dscalc_frames_cli_test";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        SetDataDirectoryForTesting(folder_ / "data");
+    }
+    void TearDown() override { SetDataDirectoryForTesting({}); }
+
+    // A pair of known PA and separation under `truth`: a 16-bit cube and
+    // the same frames as single float files.
+    void WritePair(const Calibration& truth, double pa, double sep, int count) {
+        synthetic::Sky sky;
+        sky.width = 120;
+        sky.height = 100;
+        sky.profile = synthetic::Profile::Moffat;
+        std::mt19937_64 random(17);
+        std::uniform_real_distribution<double> wander(-1, 1);
+        PixelVector(pa, sep, truth, dx_, dy_);
+        const double peak = synthetic::PeakForSnr(100, sky);
+        std::vector<Frame> frames;
+        for (int k = 0; k < count; ++k) {
+            const double x = 60 - dx_ / 2 + wander(random), y = 50 - dy_ / 2 + wander(random);
+            frames.push_back(
+                synthetic::MakeFrame({{x, y, peak}, {x + dx_, y + dy_, peak * 0.7}}, sky, random));
+            synthetic::WriteFitsByHand(
+                folder_ / ("single" + std::to_string(100 + k) + ".fits"), {frames.back()}, -32,
+                {synthetic::Card("DATE-OBS", Time(k * 2.0)), synthetic::Card("EXPTIME", "0.5")});
+        }
+        synthetic::WriteFitsByHand(folder_ / "cube.fits", frames, 16,
+                                   {synthetic::Card("DATE-OBS", "'2026-12-17T21:00:00'"),
+                                    synthetic::Card("EXPTIME", "0.5")});
+        primary_ = std::to_string(static_cast<int>(std::lround(60 - dx_ / 2 + 1))) + "," +
+                   std::to_string(static_cast<int>(std::lround(50 - dy_ / 2 + 1)));
+        companion_ = std::to_string(static_cast<int>(std::lround(60 + dx_ / 2 + 1))) + "," +
+                     std::to_string(static_cast<int>(std::lround(50 + dy_ / 2 + 1)));
+    }
+
+    std::vector<std::string> Singles(int count) const {
+        std::vector<std::string> files;
+        for (int k = 0; k < count; ++k) {
+            files.push_back((folder_ / ("single" + std::to_string(100 + k) + ".fits")).string());
+        }
+        return files;
+    }
+
+    fs::path folder_;
+    double dx_ = 0, dy_ = 0;
+    std::string primary_, companion_;
+};
+
+TEST_F(FramesCommand, ACubeAndSingleFramesGiveThePairBack) {
+    Calibration truth;
+    truth.scale = 0.2;
+    truth.west = 141.3;
+    truth.mirrored = true;
+    WritePair(truth, 17.25, 6.0, 40);
+    std::vector<std::vector<std::string>> runs = {
+        {"frames", "--primary", primary_, "--companion", companion_, "--scale", "0.2", "--west",
+         "141.3", "--mirrored", (folder_ / "cube.fits").string()},
+        {"frames", "--primary", primary_, "--companion", companion_, "--scale", "0.2", "--west",
+         "141.3", "--mirrored"}};
+    for (const std::string& file : Singles(40)) runs[1].push_back(file);
+    for (const auto& arguments : runs) {
+        const Result result = Dscalc(arguments);
+        ASSERT_EQ(result.status, kAllGiven) << result.err;
+        EXPECT_EQ(result.err, "");
+        const auto cells = Cells(result.out.substr(0, result.out.find('\n')));
+        ASSERT_EQ(cells.size(), 11u) << result.out;
+        EXPECT_EQ(cells[1], "40");
+        EXPECT_NEAR(std::stod(cells[5]), 17.25, 0.05);
+        EXPECT_NEAR(std::stod(cells[7]) / 6.0, 1, 0.002);
+        // 2026-12-17 21:00 UTC and a little after.
+        EXPECT_NEAR(std::stod(cells[4]), BesselianEpoch(JulianDate(2026, 12, 17, 21)).Value(),
+                    0.00006);
+        EXPECT_EQ(cells[9], "0.2000\"/px, west 141.30°, mirrored, typed");
+    }
+    const Result perFrame = Dscalc({"frames", "--primary", primary_, "--companion", companion_,
+                                    "--scale", "0.2", "--west", "141.3", "--mirrored",
+                                    "--per-frame", "--csv", (folder_ / "cube.fits").string()});
+    ASSERT_EQ(perFrame.status, kAllGiven);
+    EXPECT_EQ(perFrame.out.substr(0, perFrame.out.find('\n')),
+              "file,frame,jd,x1,y1,x2,y2,fwhm1,fwhm2,pa,sep,status\r");
+    EXPECT_EQ(std::count(perFrame.out.begin(), perFrame.out.end(), '\n'), 41);
+}
+
+TEST_F(FramesCommand, ADriftCalibratesACameraThatThenMeasures) {
+    // West 63.4 degrees from +x, 0.35"/px, at declination +41.
+    const double west = 63.4, scale = 0.35, declination = 41;
+    synthetic::Sky sky;
+    sky.width = 200;
+    sky.height = 200;
+    std::mt19937_64 random(23);
+    const double speed = kSiderealRate * std::cos(declination * kDegree) / scale;
+    const double peak = synthetic::PeakForSnr(100, sky);
+    std::vector<std::string> arguments = {"frames", "--drift", "--star", "31,21",
+                                          "--dec",  "41",      "--save", "Mono 1"};
+    for (int k = 0; k < 30; ++k) {
+        const double t = k * 0.25;
+        const double x = 30 + speed * t * std::cos(west * kDegree);
+        const double y = 20 + speed * t * std::sin(west * kDegree);
+        const fs::path path = folder_ / ("drift" + std::to_string(100 + k) + ".fits");
+        synthetic::WriteFitsByHand(
+            path, {synthetic::MakeFrame({{x, y, peak}}, sky, random)}, 16,
+            {synthetic::Card("DATE-OBS", Time(t)), synthetic::Card("EXPTIME", "0.1")});
+        arguments.push_back(path.string());
+    }
+    const Result drift = Dscalc(arguments);
+    ASSERT_EQ(drift.status, kAllGiven) << drift.err;
+    const auto cells = Cells(drift.out.substr(0, drift.out.find('\n')));
+    ASSERT_EQ(cells.size(), 8u);
+    EXPECT_NEAR(std::stod(cells[2]) / scale, 1, 0.0005);
+    EXPECT_NEAR(std::stod(cells[4]), west, 0.02);
+    const auto camera = FindCamera("Mono 1");
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->method, "drift");
+    EXPECT_EQ(camera->date, "2026-12-17");
+
+    Calibration truth = *camera;
+    WritePair(truth, 300.0, 9.0, 25);
+    const Result measure = Dscalc({"frames", "--primary", primary_, "--companion", companion_,
+                                   "--camera", "Mono 1", (folder_ / "cube.fits").string()});
+    ASSERT_EQ(measure.status, kAllGiven) << measure.err;
+    const auto line = Cells(measure.out.substr(0, measure.out.find('\n')));
+    EXPECT_NEAR(std::stod(line[5]), 300.0, 0.05);
+    EXPECT_NEAR(std::stod(line[7]) / 9.0, 1, 0.002);
+    EXPECT_EQ(line[9].rfind("Mono 1: 0.3500\"/px", 0), 0u) << line[9];
+}
+
+TEST_F(FramesCommand, WrongCommandLinesAndBadFilesAreRefused) {
+    Calibration truth;
+    truth.scale = 0.5;
+    WritePair(truth, 90, 10, 3);
+    const std::string cube = (folder_ / "cube.fits").string();
+    const std::string text = (folder_ / "notes.fits").string();
+    {
+        std::FILE* file = std::fopen(text.c_str(), "w");
+        std::fputs("not an image\n", file);
+        std::fclose(file);
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"frames", "--scale", "1", "--west", "0", "--primary", "1,1", "--companion", "2,2"},
+         kUsage,
+         "no FITS file given"},
+        {{"frames", "--scale", "1", "--west", "0", cube},
+         kUsage,
+         "--primary X,Y and --companion X,Y are needed"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", cube},
+         kUsage,
+         "a calibration is needed"},
+        {{"frames", "--primary", "1;1", "--companion", "2,2", "--scale", "1", "--west", "0", cube},
+         kUsage,
+         "--primary: '1;1' is not X,Y"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "0", "--west", "0", cube},
+         kUsage,
+         "--scale must be above 0"},
+        {{"frames", "--drift", "--star", "1,1", cube},
+         kUsage,
+         "--drift needs --star X,Y and --dec DEG"},
+        {{"frames", "--primary", primary_, "--companion", companion_, "--scale", "1", "--west", "0",
+          cube, text},
+         kRefused,
+         "dscalc frames: '" + text + "' is not a FITS file.\n"},
+        {{"frames", "--primary", primary_, "--companion", primary_, "--scale", "1", "--west", "0",
+          cube},
+         kRefused,
+         "dscalc frames: Too few frames to measure: 3 rejected: 3 same star.\n"},
+        {{"frames", "--drift", "--star", primary_, "--dec", "90", cube},
+         kRefused,
+         "A star at a pole does not drift"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Dscalc(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        if (c.status == kRefused) {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dscalc::cli

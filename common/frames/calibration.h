@@ -1,0 +1,86 @@
+// A camera's calibration: by a star's drift with the drive off, by a pair of
+// known position angle and separation, or typed; kept by camera name in the
+// camera file of the data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+
+namespace dscalc::frames {
+
+// The sky turns 15.0410686 arcseconds a second of mean solar time (360
+// degrees in the sidereal day of 86164.0905 s): a star on the equator
+// drifts that fast with the drive off, one at declination d that times
+// cos d.
+inline constexpr double kSiderealRate = 15.0410686;
+
+// A star's centroid at a time (seconds from any origin).
+struct DriftPoint {
+    double seconds = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// What a drift gives: the direction of west and the scale, with standard
+// errors from the scatter about the fitted lines.
+struct DriftCalibration {
+    double west = 0;    // degrees counter-clockwise from +x, [0, 360)
+    double westSe = 0;  // degrees
+    double scale = 0;   // arcseconds per pixel
+    double scaleSe = 0;
+    double speed = 0;     // pixels per second
+    double residual = 0;  // rms of the centroids about the line, pixels
+    int used = 0;
+};
+
+// Fits x(t) and y(t) with straight lines. Throws FrameMeasureError when
+// the drift cannot give a calibration: a declination at or beyond a pole,
+// fewer than 3 points, under a second of time, or a motion under 5 pixels
+// ("too short to fit").
+DriftCalibration CalibrateByDrift(const std::vector<DriftPoint>& points, double declination);
+
+// The drift points of the frames a StarTracker measured (those used, with a
+// time), seconds from the first frame's time.
+std::vector<DriftPoint> DriftPoints(const std::vector<FrameMeasure>& frames);
+
+// The calibration a pair of known PA (degrees) and separation (arcseconds)
+// gives from its measure in pixels: `measured` as Summarise gives it with
+// PixelCalibration(mirrored).
+Calibration CalibrateByPair(const PairMeasure& measured, double pa, double sep, bool mirrored);
+// Scale 1 and west along +x: the PA and separation Summarise gives with it
+// are the pixel vector's.
+Calibration PixelCalibration(bool mirrored);
+
+// Whether the frame is a mirror image, from the direction of west and that
+// of a star's motion while the telescope is moved north (the star moves
+// south in the field). Throws FrameMeasureError when that motion is not
+// across the drift (within 45 degrees of west or east).
+bool MirroredFromNorthMove(double west, double southX, double southY);
+
+// The camera file: DataDirectory() / "cameras.csv", a header row, then one
+// CSV row (RFC 4180) per camera: name, scale, scale_se, west, west_se,
+// mirrored (0 or 1), method, date.
+std::filesystem::path CameraFilePath();
+// Every camera of the file; none when there is no file. Throws
+// FrameFileError naming the file when it is damaged.
+std::vector<Calibration> ReadCameras();
+// The camera of that name (names compared as typed, blanks at the ends
+// aside); nothing when there is none.
+std::optional<Calibration> FindCamera(const std::string& name);
+// Adds the camera, or replaces the one of the same name, writing the file
+// whole (a temporary file, then a rename). A file fault when it cannot be
+// written; a damaged file is refused (FrameFileError), never overwritten.
+void SaveCamera(const Calibration& camera);
+
+// The UTC date, yyyy-mm-dd, of a Julian date (of the Gregorian calendar).
+std::string DateOfJulianDate(double julianDate);
+
+// The calibration as a line: "Mono 1: 0.1234"/px (±0.0001), west 271.23° (±0.01°),
+// mirrored, by drift on 2026-12-17".
+std::string CalibrationText(const Calibration& calibration);
+
+}  // namespace dscalc::frames

@@ -1,0 +1,639 @@
+#include "frmframes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "common/angles.h"
+#include "common/datafiles.h"
+#include "common/measures/addtolog.h"
+#include "common/measures/csv.h"
+#include "common/numbers.h"
+#include "common/ui/dialogs.h"
+
+namespace dscalc {
+
+namespace {
+
+using frames::Calibration;
+using frames::FrameMeasure;
+using frames::Rejection;
+
+constexpr const char* kCaption = "Measures from Frames";
+constexpr const char* kInputError = "Input Error";
+
+// The file names a folder's frames go by, as cameras' programs write them.
+bool IsFitsName(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".fits" || extension == ".fit" || extension == ".fts";
+}
+
+std::string Trimmed(const std::string& text) { return std::string(TrimBlanks(text)); }
+
+}  // namespace
+
+TfrmFrames::TfrmFrames()
+    : ui::Form(DSCALC_PROGRAM_NAME, kCaption, 968, 646, 13),
+      cmdAddToLog(
+          *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
+          false),
+      cmdExport(
+          *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
+    SetTabOrder({&edtFiles,   &btnLoad,     &edtDate,   &imgFrame,   &edtFrame,     &btnPrevious,
+                 &btnNext,    &btnZoomOut,  &btnZoomIn, &rbLinear,   &rbAsinh,      &edtBlack,
+                 &edtWhite,   &btnShow,     &btnAuto,   &edtCamera,  &btnUseCamera, &btnSaveCamera,
+                 &edtScale,   &edtWest,     &rbDirect,  &rbMirrored, &edtDec,       &btnDrift,
+                 &edtKnownPA, &edtKnownSep, &btnPair,   &btnMeasure, &btnCancel});
+    imgFrame.SetName("Frame");
+    imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
+    edtFrame.SetName("Frame number");
+    edtDate.SetName("UTC if no DATE-OBS");
+    edtFrame.PressOnEnter(btnShow);
+    edtBlack.PressOnEnter(btnShow);
+    edtWhite.PressOnEnter(btnShow);
+    edtFiles.PressOnEnter(btnLoad);
+    edtDate.PressOnEnter(btnLoad);
+    edtCamera.PressOnEnter(btnUseCamera);
+    edtDec.PressOnEnter(btnDrift);
+    edtKnownPA.SetName("Known PA: degrees");
+    edtKnownSep.SetName("Known Sep: secs of arc");
+    edtKnownPA.PressOnEnter(btnPair);
+    edtKnownSep.PressOnEnter(btnPair);
+    edtScale.PressOnEnter(btnMeasure);
+    edtWest.PressOnEnter(btnMeasure);
+    lblCalibration.SetName("Calibration");
+    lblLoaded.SetName("Frames loaded");
+    lblLogged.SetName("Measures log");
+    lblEpoch.SetName("Besselian Epoch");
+    lblUsed.SetName("Frames used");
+    lblRejected.SetName("Frames rejected");
+    lblRejections.SetName("Rejections");
+    lblProgress.SetName("Progress");
+    rbAsinh.SetChecked(true);
+    calibration_.method = "typed";
+    SetTips();
+}
+
+TfrmFrames::~TfrmFrames() = default;
+
+void TfrmFrames::SetTips() {
+    edtFiles.SetTip(
+        "any text: the path of a FITS file (a frame or a cube of frames) or of a folder whose "
+        ".fits, .fit and .fts files are the frames, in the order of their names");
+    edtDate.SetTip(
+        "the UTC year, month, day, hour, minute and second of the first frame as "
+        "yyyy-mm-ddThh:mm:ss, for frames whose header has no DATE-OBS");
+    edtFrame.SetTip("a whole number: the frame shown, from 1");
+    edtBlack.SetTip("without unit: the pixel value shown black, in the frame's own values");
+    edtWhite.SetTip("without unit: the pixel value shown white, in the frame's own values");
+    edtCamera.SetTip(
+        "any text: the name of a camera in the camera file, cameras.csv in the data folder");
+    edtScale.SetTip("seconds of arc a pixel");
+    edtWest.SetTip(
+        "the direction a star drifts with the drive off: degrees counter-clockwise from the "
+        "frame's +x axis (y up)");
+    edtDec.SetTip("the declination of the drifting star, degrees, -0 for south of less than 1°");
+    edtKnownPA.SetTip("the position angle of the known pair, degrees");
+    edtKnownSep.SetTip("the separation of the known pair, seconds of arc");
+}
+
+void TfrmFrames::ClearResults() {
+    for (ui::ResultLabel* label :
+         {&lblMeanPA, &lblSdPA, &lblMeanSep, &lblSdSep, &lblEpoch, &lblUsed, &lblRejected}) {
+        label->SetCaption("");
+    }
+    lblRejections.SetCaption("");
+    lblLogged.SetCaption("");
+    measure_.reset();
+    cmdAddToLog.SetEnabled(false);
+    cmdExport.SetEnabled(false);
+}
+
+void TfrmFrames::Load() {
+    if (imgFrame.Stepping()) return;
+    const std::string typed = Trimmed(edtFiles.Text());
+    if (typed.empty()) {
+        ShowMessageBox("Type the path of a FITS file or of a folder of frames. ", kCaption);
+        return;
+    }
+    std::optional<double> typedJd;
+    if (const std::string date = Trimmed(edtDate.Text()); !date.empty()) {
+        const auto instant = frames::ParseFitsDate(date);
+        if (!instant) {
+            ShowMessageBox("'" + date + "' is not a UTC date and time as 2026-12-17T21:30:00. ",
+                           kInputError);
+            return;
+        }
+        typedJd = frames::JulianDateOf(*instant);
+    }
+    const std::filesystem::path path(typed);
+    std::vector<std::filesystem::path> names;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+            if (entry.is_regular_file(error) && IsFitsName(entry.path())) {
+                names.push_back(entry.path());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        if (names.empty()) {
+            ShowMessageBox("'" + typed + "' holds no .fits, .fit or .fts file. ", kCaption);
+            return;
+        }
+    } else {
+        names.push_back(path);
+    }
+    // Every file is opened before anything shown changes: a bad one is
+    // named in its box and the frames loaded before stay.
+    std::vector<std::unique_ptr<frames::FrameFile>> files;
+    std::vector<std::pair<std::size_t, long>> index;
+    try {
+        for (const auto& name : names) {
+            files.push_back(std::make_unique<frames::FrameFile>(name));
+            const frames::FrameFileInfo& info = files.back()->Info();
+            const frames::FrameFileInfo& first = files.front()->Info();
+            if (info.width != first.width || info.height != first.height) {
+                throw frames::FrameFileError(
+                    "'" + name.string() + "' has frames of " + std::to_string(info.width) + " x " +
+                    std::to_string(info.height) + " pixels, not " + std::to_string(first.width) +
+                    " x " + std::to_string(first.height) + " as the first file.");
+            }
+            for (long k = 0; k < info.frames; ++k) index.emplace_back(files.size() - 1, k);
+        }
+    } catch (const frames::FrameFileError& fault) {
+        ShowMessageBox(fault.what(), kCaption);
+        return;
+    }
+    files_ = std::move(files);
+    index_ = std::move(index);
+    typedJulianDate_ = typedJd;
+    shown_ = 0;
+    primary_.reset();
+    companion_.reset();
+    measured_.clear();
+    ClearResults();
+    lblProgress.SetCaption("");
+    const frames::FrameFileInfo& info = files_.front()->Info();
+    std::string loaded = std::to_string(index_.size()) +
+                         (index_.size() == 1 ? " frame of " : " frames of ") +
+                         std::to_string(info.width) + " x " + std::to_string(info.height);
+    if (!info.dateText.empty()) {
+        // To the second, as "2026-03-14 22:41:07".
+        std::string date = info.dateText.substr(0, 19);
+        std::replace(date.begin(), date.end(), 'T', ' ');
+        loaded += ", " + date + " UTC";
+    }
+    lblLoaded.SetCaption(loaded);
+    lblFrameOf.SetCaption("of " + std::to_string(index_.size()));
+    edtFrame.SetText("1");
+    ReadFrame(0, frame_);
+    AutoStretch();
+    lblHint.SetCaption("Click near the primary.");
+}
+
+void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
+    const auto [file, k] = index_[index];
+    files_[file]->Read(k, frame);
+}
+
+std::optional<double> TfrmFrames::JulianDateOfFrame(std::size_t index) const {
+    const auto [file, k] = index_[index];
+    const frames::FrameFileInfo& info = files_[file]->Info();
+    std::optional<double> start = info.midJulianDate;
+    if (!start && typedJulianDate_) start = *typedJulianDate_ + info.exposure / 2 / 86400.0;
+    if (!start) return std::nullopt;
+    return *start + k * info.exposure / 86400.0;
+}
+
+void TfrmFrames::AutoStretch() {
+    if (index_.empty()) return;
+    // Black a little below the sky, white at the brightest star.
+    std::vector<float> sample;
+    const std::size_t step = std::max<std::size_t>(1, frame_.pixels.size() / 200000);
+    for (std::size_t i = 0; i < frame_.pixels.size(); i += step) {
+        if (!std::isnan(frame_.pixels[i])) sample.push_back(frame_.pixels[i]);
+    }
+    float black = 0, white = 1;
+    if (!sample.empty()) {
+        std::sort(sample.begin(), sample.end());
+        const float median = sample[sample.size() / 2];
+        const float low = sample[sample.size() / 20];
+        black = median - 2 * (median - low) / 1.645f;
+        white = sample.back();
+        if (!(white > black)) white = black + 1;
+    }
+    edtBlack.SetText(FormatFixed(black, 0, 1));
+    edtWhite.SetText(FormatFixed(white, 0, 1));
+    ShowFrame();
+}
+
+void TfrmFrames::ShowFrame() {
+    if (index_.empty()) return;
+    const double number = ReadNumber(edtFrame.Text());
+    if (number != std::floor(number) || number < 1 || number > static_cast<double>(index_.size())) {
+        ShowMessageBox("There is no frame " + Trimmed(edtFrame.Text()) + ": the frames are 1 to " +
+                           std::to_string(index_.size()) + ". ",
+                       kInputError);
+        return;
+    }
+    const double black = ReadNumber(edtBlack.Text());
+    const double white = ReadNumber(edtWhite.Text());
+    if (!(white > black)) {
+        ShowMessageBox("The white point must be above the black point. ", kInputError);
+        return;
+    }
+    const auto wanted = static_cast<std::size_t>(number) - 1;
+    if (wanted != shown_ || frame_.pixels.empty()) {
+        try {
+            ReadFrame(wanted, frame_);
+        } catch (const frames::FrameFileError& fault) {
+            ShowMessageBox(fault.what(), kCaption);
+            return;
+        }
+        shown_ = wanted;
+    }
+    const bool asinh = rbAsinh.Checked();
+    const double range = white - black;
+    const double soften = std::asinh(10.0);
+    std::vector<std::uint8_t> grey(frame_.pixels.size());
+    for (int y = 0; y < frame_.height; ++y) {
+        // The first row of the file at the bottom, as FITS frames are shown.
+        std::uint8_t* row = grey.data() + static_cast<std::size_t>(frame_.height - 1 - y) *
+                                              static_cast<std::size_t>(frame_.width);
+        for (int x = 0; x < frame_.width; ++x) {
+            const float value = frame_.At(x, y);
+            double level = std::isnan(value) ? 0.0 : std::clamp((value - black) / range, 0.0, 1.0);
+            if (asinh) level = std::asinh(10 * level) / soften;
+            row[x] = static_cast<std::uint8_t>(std::lround(255 * level));
+        }
+    }
+    imgFrame.SetImage(frame_.width, frame_.height, std::move(grey),
+                      "frame " + std::to_string(shown_ + 1) + " of " +
+                          std::to_string(index_.size()) + ", " + std::to_string(frame_.width) +
+                          " x " + std::to_string(frame_.height) + " pixels");
+    ShowMarks();
+}
+
+void TfrmFrames::StepFrame(int by) {
+    if (index_.empty()) return;
+    const long next =
+        std::clamp(static_cast<long>(shown_) + by, 0L, static_cast<long>(index_.size()) - 1);
+    edtFrame.SetText(std::to_string(next + 1));
+    ShowFrame();
+}
+
+void TfrmFrames::ZoomBy(double factor) {
+    zoom_ = std::clamp(zoom_ * factor, 0.25, 8.0);
+    imgFrame.SetZoom(zoom_);
+}
+
+void TfrmFrames::ShowMarks() {
+    std::vector<ui::ImageMark> marks;
+    const auto mark = [&](const std::optional<std::pair<double, double>>& at, const char* label) {
+        if (at) marks.push_back({at->first, frame_.height - 1 - at->second, label});
+    };
+    mark(primary_, "A");
+    mark(companion_, "B");
+    imgFrame.SetMarks(std::move(marks));
+}
+
+void TfrmFrames::ClickAt(double x, double y) {
+    if (index_.empty() || imgFrame.Stepping()) return;
+    const std::pair<double, double> at{x, frame_.height - 1 - y};
+    if (!primary_ || companion_) {
+        primary_ = at;
+        companion_.reset();
+        lblHint.SetCaption("Primary near " + FormatFixed(at.first + 1, 0, 0) + ", " +
+                           FormatFixed(at.second + 1, 0, 0) +
+                           " (FITS pixels); click near the companion.");
+    } else {
+        companion_ = at;
+        lblHint.SetCaption("Companion near " + FormatFixed(at.first + 1, 0, 0) + ", " +
+                           FormatFixed(at.second + 1, 0, 0) +
+                           "; press Measure, or click again for another primary.");
+    }
+    ShowMarks();
+}
+
+Calibration TfrmFrames::TypedCalibration() const {
+    const double scale = ReadNumber(edtScale.Text());
+    const double west = ReadNumber(edtWest.Text());
+    if (!(scale > 0)) {
+        throw InputRefused("The scale must be above 0 seconds of arc a pixel. ", kInputError);
+    }
+    Calibration calibration = calibration_;
+    const bool same = std::abs(scale - calibration_.scale) < 5e-7 &&
+                      std::abs(std::remainder(west - calibration_.west, 360.0)) < 5e-5 &&
+                      rbMirrored.Checked() == calibration_.mirrored;
+    if (!same) {
+        calibration = Calibration{};
+        calibration.method = "typed";
+    }
+    calibration.scale = scale;
+    double turned = std::fmod(west, 360.0);
+    if (turned < 0) turned += 360;
+    calibration.west = turned >= 360 ? 0 : turned;
+    calibration.mirrored = rbMirrored.Checked();
+    return calibration;
+}
+
+void TfrmFrames::ShowCalibration(const Calibration& calibration) {
+    calibration_ = calibration;
+    edtScale.SetText(FormatFixed(calibration.scale, 0, 5));
+    edtWest.SetText(FormatFixed(calibration.west, 0, 3));
+    rbMirrored.SetChecked(calibration.mirrored);
+    rbDirect.SetChecked(!calibration.mirrored);
+    calibration_.scale = ReadNumber(edtScale.Text());
+    calibration_.west = ReadNumber(edtWest.Text());
+    lblCalibration.SetCaption(frames::CalibrationText(calibration_));
+    ShowArrows(calibration_);
+}
+
+void TfrmFrames::ShowArrows(const Calibration& calibration) {
+    if (!(calibration.scale > 0)) return;
+    double nx = 0, ny = 0, ex = 0, ey = 0;
+    frames::PixelVector(0, 1, calibration, nx, ny);
+    frames::PixelVector(90, 1, calibration, ex, ey);
+    const double n = std::hypot(nx, ny), e = std::hypot(ex, ey);
+    // The picture's y runs down.
+    imgFrame.SetArrows(std::array<double, 4>{nx / n, -ny / n, ex / e, -ey / e});
+}
+
+void TfrmFrames::UseCamera() {
+    const std::string name = Trimmed(edtCamera.Text());
+    if (name.empty()) {
+        ShowMessageBox("Type the name of a camera of the camera file. ", kCaption);
+        return;
+    }
+    std::optional<Calibration> camera;
+    try {
+        camera = frames::FindCamera(name);
+    } catch (const frames::FrameFileError& fault) {
+        ShowMessageBox(fault.what(), kCaption);
+        return;
+    }
+    if (!camera) {
+        ShowMessageBox("There is no camera called '" + name + "' in the camera file " +
+                           ShownPath(frames::CameraFilePath()) + ". ",
+                       kCaption);
+        return;
+    }
+    ShowCalibration(*camera);
+}
+
+void TfrmFrames::SaveCameraFile() {
+    const std::string name = Trimmed(edtCamera.Text());
+    if (name.empty()) {
+        ShowMessageBox("Type the name to keep this calibration under. ", kCaption);
+        return;
+    }
+    Calibration calibration = TypedCalibration();
+    calibration.camera = name;
+    if (calibration.date.empty() && !index_.empty()) {
+        if (const auto jd = JulianDateOfFrame(shown_)) {
+            calibration.date = frames::DateOfJulianDate(*jd);
+        }
+    }
+    try {
+        frames::SaveCamera(calibration);
+    } catch (const frames::FrameFileError& fault) {
+        ShowMessageBox(fault.what(), kCaption);
+        return;
+    }
+    ShowCalibration(calibration);
+}
+
+void TfrmFrames::CalibrateDrift() {
+    if (imgFrame.Stepping()) return;
+    if (index_.empty() || !primary_) {
+        ShowMessageBox("Load the drift's frames and click near the star first. ", kCaption);
+        return;
+    }
+    ReadNumber(edtDec.Text());
+    Start(Job::Drift);
+}
+
+void TfrmFrames::CalibratePair() {
+    if (imgFrame.Stepping()) return;
+    if (index_.empty() || !primary_ || !companion_) {
+        ShowMessageBox("Load the frames of the known pair and click near both stars first. ",
+                       kCaption);
+        return;
+    }
+    ReadNumber(edtKnownPA.Text());
+    if (!(ReadNumber(edtKnownSep.Text()) > 0)) {
+        ShowMessageBox("The known separation must be above 0. ", kInputError);
+        return;
+    }
+    Start(Job::Pair);
+}
+
+void TfrmFrames::Measure() {
+    if (imgFrame.Stepping()) return;
+    if (index_.empty() || !primary_ || !companion_) {
+        ShowMessageBox("Load the frames and click near the primary and near the companion first. ",
+                       kCaption);
+        return;
+    }
+    runCalibration_ = TypedCalibration();
+    Start(Job::Measure);
+}
+
+void TfrmFrames::Start(Job job) {
+    job_ = job;
+    ClearResults();
+    cancelled_ = false;
+    done_ = 0;
+    runFrom_ = shown_;
+    measured_.assign(index_.size(), FrameMeasure{});
+    const auto [px, py] = *primary_;
+    forward_.reset();
+    backward_.reset();
+    forwardStar_.reset();
+    backwardStar_.reset();
+    if (job == Job::Drift) {
+        forwardStar_ = std::make_unique<frames::StarTracker>(px, py);
+        backwardStar_ = std::make_unique<frames::StarTracker>(px, py);
+    } else {
+        const auto [cx, cy] = *companion_;
+        forward_ = std::make_unique<frames::PairTracker>(px, py, cx, cy);
+        backward_ = std::make_unique<frames::PairTracker>(px, py, cx, cy);
+    }
+    lblProgress.SetCaption("Measuring: 0 of " + std::to_string(index_.size()) + " frames");
+    imgFrame.RunSteps([this] { return Step(); });
+}
+
+bool TfrmFrames::Step() {
+    const std::size_t count = index_.size();
+    if (cancelled_) {
+        lblProgress.SetCaption("Cancelled after " + std::to_string(done_) + " of " +
+                               std::to_string(count) + " frames: nothing measured.");
+        return false;
+    }
+    // The frame shown and those after it, then those before it backwards:
+    // each tracker starts from the clicks.
+    const std::size_t after = count - runFrom_;
+    const bool forward = done_ < after;
+    const std::size_t at = forward ? runFrom_ + done_ : runFrom_ - 1 - (done_ - after);
+    ReadFrame(at, work_);
+    const auto [file, k] = index_[at];
+    const auto saturation = files_[file]->Info().saturation;
+    FrameMeasure measure;
+    if (job_ == Job::Drift) {
+        measure = (forward ? forwardStar_ : backwardStar_)->Measure(work_, saturation);
+    } else {
+        measure = (forward ? forward_ : backward_)->Measure(work_, saturation);
+    }
+    measure.file = files_[file]->Info().path.string();
+    measure.index = k;
+    measure.julianDate = JulianDateOfFrame(at);
+    measured_[at] = measure;
+    ++done_;
+    if (done_ % 25 == 0 || done_ == count) {
+        lblProgress.SetCaption("Measuring: " + std::to_string(done_) + " of " +
+                               std::to_string(count) + " frames");
+    }
+    if (done_ < count) return true;
+    Finish();
+    return false;
+}
+
+void TfrmFrames::Finish() {
+    try {
+        if (job_ == Job::Drift) {
+            for (const FrameMeasure& frame : measured_) {
+                if (frame.rejection == Rejection::None && !frame.julianDate) {
+                    ShowMessageBox(
+                        "The frames have no times: type the UTC date and time of the first "
+                        "frame and load them again. ",
+                        kCaption);
+                    lblProgress.SetCaption("");
+                    return;
+                }
+            }
+            const auto drift =
+                frames::CalibrateByDrift(frames::DriftPoints(measured_), ReadNumber(edtDec.Text()));
+            Calibration calibration;
+            calibration.scale = drift.scale;
+            calibration.scaleSe = drift.scaleSe;
+            calibration.west = drift.west;
+            calibration.westSe = drift.westSe;
+            calibration.mirrored = rbMirrored.Checked();
+            calibration.method = "drift";
+            if (const auto jd = measured_.front().julianDate) {
+                calibration.date = frames::DateOfJulianDate(*jd);
+            }
+            const std::size_t lost = measured_.size() - static_cast<std::size_t>(drift.used);
+            lblProgress.SetCaption("Drift: " + std::to_string(drift.used) + " frames fitted, " +
+                                   std::to_string(lost) + " without the star");
+            ShowCalibration(calibration);
+            return;
+        }
+        if (job_ == Job::Pair) {
+            const bool mirrored = rbMirrored.Checked();
+            const frames::PairMeasure pixels =
+                frames::Summarise(measured_, frames::PixelCalibration(mirrored));
+            Calibration calibration = frames::CalibrateByPair(
+                pixels, ReadNumber(edtKnownPA.Text()), ReadNumber(edtKnownSep.Text()), mirrored);
+            if (pixels.julianDate) calibration.date = frames::DateOfJulianDate(*pixels.julianDate);
+            lblProgress.SetCaption("Known pair: " + frames::RejectionSummary(pixels));
+            ShowCalibration(calibration);
+            return;
+        }
+        const frames::PairMeasure measure = frames::Summarise(measured_, runCalibration_);
+        measure_ = measure;
+        lblMeanPA.SetCaption(PositionAngleText(measure.pa, 3, 3));
+        lblSdPA.SetCaption(FormatFixed(measure.paSd, 3, 3));
+        lblMeanSep.SetCaption(FormatFixed(measure.sep, 3, 3));
+        lblSdSep.SetCaption(FormatFixed(measure.sepSd, 3, 3));
+        lblEpoch.SetCaption(measure.epoch ? FormatFixed(*measure.epoch, 4, 4) : "");
+        lblUsed.SetCaption(std::to_string(measure.used));
+        lblRejected.SetCaption(std::to_string(measure.rejected));
+        lblRejections.SetCaption(frames::RejectionSummary(measure));
+        lblProgress.SetCaption("Measured with " + frames::CalibrationText(runCalibration_));
+        ShowArrows(runCalibration_);
+        cmdExport.SetEnabled(true);
+        if (!measure.epoch) {
+            ShowMessageBox(
+                "The frames have no DATE-OBS: type the UTC date and time of the first frame "
+                "and load them again to log this measure. ",
+                kCaption);
+            return;
+        }
+        // The log's row: the measure as shown, dated by the frames' mean time.
+        measures::Row row{};
+        using measures::Column;
+        using measures::IndexOf;
+        const double jd = *measure.julianDate;
+        const double dayFraction = jd + 0.5 - std::floor(jd + 0.5);
+        long long seconds = std::llround(dayFraction * 86400);
+        std::string date = frames::DateOfJulianDate(jd);
+        if (seconds >= 86400) {
+            seconds -= 86400;
+            date = frames::DateOfJulianDate(jd + 0.5);
+        }
+        const auto two = [](long long value) {
+            return std::string(value < 10 ? "0" : "") + std::to_string(value);
+        };
+        row[IndexOf(Column::Epoch)] = FormatFixed(*measure.epoch, 0, 4);
+        // The figures as the window shows them.
+        row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
+        row[IndexOf(Column::PositionAngleSd)] = lblSdPA.Caption();
+        row[IndexOf(Column::Separation)] = lblMeanSep.Caption();
+        row[IndexOf(Column::SeparationSd)] = lblSdSep.Caption();
+        row[IndexOf(Column::Count)] = std::to_string(measure.used);
+        row[IndexOf(Column::Method)] = "CCD";
+        row[IndexOf(Column::Calculator)] = ProgramName();
+        row[IndexOf(Column::UtDate)] = date;
+        row[IndexOf(Column::UtTime)] =
+            two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+        double latitude = 0, longitude = 0;
+        try {
+            const Site site = ReadSite();
+            latitude = site.latitude;
+            longitude = site.longitude;
+        } catch (const Fault&) {
+            // No site: the log keeps 0, as for a reduction without one.
+        }
+        row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
+        row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
+        reducedRow_ = row;
+        cmdAddToLog.SetEnabled(true);
+    } catch (const frames::FrameMeasureError& refusal) {
+        lblProgress.SetCaption("");
+        ShowMessageBox(refusal.what(), kCaption);
+    }
+}
+
+void TfrmFrames::Cancel() { cancelled_ = true; }
+
+void TfrmFrames::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
+
+void TfrmFrames::Export() {
+    const auto path = ui::CurrentDialogs().SaveFileBox("Export Frames", "frames.csv",
+                                                       {"CSV (*.csv)", "All files (*)"});
+    if (!path) return;
+    std::string text = csv::FormatRecord(
+        {"file", "frame", "jd", "x1", "y1", "x2", "y2", "fwhm1", "fwhm2", "pa", "sep", "status"});
+    for (const FrameMeasure& frame : measured_) {
+        const bool fitted =
+            frame.rejection == Rejection::None || frame.rejection == Rejection::Clipped;
+        const auto shown = [&](double value, int decimals) {
+            return fitted ? FormatFixed(value, 0, decimals) : std::string();
+        };
+        text += csv::FormatRecord({csv::GuardText(frame.file), std::to_string(frame.index + 1),
+                                   frame.julianDate ? FormatFixed(*frame.julianDate, 0, 6) : "",
+                                   shown(frame.primary.x + 1, 3), shown(frame.primary.y + 1, 3),
+                                   shown(frame.companion.x + 1, 3), shown(frame.companion.y + 1, 3),
+                                   shown(frame.primary.sigma * frames::kFwhmPerSigma, 2),
+                                   shown(frame.companion.sigma * frames::kFwhmPerSigma, 2),
+                                   shown(frame.pa, 2), shown(frame.sep, 3),
+                                   frames::RejectionText(frame.rejection)});
+    }
+    WriteWholeFile(*path, text);
+    lblLogged.SetCaption("Frames written to " + ShownPath(*path));
+}
+
+}  // namespace dscalc

@@ -1,0 +1,166 @@
+// Measures from frames: a pair's position angle and separation measured on
+// FITS frames from a camera (a cube or a series of files), the camera
+// calibrated by a star's drift, by a pair of known PA and separation, or
+// typed, and the measure added to the measures log.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/frames/calibration.h"
+#include "common/frames/fits.h"
+#include "common/frames/measure.h"
+#include "common/measures/log.h"
+#include "common/ui/form.h"
+#include "common/ui/image_view.h"
+
+namespace dscalc {
+
+class TfrmFrames : public ui::Form {
+public:
+    TfrmFrames();
+    ~TfrmFrames() override;
+
+    ui::ImageView imgFrame{*this, {8, 8, 600, 450}};
+    ui::Button btnPrevious{*this, "<", {8, 466, 30, 25}, [this] { StepFrame(-1); }};
+    ui::Edit edtFrame{*this, {42, 468, 60, 21}};
+    ui::Button btnNext{*this, ">", {106, 466, 30, 25}, [this] { StepFrame(1); }};
+    ui::Label lblFrameOf{*this, "of 0", {142, 470, 110, 16}};
+    ui::Button btnZoomOut{*this, "Zoom &Out", {360, 466, 80, 25}, [this] { ZoomBy(0.5); }};
+    ui::Button btnZoomIn{*this, "&Zoom In", {446, 466, 80, 25}, [this] { ZoomBy(2); }};
+
+    ui::GroupBox grpStretch{*this, " Brightness ", {8, 498, 600, 56}};
+    ui::RadioButton rbLinear{grpStretch, "Linear", {10, 24, 70, 20}, true};
+    ui::RadioButton rbAsinh{grpStretch, "Asinh", {84, 24, 70, 20}, false};
+    ui::Label lblBlack{grpStretch, "Black", {168, 26, 44, 16}};
+    ui::Edit edtBlack{grpStretch, {214, 24, 80, 21}};
+    ui::Label lblWhite{grpStretch, "White", {306, 26, 44, 16}};
+    ui::Edit edtWhite{grpStretch, {352, 24, 80, 21}};
+    ui::Button btnShow{grpStretch, "&Show", {446, 22, 70, 25}, [this] { ShowFrame(); }};
+    ui::Button btnAuto{grpStretch, "&Auto", {522, 22, 70, 25}, [this] { AutoStretch(); }};
+
+    ui::Label lblHint{*this,
+                      "Load frames, then click near the primary and near the companion.",
+                      {8, 562, 600, 16}};
+    // Says which measure the last Add to Log added.
+    ui::Label lblLogged{*this, "", {8, 584, 600, 16}};
+
+    ui::GroupBox grpFrames{*this, " Frames ", {620, 8, 332, 120}};
+    ui::Label lblFiles{grpFrames, "FITS file or folder", {10, 20, 200, 16}};
+    ui::Edit edtFiles{grpFrames, {10, 38, 240, 21}};
+    ui::Button btnLoad{grpFrames, "&Load", {256, 36, 66, 25}, [this] { Load(); }};
+    ui::Label lblDate{grpFrames, "UTC if no DATE-OBS", {10, 68, 150, 16}};
+    ui::Edit edtDate{grpFrames, {166, 66, 156, 21}};
+    ui::Label lblLoaded{grpFrames, "", {10, 96, 312, 16}};
+
+    ui::GroupBox grpCamera{*this, " Camera ", {620, 134, 332, 226}};
+    ui::Label lblCamera{grpCamera, "Camera", {10, 24, 60, 16}};
+    ui::Edit edtCamera{grpCamera, {70, 22, 150, 21}};
+    ui::Button btnUseCamera{grpCamera, "&Use", {226, 20, 46, 25}, [this] { UseCamera(); }};
+    ui::Button btnSaveCamera{grpCamera, "Sa&ve", {276, 20, 46, 25}, [this] { SaveCameraFile(); }};
+    ui::Label lblScale{grpCamera, "Scale: arcsec/pixel", {10, 54, 150, 16}};
+    ui::Edit edtScale{grpCamera, {166, 52, 80, 21}};
+    ui::Label lblWest{grpCamera, "West: degrees from +x", {10, 80, 150, 16}};
+    ui::Edit edtWest{grpCamera, {166, 78, 80, 21}};
+    ui::RadioButton rbDirect{grpCamera, "Direct", {10, 106, 80, 20}, true};
+    ui::RadioButton rbMirrored{grpCamera, "Mirrored", {96, 106, 90, 20}, false};
+    ui::Label lblDec{grpCamera, "Declination: degrees", {10, 136, 150, 16}};
+    ui::Edit edtDec{grpCamera, {166, 134, 80, 21}};
+    ui::Button btnDrift{grpCamera, "&Drift", {252, 132, 70, 25}, [this] { CalibrateDrift(); }};
+    ui::Label lblKnown{grpCamera, "Known PA, Sep", {10, 166, 100, 16}};
+    ui::Edit edtKnownPA{grpCamera, {112, 164, 64, 21}};
+    ui::Edit edtKnownSep{grpCamera, {182, 164, 64, 21}};
+    ui::Button btnPair{grpCamera, "&Pair", {252, 162, 70, 25}, [this] { CalibratePair(); }};
+    ui::Label lblCalibration{grpCamera, "typed", {10, 196, 312, 16}};
+
+    ui::GroupBox grpResults{*this, " Measure ", {620, 366, 332, 142}};
+    ui::Label lblMean{grpResults, "Mean", {150, 18, 80, 16}, {.align = ui::Align::Right}};
+    ui::Label lblStdDev{grpResults, "Std Dev", {240, 18, 80, 16}, {.align = ui::Align::Right}};
+    ui::Label lblPosAngle{grpResults, "PA: degrees", {10, 38, 136, 21}};
+    ui::ResultLabel lblMeanPA{grpResults, {150, 38, 80, 21}};
+    ui::ResultLabel lblSdPA{grpResults, {240, 38, 80, 21}};
+    ui::Label lblSeparation{grpResults, "Sep: secs of arc", {10, 62, 136, 21}};
+    ui::ResultLabel lblMeanSep{grpResults, {150, 62, 80, 21}};
+    ui::ResultLabel lblSdSep{grpResults, {240, 62, 80, 21}};
+    ui::Label lblBesselian{grpResults, "Besselian Epoch", {10, 86, 136, 21}};
+    ui::ResultLabel lblEpoch{grpResults, {150, 86, 80, 21}, {.color = ui::TextColor::MenuText}};
+    ui::Label lblFrameCount{grpResults, "Frames used, rejected", {10, 110, 136, 21}};
+    ui::ResultLabel lblUsed{grpResults, {150, 110, 80, 21}};
+    ui::ResultLabel lblRejected{grpResults, {240, 110, 80, 21}};
+
+    ui::Label lblRejections{*this, "", {620, 512, 332, 16}};
+    ui::Label lblProgress{*this, "", {620, 534, 332, 16}};
+    ui::Button btnMeasure{*this, "&Measure", {620, 558, 90, 27}, [this] { Measure(); }};
+    ui::Button btnCancel{*this, "&Cancel", {716, 558, 90, 27}, [this] { Cancel(); }};
+    ui::Button btnQuit{
+        *this, "&Quit", {862, 558, 90, 27}, [this] { Terminate(); }, {.tabStop = false}};
+
+    // Adds the measure shown to the measures log; only while there is one.
+    ui::Command cmdAddToLog;
+    // Writes the per-frame table of the last measure as CSV.
+    ui::Command cmdExport;
+
+    // The frames' measures of the last run, for the table and tests.
+    const std::vector<frames::FrameMeasure>& FrameMeasures() const { return measured_; }
+    std::size_t FrameCount() const { return index_.size(); }
+
+private:
+    enum class Job { Measure, Drift, Pair };
+
+    void SetTips();
+    void Load();
+    void ShowFrame();
+    void AutoStretch();
+    void StepFrame(int by);
+    void ZoomBy(double factor);
+    void ClickAt(double x, double y);
+    void UseCamera();
+    void SaveCameraFile();
+    void CalibrateDrift();
+    void CalibratePair();
+    void Measure();
+    void Cancel();
+    void AddToLog();
+    void Export();
+
+    // The calibration the fields hold.
+    frames::Calibration TypedCalibration() const;
+    void ShowCalibration(const frames::Calibration& calibration);
+    void ShowMarks();
+    void ClearResults();
+    // Reads frame `index` (from 0, over every file) into frame_.
+    void ReadFrame(std::size_t index, frames::Frame& frame);
+    std::optional<double> JulianDateOfFrame(std::size_t index) const;
+    void ShowArrows(const frames::Calibration& calibration);
+    // Measures every frame from the one shown outwards, a frame a step.
+    void Start(Job job);
+    bool Step();
+    void Finish();
+
+    std::vector<std::unique_ptr<frames::FrameFile>> files_;
+    std::vector<std::pair<std::size_t, long>> index_;  // file and frame of each frame
+    std::optional<double> typedJulianDate_;
+    frames::Frame frame_;
+    frames::Frame work_;  // the frame a run reads, apart from the one shown
+    std::size_t shown_ = 0;
+    double zoom_ = 1;
+    std::optional<std::pair<double, double>> primary_, companion_;  // frame pixels
+    frames::Calibration calibration_;  // the last one used, made or saved
+
+    // A run over the frames.
+    Job job_ = Job::Measure;
+    bool cancelled_ = false;
+    std::size_t done_ = 0;
+    std::size_t runFrom_ = 0;  // the frame shown when the run started
+    std::unique_ptr<frames::PairTracker> forward_, backward_;
+    std::unique_ptr<frames::StarTracker> forwardStar_, backwardStar_;
+    std::vector<frames::FrameMeasure> measured_;
+    frames::Calibration runCalibration_;
+    std::optional<frames::PairMeasure> measure_;
+    measures::Row reducedRow_;
+};
+
+}  // namespace dscalc
