@@ -566,8 +566,9 @@ TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
     dialogs.ExpectDone();
     ASSERT_EQ(form.tblLog.RowCount(), 301u);
     EXPECT_EQ(measures::ReadLog().size(), 301u);
+    // The orbit's angle carried to the equinox of the measure's date.
     EXPECT_EQ(OrbitCells(form, 300),
-              (std::vector<std::string>{"7.031", "0.834", "1.169", "-0.024", ""}));
+              (std::vector<std::string>{"6.900", "0.834", "1.300", "-0.024", ""}));
     std::size_t withOC = 0;
     for (std::size_t row = 0; row < 301; ++row) withOC += !OrbitCells(form, row)[2].empty();
     EXPECT_EQ(withOC, 11u);  // the orbit's pair's rows, and no other's
