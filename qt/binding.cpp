@@ -380,13 +380,14 @@ private:
     std::size_t shownColumns_ = 0;
 };
 
-// The view of a table: Delete and Ctrl+Z press the buttons the form names
-// for them. Keys typed into a cell's editor go to the editor instead.
+// The view of a table: Delete, Ctrl+Z and Enter press the buttons the form
+// names for them. Keys typed into a cell's editor go to the editor instead.
 class TableView : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<void()> onDelete;
     std::function<void()> onUndo;
+    std::function<void()> onEnter;  // empty where the form names no button
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -397,6 +398,10 @@ protected:
             }
             if (event->matches(QKeySequence::Undo) && onUndo) {
                 onUndo();
+                return;
+            }
+            if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+                onEnter();
                 return;
             }
         }
@@ -1078,6 +1083,7 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     };
     view->onDelete = [press, &table] { press(table.DeleteButton()); };
     view->onUndo = [press, &table] { press(table.UndoButton()); };
+    if (table.EnterButton()) view->onEnter = [press, &table] { press(table.EnterButton()); };
     return view;
 }
 
@@ -1624,6 +1630,8 @@ public:
             } else {
                 auto* line = new Field(ToQ(request.text), this);
                 line->setMinimumWidth(260);
+                line->setReadOnly(request.readOnly);
+                if (request.readOnly) line->setCursorPosition(0);
                 field = line;
             }
             field->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
