@@ -65,7 +65,7 @@ public:
     ui::Button btnExit{*this, "&Quit", {256, 310, 90, 27}, [this] { Exit(); }};
     // The pair chosen in Double Stars Tonight, whose position fills the
     // empty fields at the start.
-    ui::Label lblCurrent{*this, "", {8, 344, 457, 16}};
+    ui::Label lblCurrent{*this, "", {8, 344, 449, 16}};
 
 private:
     // The tooltip of every input field: its unit and format.
