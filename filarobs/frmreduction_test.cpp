@@ -809,7 +809,7 @@ TEST_F(AddToLog, TheCurrentPairsDesignationsAreOfferedUntilARowIsAddedAfterIt) {
 
     ReduceWorkedExample();
     const Lines offered{"07346+3153", "STF1110 AB", "200", "",
-                        "The designations are the current pair's, from Double Stars Tonight."};
+                        "The designations are the current pair's, chosen in Double Stars Tonight."};
     dialogs.Fields(kAdd, offered, {"07346+3153", "STF1110 AB", "200", "", offered[4]});
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();

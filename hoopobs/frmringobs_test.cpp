@@ -474,7 +474,7 @@ TEST_F(RingReduction, TheCurrentPairIsSaidAndOfferedToTheLog) {
     ScriptSets(dialogs, {{"0", "10", "2", "12", "n"}, {"100", "110", "101", "111", "n"}});
     form.btnCalc.Click();
     const Lines offered{"07346+3153", "STF1110 AB", "", "",
-                        "The designations are the current pair's, from Double Stars Tonight."};
+                        "The designations are the current pair's, chosen in Double Stars Tonight."};
     dialogs.Fields("Add to Log", offered, offered);
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();

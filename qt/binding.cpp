@@ -1619,6 +1619,19 @@ public:
         setWindowTitle(caption);
         auto* form = new QFormLayout;
         for (const ui::FieldRequest& request : fields) {
+            if (request.readOnly) {
+                // Said whole, wrapped under the fields: a line to read, not
+                // to type in.
+                auto* said = new QLabel(ToQ(request.text), this);
+                said->setTextFormat(Qt::PlainText);
+                said->setWordWrap(true);
+                said->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                said->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
+                if (!request.tip.empty()) said->setToolTip(ToQ(request.tip));
+                form->addRow(said);
+                fields_.push_back(said);
+                continue;
+            }
             auto* label = new QLabel(ToQ(request.label), this);
             label->setTextFormat(Qt::PlainText);
             QWidget* field;
@@ -1630,8 +1643,6 @@ public:
             } else {
                 auto* line = new Field(ToQ(request.text), this);
                 line->setMinimumWidth(260);
-                line->setReadOnly(request.readOnly);
-                if (request.readOnly) line->setCursorPosition(0);
                 field = line;
             }
             field->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
@@ -1651,6 +1662,8 @@ public:
         for (const QWidget* field : fields_) {
             if (const auto* line = qobject_cast<const QLineEdit*>(field))
                 answers.push_back(line->text().toStdString());
+            else if (const auto* said = qobject_cast<const QLabel*>(field))
+                answers.push_back(said->text().toStdString());
             else
                 answers.push_back(
                     static_cast<const QPlainTextEdit*>(field)->toPlainText().toStdString());

@@ -844,7 +844,7 @@ private slots:
     }
 
     // A line the box says (why a designation was not filled) stands in it
-    // read-only, whole and under its label, and comes back with the answers.
+    // whole under the fields, and comes back with the answers.
     void aFieldsBoxSaysALineReadOnly() {
         qt::QtDialogs dialogs;
         const std::string why =
@@ -857,18 +857,20 @@ private slots:
                 problems << "no fields box";
                 return;
             }
-            const auto lines = dialog->findChildren<QLineEdit*>();
-            if (lines.size() != 2) {
-                problems << "not two lines";
+            QLabel* said = nullptr;
+            for (auto* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().toStdString() == why) said = label;
+            }
+            if (dialog->findChildren<QLineEdit*>().size() != 1 || !said) {
+                problems << "not one field and the line said";
                 dialog->reject();
                 return;
             }
-            if (lines[0]->isReadOnly() || !lines[1]->isReadOnly()) problems << "read-only";
-            if (lines[1]->text().toStdString() != why) problems << lines[1]->text();
-            if (lines[1]->accessibleName() != "Catalogue") problems << lines[1]->accessibleName();
-            if (lines[1]->cursorPosition() != 0) problems << "not shown from its start";
-            QTest::keyClicks(lines[1], "typed");
-            if (lines[1]->text().toStdString() != why) problems << "typed into";
+            if (said->accessibleName() != "Catalogue") problems << said->accessibleName();
+            // Whole: wrapped within the box, never cut.
+            if (!said->wordWrap() || said->width() > dialog->width() ||
+                said->height() < said->heightForWidth(said->width()))
+                problems << "cut";
             for (auto* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text() == "OK") button->click();
             }

@@ -232,7 +232,7 @@ std::string AskAndAddToLog(Row row) {
     };
     if (prefilled.fromCurrentPair)
         sayInBox("Current pair",
-                 "The designations are the current pair's, from Double Stars Tonight.",
+                 "The designations are the current pair's, chosen in Double Stars Tonight.",
                  "the pair chosen with Observe This Pair in Double Stars Tonight");
 
     std::vector<std::string> typed;
