@@ -5,12 +5,13 @@
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
 #include "common/sky/precession.h"
+#include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
 
 TfrmPrecession::TfrmPrecession()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle Precession", 337, 367, 13) {
+    : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle Precession", 337, 387, 13) {
     edtRAhr.SetName("Right ascension: hours");
     edtRAmin.SetName("Right ascension: minutes");
     edtRasec.SetName("Right ascension: seconds");
@@ -22,6 +23,9 @@ TfrmPrecession::TfrmPrecession()
     edtFinlEp.SetName("Final epoch");
     lblCpa.SetName("Position angle at the final epoch: degrees");
     SetTips();
+    lblCurrent.SetName("Current pair");
+    ui::OfferCurrentPairPosition(lblCurrent, {&edtRAhr, &edtRAmin, &edtRasec},
+                                 {&edtDecDeg, &edtDecMin, &edtDecSec});
 }
 
 void TfrmPrecession::SetTips() {

@@ -39,6 +39,9 @@ public:
     ui::Button btnPrecess{
         *this, "&Precess", {56, 292, 90, 27}, [this] { Precess(); }, {.fontPixels = 11}};
     ui::Button btnExit{*this, "&Quit", {174, 292, 90, 27}, [this] { Exit(); }, {.fontPixels = 11}};
+    // The pair chosen in Double Stars Tonight, whose position fills the
+    // empty fields at the start.
+    ui::Label lblCurrent{*this, "", {8, 326, 313, 16}, {.fontPixels = 11}};
 
 private:
     // The tooltip of every input field: its unit and format.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "common/sky/current_pair.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -209,6 +211,30 @@ TEST_F(Precession, AFaultLeavesTheResultEmpty) {
     form.btnPrecess.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.lblCpa.Caption(), "");
+}
+
+// The pair chosen in Double Stars Tonight: said, and its J2000 position in
+// the empty fields; none chosen, or the file damaged, fills nothing.
+TEST(PrecessionCurrentPair, ItsPositionFillsTheEmptyFields) {
+    testing::TemporaryDataHome home;
+    {
+        TfrmPrecession none;
+        EXPECT_EQ(none.lblCurrent.Caption(), "");
+        EXPECT_EQ(none.edtRAhr.Text(), "");
+    }
+    WriteCurrentPair({"12417-0127", "STF1670 AB", "12 41 41.5", "-00 26 57"});
+    TfrmPrecession form;
+    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1670 AB (WDS 12417-0127)");
+    EXPECT_EQ((std::vector<std::string>{form.edtRAhr.Text(), form.edtRAmin.Text(),
+                                        form.edtRasec.Text(), form.edtDecDeg.Text(),
+                                        form.edtDecMin.Text(), form.edtDecSec.Text()}),
+              (std::vector<std::string>{"12", "41", "41.5", "-00", "26", "57"}));
+
+    testing::WriteFileBytes(CurrentPairFilePath(), "wds,discoverer\r\n\"12417");
+    TfrmPrecession damaged;
+    EXPECT_EQ(damaged.lblCurrent.Caption(),
+              "The current-pair file does not read; it is ignored until the next choice.");
+    EXPECT_EQ(damaged.edtRAhr.Text(), "");
 }
 
 }  // namespace

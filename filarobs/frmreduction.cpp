@@ -15,6 +15,7 @@
 #include "common/sexagesimal.h"
 #include "common/statistics.h"
 #include "common/ui/clock_kept.h"
+#include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/readings.h"
 #include "common/ui/tips.h"
@@ -57,7 +58,7 @@ Calibration ReadCalibration() {
 }  // namespace
 
 TfrmReduction::TfrmReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 824, 487, 13),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Micrometer Reduction", 824, 507, 13),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false),
@@ -80,6 +81,8 @@ TfrmReduction::TfrmReduction()
                  &tblReadings, &btnReduceAgain, &btnDeleteReading});
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
+    lblCurrent.SetName("Current pair");
+    ui::ShowCurrentPair(lblCurrent);
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Clock time");
@@ -110,6 +113,7 @@ void TfrmReduction::ReduceObservations(bool again) {
     // add: a refused, cancelled or faulted one leaves the command disabled.
     cmdAddToLog.SetEnabled(false);
     lblLogged.SetCaption("");
+    ui::ShowCurrentPair(lblCurrent);
     // Every file fault is taken as a missing file, and the box says which
     // file it was and what writes it; with no measurements the means divide
     // 0 by 0.
@@ -261,6 +265,8 @@ void TfrmReduction::Reduce(bool again) {
 }
 
 void TfrmReduction::AddToLog() {
+    // Chosen in tonight while this window was open: said before it is offered.
+    ui::ShowCurrentPair(lblCurrent);
     lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
     // One row a reduction: a second Ctrl+L would add the same measure again.
     cmdAddToLog.SetEnabled(false);

@@ -71,7 +71,9 @@ public:
     ui::Button btnQuit{*this, "&Quit", {324, 394, 90, 27}, [this] { Exit(); }, {.tabStop = false}};
 
     // Says which measure the last Add to Log added.
-    ui::Label lblLogged{*this, "", {8, 426, 513, 16}};
+    ui::Label lblLogged{*this, "", {8, 426, 800, 16}};
+    // The pair chosen in Double Stars Tonight, which Add to Log offers.
+    ui::Label lblCurrent{*this, "", {8, 446, 800, 16}};
 
     // The readings of the last reduction, one row a measurement, to be
     // mended or deleted and reduced again with the fields as they stand.

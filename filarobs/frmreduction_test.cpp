@@ -14,7 +14,10 @@
 #include "common/measures/addtolog.h"
 #include "common/measures/log.h"
 #include "common/numbers.h"
+#include "common/sky/current_pair.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 #include "common/testing/write_faults.h"
 #include "common/ui/dialogs.h"
 
@@ -790,6 +793,133 @@ TEST_F(AddToLog, ALogThatCannotBeAddedToIsLeftAsItWas) {
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
     EXPECT_EQ(Log(), kept);
+}
+
+// Observe This Pair in Double Stars Tonight, then the worked reduction and
+// Ctrl+L: the box opens with the pair's designations, and says whence.
+TEST_F(AddToLog, TheCurrentPairsDesignationsAreOfferedUntilARowIsAddedAfterIt) {
+    namespace fs = std::filesystem;
+    // A row added before the choice: its fields are the older.
+    measures::SaveLogFields({"12417-0127", "STF1670 AB", "200", ""});
+    fs::last_write_time(measures::LogFieldsFilePath(),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
+    TfrmReduction window;
+    EXPECT_EQ(window.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+
+    ReduceWorkedExample();
+    const Lines offered{"07346+3153", "STF1110 AB", "200", "",
+                        "The designations are the current pair's, chosen in Double Stars Tonight."};
+    dialogs.Fields(kAdd, offered, {"07346+3153", "STF1110 AB", "200", "", offered[4]});
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    const measures::Row row = measures::ReadLog().at(0);
+    EXPECT_EQ(row[measures::IndexOf(measures::Column::Wds)], "07346+3153");
+    EXPECT_EQ(row[measures::IndexOf(measures::Column::Discoverer)], "STF1110 AB");
+
+    // Once a row is added after the choice, the last typed open the box: a
+    // neighbour measured on the way stays the prefill...
+    ReduceWorkedExample();
+    dialogs.Fields(kAdd, {"07346+3153", "STF1110 AB", "200", ""},
+                   {"07346+3153", "STF1110 CD", "200", ""});
+    form.cmdAddToLog.Run();
+    ReduceWorkedExample();
+    dialogs.Fields(kAdd, {"07346+3153", "STF1110 CD", "200", ""}, kTyped);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    // ...until the next choice.
+    WriteCurrentPair({"12417-0127", "STF1670 AB", "12 41 41.5", "-01 26 57"});
+    fs::last_write_time(CurrentPairFilePath(),
+                        fs::file_time_type::clock::now() + std::chrono::minutes(1));
+    ReduceWorkedExample();
+    dialogs.CancelFields(kAdd, {"12417-0127", "STF1670 AB", "200", "", offered[4]});
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1670 AB (WDS 12417-0127)");
+
+    // A damaged file is said and offers nothing.
+    WriteFileBytes(CurrentPairFilePath(), "wds,discoverer\r\n\"07346+3153");
+    TfrmReduction damaged;
+    EXPECT_EQ(damaged.lblCurrent.Caption(),
+              "The current-pair file does not read; it is ignored until the next choice.");
+    EXPECT_FALSE(measures::PrefilledLogFields().fromCurrentPair);
+}
+
+// A designation typed alone gets the other from the double-star catalogue
+// when it names one pair; otherwise the box says why, and OK again adds it
+// as typed.
+TEST_F(AddToLog, ADesignationTypedAloneIsFilledFromTheCatalogue) {
+    WriteFileBytes(WdsCatalogueFilePath(),
+                   testing::CastorLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +
+                       testing::EpsilonLyrae34Line() + "\n" + testing::GammaVirginisLine() + "\n");
+    const struct {
+        const char* name;
+        Lines typed;
+        std::string why;  // the line the box comes again with; empty: added at once
+        std::string wds, discoverer;
+        std::string logged;  // what the window's line says after the epoch
+    } cases[] = {
+        {"discoverer alone",
+         {"", " stf 1110ab ", "", ""},
+         "",
+         "07346+3153",
+         "stf 1110ab",
+         " (WDS 07346+3153 from the double-star catalogue)"},
+        {"WDS alone",
+         {"12417-0127", "", "", ""},
+         "",
+         "12417-0127",
+         "STF1670 AB",
+         " (STF1670 AB from the double-star catalogue)"},
+        {"a WDS of two pairs",
+         {"18443+3940", "", "", ""},
+         "WDS 18443+3940 has 2 pairs in the double-star catalogue: type the discoverer "
+         "designation. OK adds it as typed.",
+         "18443+3940",
+         "",
+         ""},
+        {"not in it",
+         {"", "STF 9999 AB", "", ""},
+         "STF 9999 AB is not in the double-star catalogue. OK adds it as typed.",
+         "",
+         "STF 9999 AB",
+         ""},
+        {"both typed: as typed",
+         {"07346+3153", "STF 2382 AB", "", ""},
+         "",
+         "07346+3153",
+         "STF 2382 AB",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReduceWorkedExample();
+        ScriptedDialogs script;
+        script.Fields(kAdd, LastShown(), c.typed);
+        if (!c.why.empty()) {
+            Lines again = c.typed;
+            again.push_back(c.why);
+            script.Fields(kAdd, again, again);
+        }
+        form.cmdAddToLog.Run();
+        script.ExpectDone();
+        const measures::Row row = measures::ReadLog().back();
+        EXPECT_EQ(row[measures::IndexOf(measures::Column::Wds)], c.wds);
+        EXPECT_EQ(row[measures::IndexOf(measures::Column::Discoverer)], c.discoverer);
+        EXPECT_TRUE(form.lblLogged.Caption().ends_with("2025.4542" + c.logged))
+            << form.lblLogged.Caption();
+    }
+
+    // Told why, then mended: the mended designations are looked up anew.
+    ReduceWorkedExample();
+    const Lines why{"", "STF 2382", "", "",
+                    "STF 2382 is in the double-star catalogue only with its components "
+                    "(STF2382 AB): type them. OK adds it as typed."};
+    dialogs.Fields(kAdd, LastShown(), {"", "STF 2382", "", ""})
+        .Fields(kAdd, why, {"", "STF 2382 AB", "", "", why[4]});
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(measures::ReadLog().back()[measures::IndexOf(measures::Column::Wds)], "18443+3940");
 }
 
 }  // namespace

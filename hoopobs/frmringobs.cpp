@@ -14,6 +14,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/ring.h"
 #include "common/ui/clock_kept.h"
+#include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
@@ -45,7 +46,7 @@ Sides AskSides(const std::string& caption) {
 }  // namespace
 
 TfrmRingReduction::TfrmRingReduction()
-    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 745, 532, 11),
+    : ui::Form(DSCALC_PROGRAM_NAME, "Ring Micrometer Reduction", 745, 552, 11),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false),
@@ -73,6 +74,8 @@ TfrmRingReduction::TfrmRingReduction()
     KeepPromptAnswers();
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
+    lblCurrent.SetName("Current pair");
+    ui::ShowCurrentPair(lblCurrent);
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Clock time");
@@ -112,6 +115,7 @@ void TfrmRingReduction::ReduceObservns(bool again) {
     // add: a refused, cancelled or faulted one leaves the command disabled.
     cmdAddToLog.SetEnabled(false);
     lblLogged.SetCaption("");
+    ui::ShowCurrentPair(lblCurrent);
     // Every file fault is taken as a missing file; the box says where the
     // file should be and what writes it.
     WithFaultBoxes(
@@ -247,6 +251,8 @@ void TfrmRingReduction::DeleteSet() {
 }
 
 void TfrmRingReduction::AddToLog() {
+    // Chosen in tonight while this window was open: said before it is offered.
+    ui::ShowCurrentPair(lblCurrent);
     lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
     // One row a reduction: a second Ctrl+L would add the same measure again.
     cmdAddToLog.SetEnabled(false);

@@ -65,7 +65,9 @@ public:
     ui::Button btnExit{*this, "&Quit", {230, 446, 90, 27}, [this] { exit(); }};
 
     // Says which measure the last Add to Log added.
-    ui::Label lblLogged{*this, "", {8, 476, 329, 15}, {.fontPixels = 11}};
+    ui::Label lblLogged{*this, "", {8, 476, 721, 15}, {.fontPixels = 11}};
+    // The pair chosen in Double Stars Tonight, which Add to Log offers.
+    ui::Label lblCurrent{*this, "", {8, 494, 721, 15}, {.fontPixels = 11}};
 
     // The timings of the last reduction, one row a set with its sides
     // answer, to be mended or deleted and reduced again.

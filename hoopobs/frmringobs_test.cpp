@@ -14,6 +14,7 @@
 #include "common/datafiles.h"
 #include "common/measures/log.h"
 #include "common/numbers.h"
+#include "common/sky/current_pair.h"
 #include "common/sky/ring.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/dialogs.h"
@@ -461,6 +462,25 @@ TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
     dialogs.ExpectDone();
 }
 
+// The pair chosen in Double Stars Tonight: said in the window, and its
+// designations in Add to Log.
+TEST_F(RingReduction, TheCurrentPairIsSaidAndOfferedToTheLog) {
+    WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
+    TfrmRingReduction window;
+    EXPECT_EQ(window.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n0\r\n");
+    Fields({"+20", "00", "10"}, "60", "2");
+    ScriptedDialogs dialogs;
+    ScriptSets(dialogs, {{"0", "10", "2", "12", "n"}, {"100", "110", "101", "111", "n"}});
+    form.btnCalc.Click();
+    const Lines offered{"07346+3153", "STF1110 AB", "", "",
+                        "The designations are the current pair's, chosen in Double Stars Tonight."};
+    dialogs.Fields("Add to Log", offered, offered);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblLogged.Caption(), "Added to the measures log: STF1110 AB at 2000.0013");
+}
+
 // The timings of the last reduction, listed for correction.
 TEST_F(RingReduction, AMistypedTimingMendedInItsRowAndReducedAgain) {
     const std::vector<Set> proper = {{"0", "10", "2", "12", "n"},
@@ -483,7 +503,8 @@ TEST_F(RingReduction, AMistypedTimingMendedInItsRowAndReducedAgain) {
     EXPECT_NE(Results(), results);
     ASSERT_EQ(form.tblTimings.RowCount(), 2u);
     // The sides answer as typed, asked and not used for a known companion.
-    EXPECT_EQ(form.tblTimings.Rows()[1], (ui::Table::Cells{"100.000", "110.000", "1.010", "111.000", "q", ""}));
+    EXPECT_EQ(form.tblTimings.Rows()[1],
+              (ui::Table::Cells{"100.000", "110.000", "1.010", "111.000", "q", ""}));
     ScriptedDialogs dialogs;
     dialogs.Message("'x' is not N, S or O. ", "Input Error").Message(kEmptyReading, "Input Error");
     EXPECT_FALSE(form.tblTimings.TypeCell(1, 4, "x"));

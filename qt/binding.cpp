@@ -433,13 +433,14 @@ private:
     std::size_t shownColumns_ = 0;
 };
 
-// The view of a table: Delete and Ctrl+Z press the buttons the form names
-// for them. Keys typed into a cell's editor go to the editor instead.
+// The view of a table: Delete, Ctrl+Z and Enter press the buttons the form
+// names for them. Keys typed into a cell's editor go to the editor instead.
 class TableView : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<void()> onDelete;
     std::function<void()> onUndo;
+    std::function<void()> onEnter;  // empty where the form names no button
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -450,6 +451,10 @@ protected:
             }
             if (event->matches(QKeySequence::Undo) && onUndo) {
                 onUndo();
+                return;
+            }
+            if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+                onEnter();
                 return;
             }
         }
@@ -1148,6 +1153,7 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     };
     view->onDelete = [press, &table] { press(table.DeleteButton()); };
     view->onUndo = [press, &table] { press(table.UndoButton()); };
+    if (table.EnterButton()) view->onEnter = [press, &table] { press(table.EnterButton()); };
     return view;
 }
 
@@ -1718,6 +1724,19 @@ public:
         setWindowTitle(caption);
         auto* form = new QFormLayout;
         for (const ui::FieldRequest& request : fields) {
+            if (request.readOnly) {
+                // Said whole, wrapped under the fields: a line to read, not
+                // to type in.
+                auto* said = new QLabel(ToQ(request.text), this);
+                said->setTextFormat(Qt::PlainText);
+                said->setWordWrap(true);
+                said->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                said->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
+                if (!request.tip.empty()) said->setToolTip(ToQ(request.tip));
+                form->addRow(said);
+                fields_.push_back(said);
+                continue;
+            }
             auto* label = new QLabel(ToQ(request.label), this);
             label->setTextFormat(Qt::PlainText);
             QWidget* field;
@@ -1748,6 +1767,8 @@ public:
         for (const QWidget* field : fields_) {
             if (const auto* line = qobject_cast<const QLineEdit*>(field))
                 answers.push_back(line->text().toStdString());
+            else if (const auto* said = qobject_cast<const QLabel*>(field))
+                answers.push_back(said->text().toStdString());
             else
                 answers.push_back(
                     static_cast<const QPlainTextEdit*>(field)->toPlainText().toStdString());

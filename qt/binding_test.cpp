@@ -121,7 +121,8 @@ private:
 };
 
 // A log table with its buttons: a cell of the first column takes only
-// digits; Delete removes the selected rows, Undo counts its presses.
+// digits; Delete removes the selected rows, Undo and Open count their
+// presses (Open the Enter key's).
 class TfrmLogTable : public ui::Form {
 public:
     TfrmLogTable() : ui::Form("logtable", "Log Table", 420, 300, 13) {
@@ -133,11 +134,14 @@ public:
         });
         table.PressOnDelete(btnDelete);
         table.PressOnUndo(btnUndo);
+        table.PressOnEnter(btnOpen);
     }
     ui::Table table{*this, {8, 8, 400, 200}, {"Count", "Name"}, {.editable = true}};
     ui::Button btnDelete{*this, "&Delete", {8, 260, 90, 27}, [this] { Delete(); }};
     ui::Button btnUndo{*this, "&Undo", {110, 260, 90, 27}, [this] { ++undos; }};
+    ui::Button btnOpen{*this, "&Open", {212, 260, 90, 27}, [this] { ++opens; }};
     int undos = 0;
+    int opens = 0;
 
 private:
     void Delete() {
@@ -231,7 +235,7 @@ private slots:
         QCOMPARE(access->tableInterface()->columnDescription(1), QString("Name"));
 
         // Rows selected on screen are the form's selection; Delete presses
-        // Delete, Ctrl+Z Undo.
+        // Delete, Ctrl+Z Undo, Enter Open.
         view->setFocus();
         view->selectRow(0);
         view->selectionModel()->select(view->model()->index(2, 0),
@@ -243,6 +247,9 @@ private slots:
         QCOMPARE(shown(0, 1), QString("ß, \"q\""));
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form.undos, 1);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(form.opens, 2);
         // A handler's selection shows on screen.
         form.table.Select({0});
         QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
@@ -976,6 +983,46 @@ private slots:
         QVERIFY2(asked, qPrintable(seen.join("\n")));
         QVERIFY(!chosen);
         QVERIFY(seen.join(" ").contains("orbit.png"));
+    }
+
+    // A line the box says (why a designation was not filled) stands in it
+    // whole under the fields, and comes back with the answers.
+    void aFieldsBoxSaysALineReadOnly() {
+        qt::QtDialogs dialogs;
+        const std::string why =
+            "WDS 18443+3940 has 2 pairs in the double-star catalogue: type the discoverer "
+            "designation. OK adds it as typed.";
+        QStringList problems;
+        QTimer::singleShot(50, [&problems, &why] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                problems << "no fields box";
+                return;
+            }
+            QLabel* said = nullptr;
+            for (auto* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().toStdString() == why) said = label;
+            }
+            if (dialog->findChildren<QLineEdit*>().size() != 1 || !said) {
+                problems << "not one field and the line said";
+                dialog->reject();
+                return;
+            }
+            if (said->accessibleName() != "Catalogue") problems << said->accessibleName();
+            // Whole: wrapped within the box, never cut.
+            if (!said->wordWrap() || said->width() > dialog->width() ||
+                said->height() < said->heightForWidth(said->width()))
+                problems << "cut";
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == "OK") button->click();
+            }
+        });
+        const auto answers = dialogs.FieldsBox(
+            "Add to Log", {{"&WDS designation", "18443+3940", "", false},
+                           {"Catalogue", why, "what the catalogue found", false, true}});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QVERIFY(answers);
+        QCOMPARE(*answers, (std::vector<std::string>{"18443+3940", why}));
     }
 
     // A pick box: a search field over the list it finds, listed anew as

@@ -40,6 +40,7 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
     edtGrade.SetName("Orbit grade at worst");
     edtSearch.SetName("Designation");
     tblPairs.SetName("Pairs tonight");
+    tblPairs.PressOnEnter(btnObserve);
     lblNight.SetName("The night");
     lblCount.SetName("Pairs listed");
     SetTips();

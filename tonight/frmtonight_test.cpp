@@ -153,6 +153,8 @@ TEST_F(Tonight, ObserveThisPairKeepsTheSelectedPairAndADamagedFileIsIgnoredThenR
     EXPECT_EQ(form.lblCurrent.Caption(), "");
     form.edtDate.SetText("2026-03-15");
     form.btnList.Click();
+    // Enter on a row presses Observe This Pair.
+    EXPECT_EQ(form.tblPairs.EnterButton(), &form.btnObserve);
     dialogs.Message("Select the pair to observe. ", "Observe This Pair");
     form.btnObserve.Click();
     dialogs.ExpectDone();

@@ -8,6 +8,7 @@
 #include "common/sexagesimal.h"
 #include "common/sky/refraction.h"
 #include "common/ui/clock_kept.h"
+#include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/tips.h"
 #include "sitefile/location_writer.h"
@@ -21,7 +22,7 @@ constexpr const char* kDataError = "Data Error";
 }  // namespace
 
 TfrmZenith::TfrmZenith()
-    : ui::Form(DSCALC_PROGRAM_NAME, "The Parallactic Angle and Differential Refraction", 473, 408,
+    : ui::Form(DSCALC_PROGRAM_NAME, "The Parallactic Angle and Differential Refraction", 473, 428,
                13) {
     edtYear.SetName("Year");
     edtMonth.SetName("Month");
@@ -42,6 +43,9 @@ TfrmZenith::TfrmZenith()
     lblCorPA.SetName("Corrected position angle: degrees");
     lblCorSep.SetName("Corrected separation: seconds of arc");
     SetTips();
+    lblCurrent.SetName("Current pair");
+    ui::OfferCurrentPairPosition(lblCurrent, {&edtRAh, &edtRAm, &edtRAs},
+                                 {&edtDecD, &edtDecM, &edtDecS});
 }
 
 void TfrmZenith::SetTips() {

@@ -63,6 +63,9 @@ public:
 
     ui::Button btnCalc{*this, "&Calculate", {110, 310, 90, 27}, [this] { AtmRefrCorrectn(); }};
     ui::Button btnExit{*this, "&Quit", {256, 310, 90, 27}, [this] { Exit(); }};
+    // The pair chosen in Double Stars Tonight, whose position fills the
+    // empty fields at the start.
+    ui::Label lblCurrent{*this, "", {8, 344, 449, 16}};
 
 private:
     // The tooltip of every input field: its unit and format.

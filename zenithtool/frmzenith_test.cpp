@@ -9,6 +9,7 @@
 #include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/sky/current_pair.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -321,6 +322,18 @@ TEST_F(Zenith, TheCorrectedPositionAngleStaysWithinOneTurn) {
         EXPECT_TRUE(value >= 0.0 && value < 360.0) << shown;
         EXPECT_EQ(shown.find('-'), std::string::npos);
     }
+}
+
+// The pair chosen in Double Stars Tonight: said, and its J2000 position in
+// the empty fields at the start.
+TEST(ZenithCurrentPair, ItsPositionFillsTheEmptyFields) {
+    testing::TemporaryDataHome home;
+    WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
+    TfrmZenith form;
+    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_EQ((Lines{form.edtRAh.Text(), form.edtRAm.Text(), form.edtRAs.Text(),
+                     form.edtDecD.Text(), form.edtDecM.Text(), form.edtDecS.Text()}),
+              (Lines{"07", "34", "35.9", "+31", "53", "18"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
+#include "common/sky/current_pair.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/ui/dialogs.h"
 #include "csv.h"
 
@@ -90,6 +92,28 @@ std::string MeasureName(const Row& row) {
     return name;
 }
 
+// The double-star catalogue for filling designations: read when first
+// wanted and again only when the file changes; nothing when it is missing
+// or cannot be read (filling is a convenience, and the row must not wait
+// on it).
+const WdsCatalogue* CatalogueForFilling() {
+    static WdsCatalogueFile file;
+    try {
+        return &file.Get();
+    } catch (const InputRefused&) {
+    } catch (const Fault&) {
+    }
+    return nullptr;
+}
+
+// The modification time of a file, or nothing when it has none to give.
+std::optional<fs::file_time_type> ModifiedTime(const fs::path& path) {
+    std::error_code error;
+    const fs::file_time_type time = fs::last_write_time(path, error);
+    if (error) return std::nullopt;
+    return time;
+}
+
 }  // namespace
 
 fs::path LogFieldsFilePath() { return ConfigDirectory() / "log-fields.csv"; }
@@ -118,6 +142,22 @@ void SaveLogFields(const LogFields& fields) {
     } catch (const Fault&) {
         // Only the prefill of the next row is lost.
     }
+}
+
+PrefilledFields PrefilledLogFields() {
+    PrefilledFields prefilled{LastLogFields(), false};
+    const ReadCurrentPairResult current = ReadCurrentPair();
+    if (!current.pair) return prefilled;
+    // The later of the two wins: a pair chosen after the last row, or the
+    // designations of a row added after the choice (a neighbour measured
+    // on the way stays the prefill until the next choice).
+    const auto chosen = ModifiedTime(CurrentPairFilePath());
+    const auto typed = ModifiedTime(LogFieldsFilePath());
+    if (chosen && typed && *typed > *chosen) return prefilled;
+    prefilled.fields.wds = current.pair->wds;
+    prefilled.fields.discoverer = current.pair->discoverer;
+    prefilled.fromCurrentPair = true;
+    return prefilled;
 }
 
 std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
@@ -170,21 +210,64 @@ std::string AskAndAddToLog(Row row) {
                          "These results cannot be added to the measures log. ");
     }
 
-    const LogFields last = LastLogFields();
-    const std::vector<std::string> typed = PromptForFields(
-        kFieldsCaption,
-        {{"&WDS designation", last.wds,
-          "five digits, a sign and four digits, as 06451-1643; may be left empty", false},
-         {"&Discoverer and components", last.discoverer, "as STF 1110 AB", false},
-         {"&Aperture: mm", last.aperture, "of the telescope, in millimetres; may be left empty",
-          false},
-         // A note belongs to the measure it was typed for: it is never
-         // offered again for the next one.
-         {"&Notes", "", "free text, kept in the log as typed", true}},
-        [](const std::vector<std::string>& answers) {
-            Checked(Column::Wds, answers[0], kInputError);
-            Checked(Column::Aperture, answers[2], kInputError);
-        });
+    const PrefilledFields prefilled = PrefilledLogFields();
+    std::vector<ui::FieldRequest> requests{
+        {"&WDS designation", prefilled.fields.wds,
+         "five digits, a sign and four digits, as 06451-1643; may be left empty; typed alone, "
+         "filled from the other by the double-star catalogue",
+         false},
+        {"&Discoverer and components", prefilled.fields.discoverer,
+         "as STF 1110 AB; typed alone, filled from the other by the double-star catalogue", false},
+        {"&Aperture: mm", prefilled.fields.aperture,
+         "of the telescope, in millimetres; may be left empty", false},
+        // A note belongs to the measure it was typed for: it is never
+        // offered again for the next one.
+        {"&Notes", "", "free text, kept in the log as typed", true}};
+    constexpr std::size_t kTypedFields = 4;
+    // A line under the fields, read-only: whence the designations came, or
+    // why none was filled.
+    const auto sayInBox = [&requests](std::string label, std::string line, std::string tip) {
+        requests.resize(kTypedFields);
+        requests.push_back({std::move(label), std::move(line), std::move(tip), false, true});
+    };
+    if (prefilled.fromCurrentPair)
+        sayInBox("Current pair",
+                 "The designations are the current pair's, chosen in Double Stars Tonight.",
+                 "the pair chosen with Observe This Pair in Double Stars Tonight");
+
+    std::vector<std::string> typed;
+    std::string filledLine;
+    std::vector<std::string> whySaidFor;  // the designations last told why
+    for (;;) {
+        typed =
+            PromptForFields(kFieldsCaption, requests, [](const std::vector<std::string>& answers) {
+                Checked(Column::Wds, answers[0], kInputError);
+                Checked(Column::Aperture, answers[2], kInputError);
+            });
+        typed.resize(kTypedFields);
+        const bool oneAlone = TrimBlanks(typed[0]).empty() != TrimBlanks(typed[1]).empty();
+        const WdsCatalogue* catalogue = oneAlone ? CatalogueForFilling() : nullptr;
+        if (!catalogue) break;
+        const DesignationFill fill = FillDesignation(*catalogue, typed[0], typed[1]);
+        if (!fill.wds.empty() && TrimBlanks(typed[0]).empty()) {
+            typed[0] = fill.wds;
+            filledLine = " (WDS " + fill.wds + " from the double-star catalogue)";
+            break;
+        }
+        if (!fill.discoverer.empty() && TrimBlanks(typed[1]).empty()) {
+            typed[1] = fill.discoverer;
+            filledLine = " (" + fill.discoverer + " from the double-star catalogue)";
+            break;
+        }
+        // Said once for these designations: OK again adds them as typed.
+        const std::vector<std::string> designations{DesignationKey(typed[0]),
+                                                    DesignationKey(typed[1])};
+        if (fill.why.empty() || designations == whySaidFor) break;
+        whySaidFor = designations;
+        for (std::size_t i = 0; i < kTypedFields; ++i) requests[i].text = typed[i];
+        sayInBox("Catalogue", fill.why + " OK adds it as typed.",
+                 "why the double-star catalogue filled nothing");
+    }
     row[IndexOf(Column::Wds)] = Checked(Column::Wds, typed[0], kInputError);
     row[IndexOf(Column::Discoverer)] = Checked(Column::Discoverer, typed[1], kInputError);
     row[IndexOf(Column::Aperture)] = Checked(Column::Aperture, typed[2], kInputError);
@@ -193,7 +276,8 @@ std::string AskAndAddToLog(Row row) {
                    row[IndexOf(Column::Aperture)], ""});
 
     AppendToLog(row);
-    return "Added to the measures log: " + MeasureName(row) + " at " + row[IndexOf(Column::Epoch)];
+    return "Added to the measures log: " + MeasureName(row) + " at " + row[IndexOf(Column::Epoch)] +
+           filledLine;
 }
 
 }  // namespace dscalc::measures

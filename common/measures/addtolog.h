@@ -36,6 +36,16 @@ LogFields LastLogFields();
 // (the prefill is a convenience, and the row itself must not wait on it).
 void SaveLogFields(const LogFields& fields);
 
+// The fields the dialog opens with: the last ones, with the designations of
+// the current pair (Double Stars Tonight's Observe This Pair) over them when
+// it was chosen after the last row was added, since the observer then turns
+// to it; `fromCurrentPair` says so.
+struct PrefilledFields {
+    LogFields fields;
+    bool fromCurrentPair = false;
+};
+PrefilledFields PrefilledLogFields();
+
 // The Universal date (yyyy-mm-dd) and time (hh:mm:ss, to the nearest
 // second) of an observation, from the year and month typed and the day and
 // UT the observation's time worked out (which may run past either end of
@@ -68,13 +78,19 @@ struct ReducedMeasure {
 // the windows show, from the same value.
 Row ReducedRow(const ReducedMeasure& measure);
 
-// Asks for the typed fields (the designations and aperture prefilled with
-// the last ones, the notes empty), checks them
+// Asks for the typed fields (PrefilledLogFields, the notes empty), checks them
 // with CheckCell (a refused one: its box, then the same fields again as
-// typed), keeps them for the next time, and appends the row. `row` holds
+// typed), keeps them for the next time, and appends the row. A designation
+// typed alone gets the other from the double-star catalogue when it names
+// one pair there (FillDesignation); when it names none or several, the box
+// comes again with a line saying why, and OK with the same designations
+// adds them as typed. A catalogue that is missing or cannot be read fills
+// nothing and says nothing. `row` holds
 // every other cell as the window shows it; a cell its column refuses ends
 // the click with a box before anything is asked. Returns the line the
-// window shows: "Added to the measures log: STF 1110 AB at 2026.1234".
+// window shows: "Added to the measures log: STF 1110 AB at 2026.1234", with
+// " (WDS 07346+3153 from the double-star catalogue)" after it for a filled
+// designation.
 // Cancel ends the click silently; a log that cannot be read whole or
 // written ends it with the log's box, and nothing is added.
 std::string AskAndAddToLog(Row row);

@@ -37,6 +37,7 @@ struct FieldRequest {
     std::string text;        // shown in the field at first
     std::string tip;         // its tooltip: what to type and in what unit
     bool multiline = false;  // several lines of free text (notes)
+    bool readOnly = false;   // a line the box says under the fields, whole; not typed in
 };
 
 class Dialogs {

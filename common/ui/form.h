@@ -310,12 +310,14 @@ public:
     // Called when the selection changes, by the observer or a handler.
     void OnSelectionChanged(std::function<void()> hook) { onSelection_ = std::move(hook); }
 
-    // The buttons the Delete key and Ctrl+Z press while the table has the
-    // focus (and no cell is being edited).
+    // The buttons the Delete key, Ctrl+Z and Enter press while the table has
+    // the focus (and no cell is being edited).
     void PressOnDelete(Button& button) { deleteButton_ = &button; }
     void PressOnUndo(Button& button) { undoButton_ = &button; }
+    void PressOnEnter(Button& button) { enterButton_ = &button; }
     Button* DeleteButton() const { return deleteButton_; }
     Button* UndoButton() const { return undoButton_; }
+    Button* EnterButton() const { return enterButton_; }
 
 private:
     void Resort();
@@ -330,6 +332,7 @@ private:
     std::function<void()> onSelection_;
     Button* deleteButton_ = nullptr;
     Button* undoButton_ = nullptr;
+    Button* enterButton_ = nullptr;
 };
 
 // A figure drawn from what the window holds (an orbit with the dates of its
