@@ -599,6 +599,9 @@ void TfrmFrames::Finish() {
         }
         row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
         row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
+        // The calibration the measure stands on goes with it into the log.
+        row[IndexOf(Column::Notes)] = (runCalibration_.camera.empty() ? "Calibration " : "Camera ") +
+                                      frames::CalibrationText(runCalibration_);
         reducedRow_ = row;
         cmdAddToLog.SetEnabled(true);
     } catch (const frames::FrameMeasureError& refusal) {
@@ -609,7 +612,11 @@ void TfrmFrames::Finish() {
 
 void TfrmFrames::Cancel() { cancelled_ = true; }
 
-void TfrmFrames::AddToLog() { lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_)); }
+void TfrmFrames::AddToLog() {
+    lblLogged.SetCaption(measures::AskAndAddToLog(reducedRow_));
+    // One row a measure: a second Ctrl+L would add the same measure again.
+    cmdAddToLog.SetEnabled(false);
+}
 
 void TfrmFrames::Export() {
     const auto path = ui::CurrentDialogs().SaveFileBox("Export Frames", "frames.csv",

@@ -88,9 +88,12 @@ TEST_F(FramesWindow, MeasuresACubeAndAddsItToTheLog) {
     ASSERT_TRUE(form.imgFrame.Arrows());
     EXPECT_TRUE(form.cmdAddToLog.Enabled());
 
-    dialogs.Fields("Add to Log", {"", "", "", ""}, {"06451-1643", "STF 1110 AB", "200", "night 1"});
+    // The notes open with the calibration the measure stands on.
+    dialogs.Fields("Add to Log", {"", "", "", "Calibration 0.2500\"/px, west 20.00°, typed"},
+                   {"06451-1643", "STF 1110 AB", "200", "night 1"});
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
     const auto log = measures::ReadLog();
     ASSERT_EQ(log.size(), 1u);
     const auto& row = log[0];

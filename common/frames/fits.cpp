@@ -153,6 +153,19 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
         throw FrameFileError(Quoted(path) + " is damaged: " + CfitsioText(status_) + ".");
     }
     fits_ = fits;
+    // A refusal below leaves the constructor, and the destructor never runs
+    // for an object not made: the file is closed here, or every damaged file
+    // opened would keep its descriptor and CFITSIO's buffers.
+    struct CloseOnRefusal {
+        void*& file;
+        bool kept = false;
+        ~CloseOnRefusal() {
+            if (kept || !file) return;
+            int closing = 0;
+            fits_close_file(static_cast<fitsfile*>(file), &closing);
+            file = nullptr;
+        }
+    } closeOnRefusal{fits_};
     // The first HDU with an image of two or more axes.
     int hdus = 0;
     fits_get_num_hdus(fits, &hdus, &status_);
@@ -246,6 +259,7 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
         }
         info_.midJulianDate = JulianDateOf(*instant) + info_.exposure / 2 / 86400.0;
     }
+    closeOnRefusal.kept = true;
 }
 
 FrameFile::~FrameFile() {

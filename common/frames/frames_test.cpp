@@ -205,6 +205,14 @@ TEST(FitsFile, BadFilesAreRefusedNamingThem) {
          [](std::string& b) { Replace(b, "NAXIS   =", "NAXIS   =                    0"); },
          "holds no image"},
     };
+    // A refused file is closed again: the descriptors open before and after
+    // the whole table are the same.
+    const auto openDescriptors = [] {
+        std::error_code error;
+        return std::distance(fs::directory_iterator("/proc/self/fd", error),
+                             fs::directory_iterator());
+    };
+    const auto descriptorsBefore = openDescriptors();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = ValidFileBytes();
@@ -225,6 +233,7 @@ TEST(FitsFile, BadFilesAreRefusedNamingThem) {
     }
     EXPECT_THROW(FrameFile(Scratch("missing.fits")), FrameFileError);
     EXPECT_THROW(FrameFile(fs::temp_directory_path()), FrameFileError);
+    EXPECT_EQ(openDescriptors(), descriptorsBefore);
 }
 
 TEST(FitsFile, NamesAreNamesNotCfitsioSyntax) {

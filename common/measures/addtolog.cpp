@@ -221,8 +221,9 @@ std::string AskAndAddToLog(Row row) {
         {"&Aperture: mm", prefilled.fields.aperture,
          "of the telescope, in millimetres; may be left empty", false},
         // A note belongs to the measure it was typed for: it is never
-        // offered again for the next one.
-        {"&Notes", "", "free text, kept in the log as typed", true}};
+        // offered again for the next one. The window's own note of this
+        // measure (the camera a frame measure was calibrated with) is.
+        {"&Notes", row[IndexOf(Column::Notes)], "free text, kept in the log as typed", true}};
     constexpr std::size_t kTypedFields = 4;
     // A line under the fields, read-only: whence the designations came, or
     // why none was filled.

@@ -78,7 +78,8 @@ struct ReducedMeasure {
 // the windows show, from the same value.
 Row ReducedRow(const ReducedMeasure& measure);
 
-// Asks for the typed fields (PrefilledLogFields, the notes empty), checks them
+// Asks for the typed fields (PrefilledLogFields; the notes with the row's own
+// note of this measure, empty from the reductions), checks them
 // with CheckCell (a refused one: its box, then the same fields again as
 // typed), keeps them for the next time, and appends the row. A designation
 // typed alone gets the other from the double-star catalogue when it names
