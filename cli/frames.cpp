@@ -53,12 +53,6 @@ constexpr const char* kHelp =
     "frames or the calibration could not give a measure (why on standard error),\n"
     "2 the command line is wrong.\n";
 
-void UsageError(std::ostream& err, const std::string& what) {
-    err << "dscalc frames: " << what << '\n'
-        << "Usage: dscalc frames [OPTION]... FILE...\n"
-        << "Try 'dscalc frames --help' for more.\n";
-}
-
 // "X,Y" in FITS pixels, as 0-based co-ordinates.
 std::optional<std::pair<double, double>> ReadPoint(const std::string& text) {
     const auto comma = text.find(',');
@@ -158,7 +152,7 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (wrong.empty() && scale && !(*scale > 0)) wrong = "--scale must be above 0";
     if (wrong.empty() && interval && !(*interval > 0)) wrong = "--interval must be above 0";
     if (!wrong.empty()) {
-        UsageError(err, wrong);
+        UsageError(err, "frames", "[OPTION]... FILE...", wrong);
         return kUsage;
     }
     const Format format = options.Has("csv")    ? Format::Csv

@@ -35,12 +35,6 @@ constexpr const char* kHelp =
     "Exit status: 0 the export is written, 1 the log cannot be read or exported, 2 the\n"
     "command line is wrong.\n";
 
-void UsageError(std::ostream& err, const std::string& what) {
-    err << "dscalc log export: " << what << '\n'
-        << "Usage: dscalc log export [OPTION]...\n"
-        << "Try 'dscalc log export --help' for more.\n";
-}
-
 std::string TrimmedBlanks(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
@@ -88,9 +82,7 @@ int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std:
                                            : "one file of measures at a time";
     }
     if (!wrong.empty()) {
-        err << "dscalc log add: " << wrong << '\n'
-            << "Usage: dscalc log add [OPTION]... FILE\n"
-            << "Try 'dscalc log add --help' for more.\n";
+        UsageError(err, "log add", "[OPTION]... FILE", wrong);
         return kUsage;
     }
     const std::string prefix = "dscalc log add: ";
@@ -197,7 +189,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         }
     }
     if (!wrong.empty()) {
-        UsageError(err, wrong);
+        UsageError(err, "log export", "[OPTION]...", wrong);
         return kUsage;
     }
 

@@ -58,4 +58,11 @@ std::string ParseOptions(const std::vector<std::string>& arguments, std::size_t 
     return "";
 }
 
+void UsageError(std::ostream& err, const std::string& command, const std::string& arguments,
+                const std::string& what) {
+    err << "dscalc " << command << ": " << what << '\n'
+        << "Usage: dscalc " << command << " " << arguments << '\n'
+        << "Try 'dscalc " << command << " --help' for more.\n";
+}
+
 }  // namespace dscalc::cli

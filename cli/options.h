@@ -3,6 +3,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct Options {
     // The (last) value of an option.
     std::optional<std::string> Value(const std::string& name) const;
 };
+
+// The complaint about a wrong command line, on standard error: the command
+// and what is wrong with it, its usage (what follows the command's name, as
+// "[OPTION]... FILE..."), and where to read more.
+void UsageError(std::ostream& err, const std::string& command, const std::string& arguments,
+                const std::string& what);
 
 // Reads `--name value`, `--name=value`, flags, and the values between them
 // (a value may start with "-": "-0", "-12.5"; "--" ends the options).

@@ -76,10 +76,9 @@ std::string TopHelp() {
     return help;
 }
 
+// A calculation's usage: its options, then the values of its cases.
 void UsageError(std::ostream& err, const std::string& command, const std::string& what) {
-    err << "dscalc " << command << ": " << what << '\n'
-        << "Usage: dscalc " << command << " [OPTION]... [VALUE]...\n"
-        << "Try 'dscalc " << command << " --help' for more.\n";
+    cli::UsageError(err, command, "[OPTION]... [VALUE]...", what);
 }
 
 std::vector<KnownOption> CommonOptions() {
