@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "common/faults.h"
 #include "common/sky/orbit.h"
+#include "options.h"
 #include "orbitpos/ephemeris.h"
 #include "table.h"
 
@@ -67,6 +69,13 @@ std::size_t WriteRows(const std::vector<NamedOrbit>& orbits, Real date,
 
 // The columns of the rows: with the catalogue's designations or without.
 std::vector<std::string> EphemerisColumns(bool catalogue);
+
+// The options of `dscalc ephemeris`.
+std::vector<KnownOption> EphemerisOptions();
+
+// `dscalc ephemeris [OPTION]...`; `arguments` start with "ephemeris".
+int RunEphemerisCommand(const std::vector<std::string>& arguments, std::istream& in,
+                        std::ostream& out, std::ostream& err);
 
 // What a complaint about line `line` of standard input starts with, or the
 // program's for 0 (a case of the command line).

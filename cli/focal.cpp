@@ -4,13 +4,15 @@
 
 namespace dscalc::cli {
 
-Outcome RunFocal(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmFocalRatio form;
-    TypeInto({&form.edtWireSize}, values);
-    form.btnCalcFRatio.Click();
-    return Finish(
-        boxes, {form.lblNone.Caption(), form.lblTwoTimes.Caption(), form.lblThreeTimes.Caption()});
+FormCalculation FocalCalculation() {
+    using Form = TfrmFocalRatio;
+    return CalculationOn<Form>({.name = "focal",
+                                .program = "wirescope",
+                                .summary = "the least focal ratio for micrometer wires"},
+                               {{"wire", &Form::edtWireSize}}, &Form::btnCalcFRatio,
+                               {{"f-ratio", &Form::lblNone},
+                                {"f-ratio-2x", &Form::lblTwoTimes},
+                                {"f-ratio-3x", &Form::lblThreeTimes}});
 }
 
 }  // namespace dscalc::cli

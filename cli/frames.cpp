@@ -67,17 +67,20 @@ std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, dec
 
 }  // namespace
 
+std::vector<KnownOption> FramesOptions() {
+    return {{"primary"},       {"companion"},   {"camera"},
+            {"scale"},         {"west"},        {"mirrored", false},
+            {"date"},          {"interval"},    {"per-frame", false},
+            {"drift", false},  {"star"},        {"dec"},
+            {"known-pa"},      {"known-sep"},   {"save"},
+            {"csv", false},    {"json", false}, {"help", false},
+            {"version", false}};
+}
+
 int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err) {
-    std::vector<KnownOption> known = {{"primary"},       {"companion"},   {"camera"},
-                                      {"scale"},         {"west"},        {"mirrored", false},
-                                      {"date"},          {"interval"},    {"per-frame", false},
-                                      {"drift", false},  {"star"},        {"dec"},
-                                      {"known-pa"},      {"known-sep"},   {"save"},
-                                      {"csv", false},    {"json", false}, {"help", false},
-                                      {"version", false}};
     Options options;
-    std::string wrong = ParseOptions(arguments, 1, known, options);
+    std::string wrong = ParseOptions(arguments, 1, FramesOptions(), options);
     if (wrong.empty() && options.Has("help")) {
         out << kHelp;
         return kAllGiven;

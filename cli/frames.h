@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
+
 namespace dscalc::cli {
+
+// The options of `dscalc frames`.
+std::vector<KnownOption> FramesOptions();
 
 // `dscalc frames [OPTION]... FILE...`; `arguments` start with "frames".
 int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& out,

@@ -6,6 +6,8 @@ namespace dscalc::cli {
 
 namespace {
 
+using Form = TfrmDayCount;
+
 // "10 :  4 : 48.9" as the window aligns it, "10 : 4 : 48.9" as a table
 // writes it: every run of blanks one blank, the ends trimmed.
 std::string WithoutAlignment(const std::string& text) {
@@ -19,27 +21,44 @@ std::string WithoutAlignment(const std::string& text) {
 
 }  // namespace
 
-Outcome RunJulian(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmDayCount form;
-    TypeInto(
-        {&form.edtYear, &form.edtMonth, &form.edtDay, &form.edtHour, &form.edtMin, &form.edtSec},
-        values);
-    form.btnCalc.Click();
-    return Finish(boxes, {form.lblTimeClass.Caption(), form.lblGrnLoc.Caption(),
-                          WithoutAlignment(form.lblLST.Caption()), form.lblDotY.Caption(),
-                          form.edtJulDate.Text(), form.lblBE.Caption(), form.lblJE.Caption()});
+FormCalculation JulianCalculation() {
+    return CalculationOn<Form>({.name = "julian",
+                                .program = "daycount",
+                                .summary = "the Julian date, epochs and sidereal time of a date",
+                                .usesSite = true},
+                               {{"year", &Form::edtYear},
+                                {"month", &Form::edtMonth},
+                                {"day", &Form::edtDay},
+                                {"hours", &Form::edtHour},
+                                {"minutes", &Form::edtMin},
+                                {"seconds", &Form::edtSec}},
+                               &Form::btnCalc,
+                               {{"time", &Form::lblTimeClass},
+                                {"meridian", &Form::lblGrnLoc},
+                                {"sidereal-time", &Form::lblLST, WithoutAlignment},
+                                {"day-of-year", &Form::lblDotY},
+                                {"jd", &Form::edtJulDate},
+                                {"besselian-epoch", &Form::lblBE},
+                                {"julian-epoch", &Form::lblJE}});
 }
 
-Outcome RunJulianToDate(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmDayCount form;
-    TypeInto({&form.edtJulDate}, values);
-    form.btnCalDate.Click();
-    return Finish(
-        boxes, {form.edtYear.Text(), form.edtMonth.Text(), form.edtDay.Text(), form.edtHour.Text(),
-                form.edtMin.Text(), form.edtSec.Text(), WithoutAlignment(form.lblLST.Caption()),
-                form.lblDotY.Caption(), form.lblBE.Caption(), form.lblJE.Caption()});
+FormCalculation JulianToDateCalculation() {
+    return CalculationOn<Form>({.name = "julian",
+                                .flag = "to-date",
+                                .flagHelp = "the other way: a case is a Julian date (--jd)",
+                                .program = "daycount",
+                                .summary = "the date and time of a Julian date"},
+                               {{"jd", &Form::edtJulDate}}, &Form::btnCalDate,
+                               {{"year", &Form::edtYear},
+                                {"month", &Form::edtMonth},
+                                {"day", &Form::edtDay},
+                                {"hours", &Form::edtHour},
+                                {"minutes", &Form::edtMin},
+                                {"seconds", &Form::edtSec},
+                                {"sidereal-time", &Form::lblLST, WithoutAlignment},
+                                {"day-of-year", &Form::lblDotY},
+                                {"besselian-epoch", &Form::lblBE},
+                                {"julian-epoch", &Form::lblJE}});
 }
 
 }  // namespace dscalc::cli

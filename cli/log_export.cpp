@@ -66,9 +66,7 @@ constexpr std::size_t kMaxImportBytes = 64u * 1024u * 1024u;
 
 int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Options options;
-    std::string wrong = ParseOptions(
-        arguments, 2,
-        {{"columns"}, {"method"}, {"yes", false}, {"help", false}, {"version", false}}, options);
+    std::string wrong = ParseOptions(arguments, 2, LogAddOptions(), options);
     if (wrong.empty() && options.Has("help")) {
         out << kAddHelp;
         return kAllGiven;
@@ -130,6 +128,15 @@ int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std:
 
 }  // namespace
 
+std::vector<KnownOption> LogExportOptions() {
+    return {{"format"}, {"observer"}, {"wds"},         {"name"},          {"combine", false},
+            {"within"}, {"log"},      {"help", false}, {"version", false}};
+}
+
+std::vector<KnownOption> LogAddOptions() {
+    return {{"columns"}, {"method"}, {"yes", false}, {"help", false}, {"version", false}};
+}
+
 int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.size() >= 2 && arguments[1] == "add") return RunLogAdd(arguments, out, err);
     if (arguments.size() < 2 || arguments[1] != "export") {
@@ -144,17 +151,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return kUsage;
     }
     Options options;
-    std::string wrong = ParseOptions(arguments, 2,
-                                     {{"format"},
-                                      {"observer"},
-                                      {"wds"},
-                                      {"name"},
-                                      {"combine", false},
-                                      {"within"},
-                                      {"log"},
-                                      {"help", false},
-                                      {"version", false}},
-                                     options);
+    std::string wrong = ParseOptions(arguments, 2, LogExportOptions(), options);
     if (wrong.empty() && options.Has("help")) {
         out << kHelp;
         return kAllGiven;

@@ -78,8 +78,7 @@ std::string Number(const Options& options, const std::string& name, std::optiona
 
 }  // namespace
 
-int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err) {
+std::vector<KnownOption> PlanOptions() {
     std::vector<KnownOption> known = {{"csv", false},
                                       {"json", false},
                                       {"help", false},
@@ -90,8 +89,15 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
           "grade", "search", "lat", "long", "zone", "dst"}) {
         known.push_back({name});
     }
+    return known;
+}
+
+std::vector<KnownOption> LookupOptions() { return {{"help", false}, {"version", false}}; }
+
+int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
     Options options;
-    std::string wrong = ParseOptions(arguments, 1, known, options);
+    std::string wrong = ParseOptions(arguments, 1, PlanOptions(), options);
     if (wrong.empty() && options.Has("help")) {
         out << PlanHelp();
         return kAllGiven;
@@ -193,8 +199,7 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunLookupCommand(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err) {
     Options options;
-    const std::string wrong =
-        ParseOptions(arguments, 1, {{"help", false}, {"version", false}}, options);
+    const std::string wrong = ParseOptions(arguments, 1, LookupOptions(), options);
     if (!wrong.empty()) {
         Usage(err, "lookup", wrong);
         return kUsage;

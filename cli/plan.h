@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
+
 namespace dscalc::cli {
+
+// The options of `dscalc plan` and `dscalc lookup`.
+std::vector<KnownOption> PlanOptions();
+std::vector<KnownOption> LookupOptions();
 
 // `dscalc plan [OPTION]...`; `arguments` start with "plan".
 int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -4,18 +4,33 @@
 
 namespace dscalc::cli {
 
-Outcome RunPolar(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmPAandSep form;
-    TypeInto({&form.edtRAhp, &form.edtRAmp, &form.edtRAsp, &form.edtDecDp, &form.edtDecMp,
-              &form.edtDecSp, &form.edtRAhc, &form.edtRAmc, &form.edtRAsc, &form.edtDecDc,
-              &form.edtDecMc, &form.edtDecSc},
-             values);
-    form.btnConvert.Click();
-    return Finish(
-        boxes, {form.lblDiffRAh.Caption(), form.lblDiffRAm.Caption(), form.lblDiffRAs.Caption(),
-                form.lblDiffDecD.Caption(), form.lblDiffDecM.Caption(), form.lblDiffDecS.Caption(),
-                form.lblPA.Caption(), form.lblSep.Caption(), form.lblSepUnits.Caption()});
+FormCalculation PolarCalculation() {
+    using Form = TfrmPAandSep;
+    return CalculationOn<Form>({.name = "polar",
+                                .program = "polarconv",
+                                .summary = "PA and separation from the two stars' co-ordinates"},
+                               {{"ra1-h", &Form::edtRAhp},
+                                {"ra1-m", &Form::edtRAmp},
+                                {"ra1-s", &Form::edtRAsp},
+                                {"dec1-d", &Form::edtDecDp},
+                                {"dec1-m", &Form::edtDecMp},
+                                {"dec1-s", &Form::edtDecSp},
+                                {"ra2-h", &Form::edtRAhc},
+                                {"ra2-m", &Form::edtRAmc},
+                                {"ra2-s", &Form::edtRAsc},
+                                {"dec2-d", &Form::edtDecDc},
+                                {"dec2-m", &Form::edtDecMc},
+                                {"dec2-s", &Form::edtDecSc}},
+                               &Form::btnConvert,
+                               {{"ra-diff-h", &Form::lblDiffRAh},
+                                {"ra-diff-m", &Form::lblDiffRAm},
+                                {"ra-diff-s", &Form::lblDiffRAs},
+                                {"dec-diff-d", &Form::lblDiffDecD},
+                                {"dec-diff-m", &Form::lblDiffDecM},
+                                {"dec-diff-s", &Form::lblDiffDecS},
+                                {"pa", &Form::lblPA},
+                                {"sep", &Form::lblSep},
+                                {"sep-unit", &Form::lblSepUnits}});
 }
 
 }  // namespace dscalc::cli

@@ -4,14 +4,24 @@
 
 namespace dscalc::cli {
 
-Outcome RunPrecess(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmPrecession form;
-    TypeInto({&form.edtRAhr, &form.edtRAmin, &form.edtRasec, &form.edtDecDeg, &form.edtDecMin,
-              &form.edtDecSec, &form.edtPM, &form.edtInitPA, &form.edtInitEp, &form.edtFinlEp},
-             values);
-    form.btnPrecess.Click();
-    return Finish(boxes, {form.lblCpa.Caption()});
+FormCalculation PrecessCalculation() {
+    using Form = TfrmPrecession;
+    return CalculationOn<Form>({.name = "precess",
+                                .program = "angleshift",
+                                .summary = "a position angle carried to another equinox"},
+                               {{"ra-h", &Form::edtRAhr},
+                                {"ra-m", &Form::edtRAmin},
+                                {"ra-s", &Form::edtRasec},
+                                {"dec-d", &Form::edtDecDeg},
+                                {"dec-m", &Form::edtDecMin},
+                                {"dec-s", &Form::edtDecSec},
+                                {"pm", &Form::edtPM},
+                                {"pa", &Form::edtInitPA},
+                                {"from", &Form::edtInitEp},
+                                {"to", &Form::edtFinlEp}},
+                               &Form::btnPrecess,
+                               // Every column its own name: JSON readers keep one value a key.
+                               {{"pa-out", &Form::lblCpa}});
 }
 
 }  // namespace dscalc::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
+
 namespace dscalc::cli {
 
 // The exit statuses.
@@ -15,6 +17,18 @@ inline constexpr int kUsage = 2;     // the command line itself is wrong
 
 // The one line on standard error when the results could not be written.
 inline constexpr const char* kOutputFailed = "dscalc: the results could not be written\n";
+
+// A command of dscalc as its --help lists it: its words ("log export",
+// "julian --to-date"), what it works out, and the options it takes (those
+// its --help, the bash completion and the manual page tell of).
+struct Command {
+    std::string name;
+    std::string summary;
+    std::vector<KnownOption> options;
+};
+
+// Every command, in the order --help lists them.
+std::vector<Command> Commands();
 
 // What --version prints, the windows' own form of it.
 std::string VersionLine();

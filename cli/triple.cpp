@@ -4,12 +4,17 @@
 
 namespace dscalc::cli {
 
-Outcome RunTriple(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmTripleStar form;
-    TypeInto({&form.edtABpa, &form.edtABsep, &form.edtABCpa, &form.edtABCsep}, values);
-    form.btnCalc.Click();
-    return Finish(boxes, {form.edtACpa.Text(), form.edtACsep.Text()});
+FormCalculation TripleCalculation() {
+    using Form = TfrmTripleStar;
+    return CalculationOn<Form>({.name = "triple",
+                                .program = "thirdbody",
+                                .summary = "the measure of C from A, from C from AB's mid-point"},
+                               {{"ab-pa", &Form::edtABpa},
+                                {"ab-sep", &Form::edtABsep},
+                                {"c-pa", &Form::edtABCpa},
+                                {"c-sep", &Form::edtABCsep}},
+                               &Form::btnCalc,
+                               {{"ac-pa", &Form::edtACpa}, {"ac-sep", &Form::edtACsep}});
 }
 
 }  // namespace dscalc::cli

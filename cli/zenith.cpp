@@ -4,16 +4,35 @@
 
 namespace dscalc::cli {
 
-Outcome RunZenith(const std::vector<std::string>& values) {
-    CollectedBoxes boxes;
-    TfrmZenith form;
-    TypeInto({&form.edtYear, &form.edtMonth, &form.edtDay, &form.edtHour, &form.edtMin,
-              &form.edtSec, &form.edtRAh, &form.edtRAm, &form.edtRAs, &form.edtDecD, &form.edtDecM,
-              &form.edtDecS, &form.edtTemp, &form.edtPres, &form.edtPA, &form.edtSep},
-             values);
-    form.btnCalc.Click();
-    return Finish(boxes, {form.lblPara.Caption(), form.lblRFR.Caption(), form.lblBE.Caption(),
-                          form.lblZ.Caption(), form.lblCorPA.Caption(), form.lblCorSep.Caption()});
+FormCalculation ZenithCalculation() {
+    using Form = TfrmZenith;
+    return CalculationOn<Form>({.name = "zenith",
+                                .program = "zenithtool",
+                                .summary = "zenith distance, parallactic angle, refraction",
+                                .usesSite = true},
+                               {{"year", &Form::edtYear},
+                                {"month", &Form::edtMonth},
+                                {"day", &Form::edtDay},
+                                {"hours", &Form::edtHour},
+                                {"minutes", &Form::edtMin},
+                                {"seconds", &Form::edtSec},
+                                {"ra-h", &Form::edtRAh},
+                                {"ra-m", &Form::edtRAm},
+                                {"ra-s", &Form::edtRAs},
+                                {"dec-d", &Form::edtDecD},
+                                {"dec-m", &Form::edtDecM},
+                                {"dec-s", &Form::edtDecS},
+                                {"temp", &Form::edtTemp},
+                                {"pressure", &Form::edtPres},
+                                {"pa", &Form::edtPA},
+                                {"sep", &Form::edtSep}},
+                               &Form::btnCalc,
+                               {{"parallactic-angle", &Form::lblPara},
+                                {"field-rotation", &Form::lblRFR},
+                                {"besselian-epoch", &Form::lblBE},
+                                {"zenith-distance", &Form::lblZ},
+                                {"pa-out", &Form::lblCorPA},
+                                {"sep-out", &Form::lblCorSep}});
 }
 
 }  // namespace dscalc::cli
