@@ -26,7 +26,26 @@ const char* const kSiteOptionsHelp =
     "                       Any of these stands in for the location file; those\n"
     "                       not given are 0.\n";
 
-std::vector<KnownOption> SiteOptions() { return {{"lat"}, {"long"}, {"zone"}, {"dst"}}; }
+namespace {
+
+// The site's options, each beside the figure of the site it gives.
+const struct {
+    const char* option;
+    double Site::*figure;
+} kSiteFigures[] = {
+    {"lat", &Site::latitude},
+    {"long", &Site::longitude},
+    {"zone", &Site::timeZone},
+    {"dst", &Site::daylightSaving},
+};
+
+}  // namespace
+
+std::vector<KnownOption> SiteOptions() {
+    std::vector<KnownOption> options;
+    for (const auto& figure : kSiteFigures) options.push_back({figure.option});
+    return options;
+}
 
 std::vector<KnownOption> CaseOptions() {
     return {{"csv", false}, {"json", false}, {"input"}, {"help", false}, {"version", false}};
@@ -62,6 +81,24 @@ std::string ReadOptionNumber(const Options& options, const std::string& name,
         // beyond the double range
     }
     return "--" + name + ": '" + *text + "' is not a number";
+}
+
+std::string ReadSiteOptions(const Options& options, std::optional<Site>& site) {
+    Site read{};
+    bool given = false;
+    for (const auto& figure : kSiteFigures) {
+        std::optional<double> number;
+        if (const std::string wrong = ReadOptionNumber(options, figure.option, number);
+            !wrong.empty()) {
+            return wrong;
+        }
+        if (number) {
+            read.*figure.figure = *number;
+            given = true;
+        }
+    }
+    if (given) site = read;
+    return "";
 }
 
 void CaseUsageError(std::ostream& err, const std::string& command, const std::string& what) {

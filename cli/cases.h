@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/datafiles.h"
 #include "lines.h"
 #include "options.h"
 #include "table.h"
@@ -26,6 +27,10 @@ std::vector<KnownOption> CaseOptions();
 // --lat --long --zone --dst: a site that stands in for the location file.
 std::vector<KnownOption> SiteOptions();
 extern const char* const kSiteOptionsHelp;
+
+// The site of the site's options, those not given 0, when any is given;
+// what is wrong with them, the first in the order above.
+std::string ReadSiteOptions(const Options& options, std::optional<Site>& site);
 
 // --csv, --json and --input, or what is wrong with them.
 std::string ReadFormats(const Options& options, Format& format, Separation& separation);

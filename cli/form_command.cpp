@@ -105,19 +105,7 @@ std::optional<int> ReadFormCommandLine(const std::vector<std::string>& arguments
         wrong = "expected " + std::to_string(open) + (open == 1 ? " value" : " values") +
                 ", found " + std::to_string(request.positional.size());
     }
-    Site site{};
-    bool siteGiven = false;
-    for (const auto& [option, value] :
-         {std::pair{"lat", &site.latitude}, std::pair{"long", &site.longitude},
-          std::pair{"zone", &site.timeZone}, std::pair{"dst", &site.daylightSaving}}) {
-        std::optional<double> number;
-        if (wrong.empty()) wrong = ReadOptionNumber(options, option, number);
-        if (number) {
-            *value = *number;
-            siteGiven = true;
-        }
-    }
-    if (siteGiven) request.site = site;
+    if (wrong.empty()) wrong = ReadSiteOptions(options, request.site);
     if (!wrong.empty()) {
         CaseUsageError(err, command, wrong);
         return kUsage;

@@ -1,6 +1,7 @@
 #include "plan.h"
 
 #include "boxes.h"
+#include "cases.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
@@ -63,18 +64,20 @@ void Usage(std::ostream& err, const std::string& command, const std::string& wha
         << "Try 'dscalc " << command << " --help' for more.\n";
 }
 
-std::string Number(const Options& options, const std::string& name, std::optional<double>& value) {
-    const auto text = options.Value(name);
-    if (!text) return "";
-    try {
-        if (const std::optional<double> number = ParseNumber(*text)) {
-            value = *number;
-            return "";
-        }
-    } catch (const Fault&) {
-    }
-    return "--" + name + ": '" + *text + "' is not a number";
-}
+// The filters that are numbers, each option beside the filter it sets, in
+// the order a wrong one is told.
+const struct {
+    const char* option;
+    std::optional<double> PlanFilters::*filter;
+} kNumberFilters[] = {
+    {"aperture", &PlanFilters::aperture},
+    {"mag", &PlanFilters::maxMagnitude},
+    {"delta-mag", &PlanFilters::maxDeltaMagnitude},
+    {"min-sep", &PlanFilters::minSeparation},
+    {"max-sep", &PlanFilters::maxSeparation},
+    {"last-before", &PlanFilters::lastBefore},
+    {"grade", &PlanFilters::worstGrade},
+};
 
 }  // namespace
 
@@ -84,11 +87,10 @@ std::vector<KnownOption> PlanOptions() {
                                       {"help", false},
                                       {"version", false},
                                       {"orbits-only", false}};
-    for (const std::string name :
-         {"date", "min-alt", "aperture", "mag", "delta-mag", "min-sep", "max-sep", "last-before",
-          "grade", "search", "lat", "long", "zone", "dst"}) {
-        known.push_back({name});
-    }
+    for (const std::string name : {"date", "min-alt"}) known.push_back({name});
+    for (const auto& number : kNumberFilters) known.push_back({number.option});
+    known.push_back({"search"});
+    for (const KnownOption& site : SiteOptions()) known.push_back(site);
     return known;
 }
 
@@ -112,32 +114,13 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
         wrong = "--csv and --json exclude each other";
     PlanFilters filters;
     std::optional<double> minAltitude;
-    const struct {
-        const char* name;
-        std::optional<double>* value;
-    } numbers[] = {{"min-alt", &minAltitude},
-                   {"aperture", &filters.aperture},
-                   {"mag", &filters.maxMagnitude},
-                   {"delta-mag", &filters.maxDeltaMagnitude},
-                   {"min-sep", &filters.minSeparation},
-                   {"max-sep", &filters.maxSeparation},
-                   {"last-before", &filters.lastBefore},
-                   {"grade", &filters.worstGrade}};
-    for (const auto& number : numbers) {
-        if (wrong.empty()) wrong = Number(options, number.name, *number.value);
+    if (wrong.empty()) wrong = ReadOptionNumber(options, "min-alt", minAltitude);
+    for (const auto& number : kNumberFilters) {
+        if (wrong.empty()) wrong = ReadOptionNumber(options, number.option, filters.*number.filter);
     }
-    Site site{};
-    bool siteGiven = false;
-    for (const auto& [name, field] :
-         {std::pair{"lat", &site.latitude}, std::pair{"long", &site.longitude},
-          std::pair{"zone", &site.timeZone}, std::pair{"dst", &site.daylightSaving}}) {
-        std::optional<double> value;
-        if (wrong.empty()) wrong = Number(options, name, value);
-        if (value) {
-            *field = *value;
-            siteGiven = true;
-        }
-    }
+    std::optional<Site> siteGiven;
+    if (wrong.empty()) wrong = ReadSiteOptions(options, siteGiven);
+    Site site = siteGiven.value_or(Site{});
     if (!wrong.empty()) {
         Usage(err, "plan", wrong);
         return kUsage;

@@ -55,13 +55,10 @@ int RunCommand(const std::vector<std::string>& arguments, std::istream& in, std:
         out << VersionLine();
         return kAllGiven;
     }
-    if (first == "ephemeris") return RunEphemerisCommand(arguments, in, out, err);
-    if (first == "log") return RunLogCommand(arguments, out, err);
-    if (first == "plan") return RunPlanCommand(arguments, out, err);
-    if (first == "lookup") return RunLookupCommand(arguments, out, err);
-    if (first == "frames") return RunFramesCommand(arguments, out, err);
-    for (const FormCalculation& calculation : FormCalculations()) {
-        if (calculation.name == first) return RunFormCommand(arguments, in, out, err);
+    for (const Command& command : Commands()) {
+        if (command.name.substr(0, command.name.find(' ')) == first) {
+            return command.run(arguments, in, out, err);
+        }
     }
     err << "dscalc: no calculation called '" << first << "'\n" << TopUsage();
     return kUsage;
@@ -70,22 +67,29 @@ int RunCommand(const std::vector<std::string>& arguments, std::istream& in, std:
 }  // namespace
 
 std::vector<Command> Commands() {
-    std::vector<Command> commands = {
-        {"ephemeris", "PA and separation from orbits (orbitpos)", EphemerisOptions()}};
+    // The commands that read no cases from standard input.
+    using Runs = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+    const auto withoutInput = [](Runs runs) {
+        return [runs](const std::vector<std::string>& arguments, std::istream&, std::ostream& out,
+                      std::ostream& err) { return runs(arguments, out, err); };
+    };
+    std::vector<Command> commands = {{"ephemeris", "PA and separation from orbits (orbitpos)",
+                                      EphemerisOptions(), RunEphemerisCommand}};
     for (const FormCalculation& calculation : FormCalculations()) {
         commands.push_back({calculation.Command(),
                             calculation.summary + " (" + calculation.program + ")",
-                            FormOptions(calculation)});
+                            FormOptions(calculation), RunFormCommand});
     }
-    commands.push_back(
-        {"log export", "the measures log's exports (measurelog)", LogExportOptions()});
-    commands.push_back({"plan", "the pairs worth measuring tonight (tonight)", PlanOptions()});
-    commands.push_back(
-        {"lookup", "the double-star catalogue's lines of a designation", LookupOptions()});
-    commands.push_back(
-        {"log add", "measures of a CSV file added to the measures log", LogAddOptions()});
-    commands.push_back(
-        {"frames", "a pair measured on FITS frames (framemeasure)", FramesOptions()});
+    commands.push_back({"log export", "the measures log's exports (measurelog)", LogExportOptions(),
+                        withoutInput(RunLogCommand)});
+    commands.push_back({"plan", "the pairs worth measuring tonight (tonight)", PlanOptions(),
+                        withoutInput(RunPlanCommand)});
+    commands.push_back({"lookup", "the double-star catalogue's lines of a designation",
+                        LookupOptions(), withoutInput(RunLookupCommand)});
+    commands.push_back({"log add", "measures of a CSV file added to the measures log",
+                        LogAddOptions(), withoutInput(RunLogCommand)});
+    commands.push_back({"frames", "a pair measured on FITS frames (framemeasure)", FramesOptions(),
+                        withoutInput(RunFramesCommand)});
     return commands;
 }
 

@@ -1,6 +1,7 @@
 // The command line of dscalc: the calculations of the windows over lists.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -25,6 +26,10 @@ struct Command {
     std::string name;
     std::string summary;
     std::vector<KnownOption> options;
+    // Runs the command line whose first word is the command's first word.
+    std::function<int(const std::vector<std::string>& arguments, std::istream& in,
+                      std::ostream& out, std::ostream& err)>
+        run;
 };
 
 // Every command, in the order --help lists them.
