@@ -62,6 +62,8 @@ struct ResultColumn {
     std::function<std::string(const Form&)> read;
 };
 
+// Every member has its initialiser, so that a row names only what it has:
+// {.name = "focal", .program = "wirescope", .summary = ...}.
 struct FormCalculation {
     std::string name{};      // the word after dscalc: "polar"
     std::string flag{};      // an option that picks this way of the calculation ("to-date"), or ""
