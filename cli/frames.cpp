@@ -261,6 +261,12 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                        "--interval for a cube without EXPTIME.\n";
                 return kRefused;
             }
+            if (frames.size() > 1 && *frames.front().julianDate == *frames.back().julianDate) {
+                err << prefix
+                    << "the frames all have one time: give --interval, the seconds from one "
+                       "frame to the next.\n";
+                return kRefused;
+            }
             double dec = declination.value_or(0);
             if (const auto of = options.Value("dec-of")) {
                 // The declination of the drift's night, from the pair's J2000 place.
