@@ -231,7 +231,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         }
     }
     if (wrong.empty() && scale && !(*scale > 0)) wrong = "--scale must be above 0";
-    if (wrong.empty() && interval && !(*interval > 0)) wrong = "--interval must be above 0";
+    if (wrong.empty() && interval && !(*interval > 0 && *interval <= 86400)) {
+        wrong = "--interval must be above 0 and at most 86400 (a day)";
+    }
     if (!wrong.empty()) {
         UsageError(err, "frames", "[OPTION]... FILE...", wrong);
         return kUsage;

@@ -403,6 +403,9 @@ TEST_F(FramesCommand, WrongCalibrationOptionsAreRefused) {
         {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "1", "--west", "0",
           "--orbit-reference", "X", "f.fits"},
          "--orbit-reference goes with --known-orbit"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "1", "--west", "0",
+          "--interval", "1e300", "f.fits"},
+         "--interval must be above 0 and at most 86400 (a day)"},
     };
     for (const auto& [arguments, says] : cases) {
         const Result result = Dscalc(arguments);

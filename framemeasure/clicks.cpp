@@ -21,7 +21,7 @@ ProgramClicks ClicksOf<TfrmFrames>() {
         {"Load the frames of the known pair and click near both stars first. ", kCaption},
         {"Load the frames and click near the primary and near the companion first. ", kCaption},
         {"The scale must be above 0 seconds of arc a pixel. ", "Input Error"},
-        {"The frame interval must not be below 0 seconds. ", "Input Error"},
+        {"The frame interval must lie between 0 and 86400 seconds. ", "Input Error"},
         {"Load the frames on which the telescope was moved north and click near the star "
          "first. ",
          kCaption},
@@ -49,6 +49,22 @@ ProgramClicks ClicksOf<TfrmFrames>() {
     };
     p.words = {"typed"};
     p.separations = {"Sep: secs of arc"};
+    // The calibration line leads with the camera's name, any text ("nan"
+    // names a camera as well as any word): its figures follow the name.
+    p.checks = {{"Calibration", [](const std::string& text) -> std::optional<std::string> {
+                     std::string figures = text;
+                     const auto scale = text.find("\"/px");
+                     if (scale != std::string::npos) {
+                         const auto name = text.rfind(": ", scale);
+                         if (name != std::string::npos) figures = text.substr(name + 2);
+                     }
+                     for (const char* wrong : {"nan", "inf", "NaN", "Inf"}) {
+                         if (figures.find(wrong) != std::string::npos) {
+                             return "\"" + text + "\": not a number";
+                         }
+                     }
+                     return std::nullopt;
+                 }}};
     return p;
 }
 

@@ -38,7 +38,7 @@ std::string Trimmed(const std::string& text) { return std::string(TrimBlanks(tex
 }  // namespace
 
 TfrmFrames::TfrmFrames()
-    : ui::Form(DSCALC_PROGRAM_NAME, kCaption, 968, 708, 13),
+    : ui::Form(DSCALC_PROGRAM_NAME, kCaption, 968, 746, 13),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false),
@@ -154,8 +154,9 @@ void TfrmFrames::Load() {
         typedJd = frames::JulianDateOf(*instant);
     }
     const double interval = ReadNumber(edtInterval.Text());
-    if (interval < 0) {
-        ShowMessageBox("The frame interval must not be below 0 seconds. ", kInputError);
+    // A day between frames is no series of frames any more.
+    if (interval < 0 || interval > 86400) {
+        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
         return;
     }
     const std::filesystem::path path(typed);

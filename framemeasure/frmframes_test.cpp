@@ -311,10 +311,12 @@ TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
     dialogs.ExpectDone();
     EXPECT_EQ(form.lblCalibration.Caption(), "typed");
 
-    form.edtInterval.Type("-0.1");
-    dialogs.Message("The frame interval must not be below 0 seconds. ", "Input Error");
-    form.btnLoad.Click();
-    dialogs.ExpectDone();
+    for (const char* wrong : {"-0.1", "1e300"}) {
+        form.edtInterval.Type(wrong);
+        dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
+        form.btnLoad.Click();
+        dialogs.ExpectDone();
+    }
     form.edtInterval.Type("0.1");
     form.btnLoad.Click();
     ClickFramePixel(120, 120);
