@@ -73,8 +73,8 @@ void NorthMove(const std::vector<FrameMeasure>& frames, double& dx, double& dy);
 // is (`rightAscension` hours, `declination` degrees): the mean place
 // precessed by the IAU 1976 angles (Lieske 1977, as Meeus, Astronomical
 // Algorithms, chapter 21, gives them). A drift's rate follows the star's
-// declination of the night; at +80 the 0.3 degrees of a quarter century
-// would put 3 % on the scale.
+// declination of the night: the up to 0.14 degrees (20" a year) of a
+// quarter century since 2000 would put up to 1.4 % on the scale at +80.
 double DeclinationOfDate(double rightAscension, double declination, double julianDate);
 
 // A pair's J2000 place, for the declination of a drift.
