@@ -1,12 +1,17 @@
 #include "frames.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "boxes.h"
+#include "common/datafiles.h"
 #include "common/frames/calibration.h"
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
 #include "common/numbers.h"
+#include "common/sky/orbit_catalogue.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/timescales.h"
 #include "options.h"
 #include "run.h"
@@ -40,8 +45,19 @@ constexpr const char* kHelp =
     "      --drift --star X,Y --dec DEG\n"
     "                       a star drifting with the drive off, near X,Y on the\n"
     "                       first frame, at declination DEG\n"
+    "      --dec-of DESIGNATION  instead of --dec: the declination of date of a pair\n"
+    "                       of the double-star catalogue (wdsweb_summ2.txt in the\n"
+    "                       data folder), or of the current pair with 'current'\n"
     "      --known-pa DEG --known-sep ARCSEC [--mirrored] with --primary, --companion\n"
     "                       a pair of known position angle and separation\n"
+    "      --known-orbit DESIGNATION [--orbit-reference REF]\n"
+    "                       instead of --known-pa and --known-sep: the pair's place\n"
+    "                       at the frames' date from its orbit in the orbit catalogue\n"
+    "                       (orb6orbits.txt in the data folder); REF picks one of\n"
+    "                       several orbits by its reference\n"
+    "      --north --star X,Y with --camera NAME or --scale, --west\n"
+    "                       frames on which the telescope was moved north (drive\n"
+    "                       on): whether the image is mirrored, from the star's motion\n"
     "      --save NAME      keep the calibration as camera NAME\n\n"
     "Options:\n"
     "      --csv            CSV with a header line (RFC 4180)\n"
@@ -65,6 +81,37 @@ std::optional<std::pair<double, double>> ReadPoint(const std::string& text) {
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
+// The one orbit of the catalogue a designation (and a reference) names;
+// an InputRefused saying which there are when it names none or several.
+const CatalogueOrbit& ChosenOrbit(const Catalogue& catalogue, const std::string& designation,
+                                  const std::optional<std::string>& reference) {
+    std::vector<const CatalogueOrbit*> chosen;
+    for (const CatalogueOrbit* orbit :
+         FindOrbits(catalogue, designation, std::numeric_limits<std::size_t>::max())) {
+        if (!reference || DesignationKey(orbit->reference) == DesignationKey(*reference)) {
+            chosen.push_back(orbit);
+        }
+    }
+    const std::string file = ShownPath(OrbitCatalogueFilePath());
+    if (chosen.empty()) {
+        throw InputRefused("The orbit catalogue " + file + " holds no orbit of " + designation +
+                               (reference ? " by " + *reference : std::string()) + ".",
+                           "Orbit Catalogue");
+    }
+    if (chosen.size() > 1) {
+        std::string which;
+        for (const CatalogueOrbit* orbit : chosen) {
+            which += (which.empty() ? "" : ", ") + OrbitDesignation(*orbit) + " " +
+                     (orbit->reference.empty() ? "(no reference)" : orbit->reference);
+        }
+        throw InputRefused("'" + designation + "' names " + std::to_string(chosen.size()) +
+                               " orbits of the orbit catalogue (" + which +
+                               "): give --orbit-reference REF, or the pair's full designation.",
+                           "Orbit Catalogue");
+    }
+    return *chosen.front();
+}
+
 }  // namespace
 
 std::vector<KnownOption> FramesOptions() {
@@ -73,7 +120,8 @@ std::vector<KnownOption> FramesOptions() {
             {"date"},          {"interval"},    {"per-frame", false},
             {"drift", false},  {"star"},        {"dec"},
             {"known-pa"},      {"known-sep"},   {"save"},
-            {"csv", false},    {"json", false}, {"help", false},
+            {"known-orbit"},   {"orbit-reference"}, {"dec-of"},
+            {"north", false},  {"csv", false},    {"json", false}, {"help", false},
             {"version", false}};
 }
 
@@ -90,7 +138,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return kAllGiven;
     }
     const bool drift = options.Has("drift");
-    const bool byPair = options.Has("known-pa") || options.Has("known-sep");
+    const bool north = options.Has("north");
+    const bool byOrbit = options.Has("known-orbit");
+    const bool byPair = options.Has("known-pa") || options.Has("known-sep") || byOrbit;
     const auto number = [&](const char* name) -> std::optional<double> {
         const auto text = options.Value(name);
         if (!text || !wrong.empty()) return std::nullopt;
@@ -109,16 +159,32 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         wrong = "--csv and --json exclude each other";
     }
     if (wrong.empty() && options.positional.empty()) wrong = "no FITS file given";
-    if (wrong.empty() && drift && byPair) wrong = "--drift and --known-pa exclude each other";
-    if (wrong.empty() && drift && (!options.Has("star") || !options.Has("dec"))) {
-        wrong = "--drift needs --star X,Y and --dec DEG";
+    if (wrong.empty() && (drift ? 1 : 0) + (byPair ? 1 : 0) + (north ? 1 : 0) > 1) {
+        wrong = "--drift, --known-pa (or --known-orbit) and --north exclude each other";
     }
-    if (wrong.empty() && !drift && (!options.Has("primary") || !options.Has("companion"))) {
+    if (wrong.empty() && options.Has("dec") && options.Has("dec-of")) {
+        wrong = "--dec and --dec-of exclude each other";
+    }
+    if (wrong.empty() && drift &&
+        (!options.Has("star") || !(options.Has("dec") || options.Has("dec-of")))) {
+        wrong = "--drift needs --star X,Y and --dec DEG (or --dec-of DESIGNATION)";
+    }
+    if (wrong.empty() && north && !options.Has("star")) wrong = "--north needs --star X,Y";
+    if (wrong.empty() && !drift && !north &&
+        (!options.Has("primary") || !options.Has("companion"))) {
         wrong = "--primary X,Y and --companion X,Y are needed";
     }
-    if (wrong.empty() && byPair && (!options.Has("known-pa") || !options.Has("known-sep"))) {
+    if (wrong.empty() && byOrbit && (options.Has("known-pa") || options.Has("known-sep"))) {
+        wrong = "--known-orbit and --known-pa/--known-sep exclude each other";
+    }
+    if (wrong.empty() && !byOrbit && byPair &&
+        (!options.Has("known-pa") || !options.Has("known-sep"))) {
         wrong = "--known-pa and --known-sep go together";
     }
+    if (wrong.empty() && options.Has("orbit-reference") && !byOrbit) {
+        wrong = "--orbit-reference goes with --known-orbit";
+    }
+    if (wrong.empty() && options.Has("dec-of") && !drift) wrong = "--dec-of goes with --drift";
     const bool typed = options.Has("scale") || options.Has("west");
     if (wrong.empty() && !drift && !byPair && options.Has("camera") == typed) {
         wrong = typed ? "--camera and --scale/--west exclude each other"
@@ -127,8 +193,8 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (wrong.empty() && typed && (!options.Has("scale") || !options.Has("west"))) {
         wrong = "--scale and --west go together";
     }
-    if (wrong.empty() && options.Has("save") && !drift && !byPair) {
-        wrong = "--save keeps a calibration: with --drift or --known-pa";
+    if (wrong.empty() && options.Has("save") && !drift && !byPair && !north) {
+        wrong = "--save keeps a calibration: with --drift, --known-pa or --north";
     }
     const auto primary = point("primary");
     const auto companion = point("companion");
@@ -153,7 +219,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         }
     }
     if (wrong.empty() && scale && !(*scale > 0)) wrong = "--scale must be above 0";
-    if (wrong.empty() && interval && !(*interval > 0)) wrong = "--interval must be above 0";
+    if (wrong.empty() && interval && !(*interval > 0 && *interval <= 86400)) {
+        wrong = "--interval must be above 0 and at most 86400 (a day)";
+    }
     if (!wrong.empty()) {
         UsageError(err, "frames", "[OPTION]... FILE...", wrong);
         return kUsage;
@@ -183,7 +251,24 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                        "--interval for a cube without EXPTIME.\n";
                 return kRefused;
             }
-            const DriftCalibration found = CalibrateByDrift(DriftPoints(frames), *declination);
+            if (frames.size() > 1 && *frames.front().julianDate == *frames.back().julianDate) {
+                err << prefix
+                    << "the frames all have one time: give --interval, the seconds from one "
+                       "frame to the next.\n";
+                return kRefused;
+            }
+            double dec = declination.value_or(0);
+            if (const auto of = options.Value("dec-of")) {
+                // The declination of the drift's night, from the pair's J2000 place.
+                WdsCatalogueFile catalogue;
+                const PairPlace place = *of == "current" ? CurrentPairPlace()
+                                                         : CataloguePairPlace(catalogue.Get(), *of);
+                const double middle = (*frames.front().julianDate + *frames.back().julianDate) / 2;
+                dec = DeclinationOfDate(place.rightAscension, place.declination, middle);
+                err << prefix << "the declination of " << place.name << " for "
+                    << Fixed(BesselianEpoch(middle).Value(), 2) << ": " << Fixed(dec, 4) << '\n';
+            }
+            const DriftCalibration found = CalibrateByDrift(DriftPoints(frames), dec);
             Calibration calibration;
             calibration.camera = options.Value("save").value_or("");
             calibration.scale = found.scale;
@@ -199,6 +284,43 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             table.Row({std::to_string(frames.size()), std::to_string(found.used),
                        Fixed(found.scale, 5), Fixed(found.scaleSe, 5), Fixed(found.west, 3),
                        Fixed(found.westSe, 3), Fixed(found.residual, 3), calibration.camera});
+            if (options.Has("save")) SaveCamera(calibration);
+            return kAllGiven;
+        }
+        if (north) {
+            Calibration calibration;
+            if (const auto name = options.Value("camera")) {
+                const auto camera = FindCamera(*name);
+                if (!camera) {
+                    err << prefix << "no camera called '" << *name << "' in the camera file.\n";
+                    return kRefused;
+                }
+                calibration = *camera;
+            } else {
+                calibration.scale = *scale;
+                calibration.west = *west;
+                calibration.method = "typed";
+            }
+            StarTracker tracker(star->first, star->second);
+            std::vector<FrameMeasure> frames;
+            ForEachFrame(source, [&](const Frame& frame, FrameMeasure& meta,
+                                     std::optional<double> saturation) {
+                frames.push_back(tracker.Measure(frame, saturation));
+                frames.back().file = meta.file;
+                frames.back().index = meta.index;
+                return true;
+            });
+            double dx = 0, dy = 0;
+            NorthMove(frames, dx, dy);
+            // Moved north, the telescope carries the star south in the frame.
+            calibration.mirrored = MirroredFromNorthMove(calibration.west, dx, dy);
+            if (const auto name = options.Value("save")) calibration.camera = *name;
+            int used = 0;
+            for (const FrameMeasure& frame : frames) used += frame.rejection == Rejection::None;
+            TableWriter table(out, format, {"frames", "used", "motion", "mirrored", "camera"});
+            table.Row({std::to_string(frames.size()), std::to_string(used),
+                       Fixed(std::hypot(dx, dy), 1), calibration.mirrored ? "1" : "0",
+                       options.Has("save") ? calibration.camera : ""});
             if (options.Has("save")) SaveCamera(calibration);
             return kAllGiven;
         }
@@ -237,8 +359,26 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             refusal = error.what();
         }
         if (byPair && measure) {
-            Calibration found =
-                CalibrateByPair(*measure, *knownPa, *knownSep, options.Has("mirrored"));
+            double pa = knownPa.value_or(0), sep = knownSep.value_or(0);
+            if (byOrbit) {
+                if (!measure->julianDate) {
+                    err << prefix
+                        << "the frames have no date for the orbit: give --date for frames "
+                           "without DATE-OBS.\n";
+                    return kRefused;
+                }
+                const CatalogueOrbit& orbit =
+                    ChosenOrbit(SharedCatalogueFile().Get(), *options.Value("known-orbit"),
+                                options.Value("orbit-reference"));
+                const KnownPair known = KnownPairFromOrbit(orbit, *measure->julianDate);
+                pa = known.pa;
+                sep = known.sep;
+                err << prefix << "the orbit of " << OrbitDesignation(orbit)
+                    << (orbit.reference.empty() ? "" : " " + orbit.reference) << " at "
+                    << Fixed(known.epoch, 4) << ": PA " << Fixed(pa, 3) << ", sep " << Fixed(sep, 4)
+                    << '\n';
+            }
+            Calibration found = CalibrateByPair(*measure, pa, sep, options.Has("mirrored"));
             found.camera = options.Value("save").value_or("");
             if (measure->julianDate) found.date = DateOfJulianDate(*measure->julianDate);
             TableWriter table(out, format,
@@ -289,6 +429,8 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             err << prefix << "no epoch: a frame has no DATE-OBS (give --date).\n";
         }
         return kAllGiven;
+    } catch (const InputRefused& refusal) {
+        err << prefix << OneLine(refusal.Text()) << '\n';
     } catch (const FrameFileError& error) {
         err << prefix << error.what() << '\n';
     } catch (const FrameMeasureError& error) {

@@ -12,6 +12,12 @@
 #include "common/frames/calibration.h"
 #include "common/frames/measure.h"
 #include "common/frames/synthetic.h"
+#include "common/numbers.h"
+#include "common/sky/current_pair.h"
+#include "common/sky/orbit_catalogue.h"
+#include "common/sky/wds_catalogue.h"
+#include "common/testing/catalogue_lines.h"
+#include "common/testing/wds_lines.h"
 #include "common/timescales.h"
 #include "run.h"
 
@@ -53,12 +59,22 @@ std::string Time(double seconds) {
 class FramesCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / "dscalc_frames_cli_test";
+        // A folder of its own: other builds' test runs share the temporary folder.
+        std::random_device entropy;
+        folder_ =
+            fs::temp_directory_path() /
+            ("dscalc_frames_cli_test-" + std::to_string(entropy()) + std::to_string(entropy()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         SetDataDirectoryForTesting(folder_ / "data");
+        SetConfigDirectoryForTesting(folder_ / "config");
     }
-    void TearDown() override { SetDataDirectoryForTesting({}); }
+    void TearDown() override {
+        SetDataDirectoryForTesting({});
+        SetConfigDirectoryForTesting({});
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
 
     // A pair of known PA and separation under `truth`: a 16-bit cube and
     // the same frames as single float files.
@@ -234,6 +250,167 @@ TEST_F(FramesCommand, WrongCommandLinesAndBadFilesAreRefused) {
         if (c.status == kRefused) {
             EXPECT_EQ(result.out, "");
         }
+    }
+}
+
+// A drift at Castor's declination of date, along west 63.4 degrees from
+// +x at 0.35"/px, as single frames 0.25 s apart without DATE-OBS.
+TEST_F(FramesCommand, ADriftAtACataloguePairsDeclinationTimedByTheInterval) {
+    const double jd = JulianDateOf(*ParseFitsDate("2026-12-17T21:00:00"));
+    const double declination =
+        DeclinationOfDate(7 + 34 / 60.0 + 35.86 / 3600, 31 + 53 / 60.0 + 17.8 / 3600, jd);
+    const double west = 63.4, scale = 0.35;
+    synthetic::Sky sky;
+    sky.width = 200;
+    sky.height = 200;
+    std::mt19937_64 random(29);
+    const double speed = kSiderealRate * std::cos(declination * kDegree) / scale;
+    const double peak = synthetic::PeakForSnr(100, sky);
+    std::vector<std::string> files;
+    for (int k = 0; k < 30; ++k) {
+        const double t = k * 0.25;
+        const fs::path path = folder_ / ("drift" + std::to_string(100 + k) + ".fits");
+        synthetic::WriteFitsByHand(
+            path,
+            {synthetic::MakeFrame({{30 + speed * t * std::cos(west * kDegree),
+                                    20 + speed * t * std::sin(west * kDegree), peak}},
+                                  sky, random)},
+            16, {});
+        files.push_back(path.string());
+    }
+    fs::create_directories(folder_ / "data");
+    WriteWholeFile(WdsCatalogueFilePath(), testing::CastorLine() + "\n");
+    WriteCurrentPair({"07346+3153", "STF 1110 AB", "07 34 35.86", "+31 53 17.8"});
+    for (const std::string of : {"STF1110AB", "current"}) {
+        std::vector<std::string> arguments = {
+            "frames",   "--drift", "--star",     "31,21", "--date", "2026-12-17T21:00:00",
+            "--dec-of", of,        "--interval", "0.25"};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        const Result drift = Dscalc(arguments);
+        ASSERT_EQ(drift.status, kAllGiven) << drift.err;
+        const auto cells = Cells(drift.out.substr(0, drift.out.find('\n')));
+        ASSERT_GE(cells.size(), 7u);  // the camera, not saved, empty
+        EXPECT_NEAR(std::stod(cells[2]) / scale, 1, 0.0005) << of;
+        EXPECT_NEAR(std::stod(cells[4]), west, 0.02);
+        EXPECT_NE(drift.err.find(" for 2026.96: " + FormatFixed(declination, 0, 4)),
+                  std::string::npos)
+            << drift.err;
+    }
+    // Without the interval the single frames share the typed time.
+    std::vector<std::string> untimed = {
+        "frames", "--drift", "--star", "31,21", "--date", "2026-12-17T21:00:00", "--dec", "31.8"};
+    untimed.insert(untimed.end(), files.begin(), files.end());
+    const Result refused = Dscalc(untimed);
+    EXPECT_EQ(refused.status, kRefused);
+    EXPECT_EQ(refused.err,
+              "dscalc frames: the frames all have one time: give --interval, the seconds from "
+              "one frame to the next.\n");
+    std::vector<std::string> missing = {
+        "frames",     "--drift", "--star",   "31,21",   "--date", "2026-12-17T21:00:00",
+        "--interval", "0.25",    "--dec-of", "STF 9999"};
+    missing.insert(missing.end(), files.begin(), files.end());
+    const Result unknown = Dscalc(missing);
+    EXPECT_EQ(unknown.status, kRefused);
+    EXPECT_EQ(unknown.err, "dscalc frames: STF 9999 is not in the double-star catalogue.\n");
+}
+
+TEST_F(FramesCommand, AKnownPairFromAnOrbitAndTheMirrorFromAMoveNorth) {
+    testing::CatalogueFields fields;
+    fields.axis = "  4.00000";
+    const std::string line = testing::CatalogueLine(fields);
+    std::string other = line;
+    testing::PutAt(other, 238, "Tst2027");
+    // The cube's 25 frames, 0.5 s apart from 21:00:00.25: their mean time.
+    const double jd = JulianDateOf(*ParseFitsDate("2026-12-17T21:00:06.25"));
+    const KnownPair known = KnownPairFromOrbit(*ParseCatalogueLine(line).orbit, jd);
+    Calibration truth;
+    truth.scale = 0.15;
+    truth.west = 200;
+    WritePair(truth, known.pa, known.sep, 25);
+    const std::string cube = (folder_ / "cube.fits").string();
+    const std::vector<std::string> byOrbit = {
+        "frames",        "--primary", primary_, "--companion", companion_,
+        "--known-orbit", "TST 41",    "--save", "Mono 2",      cube};
+    // No catalogue yet, then one with two orbits of the pair.
+    const Result none = Dscalc(byOrbit);
+    EXPECT_EQ(none.status, kRefused);
+    EXPECT_EQ(none.err.rfind("dscalc frames: The orbit catalogue cannot be read.", 0), 0u)
+        << none.err;
+    fs::create_directories(folder_ / "data");
+    WriteWholeFile(OrbitCatalogueFilePath(), line + "\n" + other + "\n");
+    const Result two = Dscalc(byOrbit);
+    EXPECT_EQ(two.status, kRefused);
+    EXPECT_EQ(two.err,
+              "dscalc frames: 'TST 41' names 2 orbits of the orbit catalogue (TST  41AB Tst2026, "
+              "TST  41AB Tst2027): give --orbit-reference REF, or the pair's full designation.\n");
+    std::vector<std::string> chosen = byOrbit;
+    chosen.insert(chosen.end() - 1, {"--orbit-reference", "tst2026"});
+    const Result found = Dscalc(chosen);
+    ASSERT_EQ(found.status, kAllGiven) << found.err;
+    const auto cells = Cells(found.out.substr(0, found.out.find('\n')));
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_NEAR(std::stod(cells[2]) / 0.15, 1, 0.002);
+    EXPECT_NEAR(std::stod(cells[4]), 200, 0.05);
+    EXPECT_EQ(found.err, "dscalc frames: the orbit of TST  41AB Tst2026 at 2026.9625: PA " +
+                             FormatFixed(known.pa, 0, 3) + ", sep " + FormatFixed(known.sep, 0, 4) +
+                             "\n");
+    ASSERT_TRUE(FindCamera("Mono 2"));
+    EXPECT_FALSE(FindCamera("Mono 2")->mirrored);
+
+    // Frames moved north: the star runs 90 degrees counter-clockwise from
+    // west (a mirror image), and the camera kept mirrored.
+    synthetic::Sky sky;
+    sky.width = 120;
+    sky.height = 120;
+    std::mt19937_64 random(31);
+    const double peak = synthetic::PeakForSnr(100, sky);
+    std::vector<Frame> moved;
+    for (int k = 0; k < 10; ++k) {
+        moved.push_back(synthetic::MakeFrame(
+            {{60 + 3 * k * std::cos(290 * kDegree), 60 + 3 * k * std::sin(290 * kDegree), peak}},
+            sky, random));
+    }
+    const std::string north = (folder_ / "north.fits").string();
+    synthetic::WriteFitsByHand(north, moved, 16, {});
+    const Result mirror = Dscalc(
+        {"frames", "--north", "--star", "61,61", "--camera", "Mono 2", "--save", "Mono 2", north});
+    ASSERT_EQ(mirror.status, kAllGiven) << mirror.err;
+    EXPECT_EQ(mirror.out, "10\t10\t27.0\t1\tMono 2\n");
+    ASSERT_TRUE(FindCamera("Mono 2"));
+    EXPECT_TRUE(FindCamera("Mono 2")->mirrored);
+    EXPECT_EQ(FindCamera("Mono 2")->method, "pair");
+    const Result direct =
+        Dscalc({"frames", "--north", "--star", "61,61", "--scale", "1", "--west", "20", north});
+    EXPECT_EQ(direct.out, "10\t10\t27.0\t0\t\n");
+    const Result along =
+        Dscalc({"frames", "--north", "--star", "61,61", "--scale", "1", "--west", "110", north});
+    EXPECT_EQ(along.status, kRefused);
+    EXPECT_NE(along.err.find("not across the drift"), std::string::npos);
+}
+
+TEST_F(FramesCommand, WrongCalibrationOptionsAreRefused) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"frames", "--north", "--scale", "1", "--west", "0", "f.fits"},
+         "--north needs --star X,Y"},
+        {{"frames", "--north", "--star", "1,1", "f.fits"}, "a calibration is needed"},
+        {{"frames", "--drift", "--star", "1,1", "--dec", "3", "--dec-of", "current", "f.fits"},
+         "--dec and --dec-of exclude each other"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", "--known-orbit", "X", "--known-pa",
+          "1", "f.fits"},
+         "--known-orbit and --known-pa/--known-sep exclude each other"},
+        {{"frames", "--drift", "--star", "1,1", "--dec", "3", "--north", "f.fits"},
+         "exclude each other"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "1", "--west", "0",
+          "--orbit-reference", "X", "f.fits"},
+         "--orbit-reference goes with --known-orbit"},
+        {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "1", "--west", "0",
+          "--interval", "1e300", "f.fits"},
+         "--interval must be above 0 and at most 86400 (a day)"},
+    };
+    for (const auto& [arguments, says] : cases) {
+        const Result result = Dscalc(arguments);
+        EXPECT_EQ(result.status, kUsage) << says;
+        EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
     }
 }
 

@@ -41,6 +41,10 @@ std::optional<std::string> SiderealTime(const std::string& text) {
 // [low, high] or no figure at all.
 TextCheck Within(std::string field, double low, double high, std::string fault) {
     return {std::move(field), [low, high, fault](const std::string& text) {
+                if (text.find("nan") != std::string::npos ||
+                    text.find("inf") != std::string::npos ||
+                    text.find("NaN") != std::string::npos || text.find("Inf") != std::string::npos)
+                    return std::optional<std::string>("not a number");
                 const auto value = ShownNumber(text);
                 if (value && !(*value >= low && *value <= high)) return std::optional(fault);
                 return std::optional<std::string>();

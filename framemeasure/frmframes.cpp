@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/measures/addtolog.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
+#include "common/sky/orbit_catalogue.h"
+#include "common/timescales.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
@@ -35,17 +38,19 @@ std::string Trimmed(const std::string& text) { return std::string(TrimBlanks(tex
 }  // namespace
 
 TfrmFrames::TfrmFrames()
-    : ui::Form(DSCALC_PROGRAM_NAME, kCaption, 968, 646, 13),
+    : ui::Form(DSCALC_PROGRAM_NAME, kCaption, 968, 746, 13),
       cmdAddToLog(
           *this, measures::kAddToLogCaption, measures::kAddToLogShortcut, [this] { AddToLog(); },
           false),
       cmdExport(
           *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
-    SetTabOrder({&edtFiles,   &btnLoad,     &edtDate,   &imgFrame,   &edtFrame,     &btnPrevious,
-                 &btnNext,    &btnZoomOut,  &btnZoomIn, &rbLinear,   &rbAsinh,      &edtBlack,
-                 &edtWhite,   &btnShow,     &btnAuto,   &edtCamera,  &btnUseCamera, &btnSaveCamera,
-                 &edtScale,   &edtWest,     &rbDirect,  &rbMirrored, &edtDec,       &btnDrift,
-                 &edtKnownPA, &edtKnownSep, &btnPair,   &btnMeasure, &btnCancel});
+    SetTabOrder({&edtFiles,      &btnLoad,      &edtDate,      &edtInterval,   &imgFrame,
+                 &edtFrame,      &btnPrevious,  &btnNext,      &btnZoomOut,    &btnZoomIn,
+                 &rbLinear,      &rbAsinh,      &edtBlack,     &edtWhite,      &btnShow,
+                 &btnAuto,       &edtCamera,    &btnUseCamera, &btnSaveCamera, &edtScale,
+                 &edtWest,       &chkMirror,    &btnNorth,     &edtDec,        &btnDrift,
+                 &btnDecCurrent, &btnDecLookUp, &edtKnownPA,   &edtKnownSep,   &btnPair,
+                 &btnKnownOrbit, &btnMeasure,   &btnCancel});
     imgFrame.SetName("Frame");
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
     edtFrame.SetName("Frame number");
@@ -55,6 +60,8 @@ TfrmFrames::TfrmFrames()
     edtWhite.PressOnEnter(btnShow);
     edtFiles.PressOnEnter(btnLoad);
     edtDate.PressOnEnter(btnLoad);
+    edtInterval.SetName("Frame interval: seconds");
+    edtInterval.PressOnEnter(btnLoad);
     edtCamera.PressOnEnter(btnUseCamera);
     edtDec.PressOnEnter(btnDrift);
     edtKnownPA.SetName("Known PA: degrees");
@@ -64,6 +71,7 @@ TfrmFrames::TfrmFrames()
     edtScale.PressOnEnter(btnMeasure);
     edtWest.PressOnEnter(btnMeasure);
     lblCalibration.SetName("Calibration");
+    lblLookedUp.SetName("Looked up");
     lblLoaded.SetName("Frames loaded");
     lblLogged.SetName("Measures log");
     lblEpoch.SetName("Besselian Epoch");
@@ -97,6 +105,23 @@ void TfrmFrames::SetTips() {
     edtDec.SetTip("the declination of the drifting star, degrees, -0 for south of less than 1°");
     edtKnownPA.SetTip("the position angle of the known pair, degrees");
     edtKnownSep.SetTip("the separation of the known pair, seconds of arc");
+    edtInterval.SetTip(
+        "seconds from one frame to the next, for frames without usable times: a cube's frames, "
+        "or single frames without DATE-OBS after the typed time; empty or 0 for the EXPTIME");
+    chkMirror.SetTip(
+        "checked for a mirror image of the sky (a star diagonal): position angles run clockwise "
+        "in the frame");
+    btnNorth.SetTip(
+        "with frames of a star loaded on which the telescope was moved north (drive on) and the "
+        "star clicked: finds whether the image is mirrored, from the direction of west");
+    btnDecCurrent.SetTip(
+        "the declination of the current pair (chosen in tonight), for the frames' date");
+    btnDecLookUp.SetTip(
+        "the declination of a pair looked up by its designation in wdsweb_summ2.txt in the data "
+        "folder, for the frames' date");
+    btnKnownOrbit.SetTip(
+        "the known pair's PA and separation at the frames' date from an orbit picked from "
+        "orb6orbits.txt in the data folder");
 }
 
 void TfrmFrames::ClearResults() {
@@ -127,6 +152,12 @@ void TfrmFrames::Load() {
             return;
         }
         typedJd = frames::JulianDateOf(*instant);
+    }
+    const double interval = ReadNumber(edtInterval.Text());
+    // A day between frames is no series of frames any more.
+    if (interval < 0 || interval > 86400) {
+        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
+        return;
     }
     const std::filesystem::path path(typed);
     std::vector<std::filesystem::path> names;
@@ -169,6 +200,7 @@ void TfrmFrames::Load() {
     files_ = std::move(files);
     index_ = std::move(index);
     typedJulianDate_ = typedJd;
+    interval_ = interval > 0 ? std::optional<double>(interval) : std::nullopt;
     shown_ = 0;
     primary_.reset();
     companion_.reset();
@@ -200,11 +232,16 @@ void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
 
 std::optional<double> TfrmFrames::JulianDateOfFrame(std::size_t index) const {
     const auto [file, k] = index_[index];
-    const frames::FrameFileInfo& info = files_[file]->Info();
-    std::optional<double> start = info.midJulianDate;
-    if (!start && typedJulianDate_) start = *typedJulianDate_ + info.exposure / 2 / 86400.0;
-    if (!start) return std::nullopt;
-    return *start + k * info.exposure / 86400.0;
+    return frames::FrameJulianDate(files_[file]->Info(), k, static_cast<long>(index),
+                                   typedJulianDate_, interval_);
+}
+
+std::optional<double> TfrmFrames::MiddleJulianDate() const {
+    if (index_.empty()) return std::nullopt;
+    const auto first = JulianDateOfFrame(0);
+    const auto last = JulianDateOfFrame(index_.size() - 1);
+    if (!first || !last) return std::nullopt;
+    return (*first + *last) / 2;
 }
 
 void TfrmFrames::AutoStretch() {
@@ -326,7 +363,7 @@ Calibration TfrmFrames::TypedCalibration() const {
     Calibration calibration = calibration_;
     const bool same = std::abs(scale - calibration_.scale) < 5e-7 &&
                       std::abs(std::remainder(west - calibration_.west, 360.0)) < 5e-5 &&
-                      rbMirrored.Checked() == calibration_.mirrored;
+                      chkMirror.Checked() == calibration_.mirrored;
     if (!same) {
         calibration = Calibration{};
         calibration.method = "typed";
@@ -335,7 +372,7 @@ Calibration TfrmFrames::TypedCalibration() const {
     double turned = std::fmod(west, 360.0);
     if (turned < 0) turned += 360;
     calibration.west = turned >= 360 ? 0 : turned;
-    calibration.mirrored = rbMirrored.Checked();
+    calibration.mirrored = chkMirror.Checked();
     return calibration;
 }
 
@@ -343,8 +380,7 @@ void TfrmFrames::ShowCalibration(const Calibration& calibration) {
     calibration_ = calibration;
     edtScale.SetText(FormatFixed(calibration.scale, 0, 5));
     edtWest.SetText(FormatFixed(calibration.west, 0, 3));
-    rbMirrored.SetChecked(calibration.mirrored);
-    rbDirect.SetChecked(!calibration.mirrored);
+    chkMirror.SetChecked(calibration.mirrored);
     calibration_.scale = ReadNumber(edtScale.Text());
     calibration_.west = ReadNumber(edtWest.Text());
     lblCalibration.SetCaption(frames::CalibrationText(calibration_));
@@ -430,6 +466,116 @@ void TfrmFrames::CalibratePair() {
     Start(Job::Pair);
 }
 
+void TfrmFrames::FindMirror() {
+    if (imgFrame.Stepping()) return;
+    if (index_.empty() || !primary_) {
+        ShowMessageBox(
+            "Load the frames on which the telescope was moved north and click near the star "
+            "first. ",
+            kCaption);
+        return;
+    }
+    runCalibration_ = TypedCalibration();
+    Start(Job::North);
+}
+
+void TfrmFrames::FillDeclination(const frames::PairPlace& place) {
+    const auto jd = MiddleJulianDate();
+    if (!jd) {
+        ShowMessageBox(
+            "Load the drift's frames with their times first: the declination is taken for their "
+            "date. ",
+            kCaption);
+        return;
+    }
+    const double ofDate = frames::DeclinationOfDate(place.rightAscension, place.declination, *jd);
+    edtDec.SetText(FormatFixed(ofDate, 0, 4));
+    lblLookedUp.SetCaption("Declination of " + place.name + " for " +
+                           FormatFixed(BesselianEpoch(*jd).Value(), 0, 2));
+}
+
+void TfrmFrames::DeclinationOfCurrentPair() {
+    if (imgFrame.Stepping()) return;
+    frames::PairPlace place;
+    try {
+        place = frames::CurrentPairPlace();
+    } catch (const frames::FrameMeasureError& refusal) {
+        ShowMessageBox(refusal.what(), kCaption);
+        return;
+    }
+    FillDeclination(place);
+}
+
+void TfrmFrames::LookUpDeclination() {
+    if (imgFrame.Stepping()) return;
+    const std::vector<std::string> typed = PromptForFields(
+        "Look Up",
+        {{"&WDS or discoverer designation", "",
+          "as 07346+3153, STF 1110 AB or STF1110: the pair in wdsweb_summ2.txt in the data "
+          "folder"}},
+        [](const std::vector<std::string>& texts) {
+            if (Trimmed(texts[0]).empty()) {
+                throw InputRefused("Type the designation of a pair. ", "Look Up");
+            }
+        });
+    const WdsCatalogue& catalogue = wdsCatalogue_.Get();
+    frames::PairPlace place;
+    try {
+        place = frames::CataloguePairPlace(catalogue, Trimmed(typed[0]));
+    } catch (const frames::FrameMeasureError& refusal) {
+        ShowMessageBox(refusal.what(), kCaption);
+        return;
+    }
+    FillDeclination(place);
+}
+
+void TfrmFrames::KnownPairFromOrbit() {
+    if (imgFrame.Stepping()) return;
+    const auto jd = MiddleJulianDate();
+    if (!jd) {
+        ShowMessageBox(
+            "Load the known pair's frames with their times first: the orbit is taken at their "
+            "date. ",
+            kCaption);
+        return;
+    }
+    const Catalogue& catalogue = SharedCatalogueFile().Get();
+    constexpr std::size_t kListed = 200;
+    const auto item = [](const CatalogueOrbit& orbit) {
+        std::string text = OrbitDesignation(orbit);
+        text.resize(std::max<std::size_t>(text.size(), 14), ' ');
+        text += "  " + orbit.wds + "  grade " + (orbit.grade.empty() ? "?" : orbit.grade) + ", " +
+                (orbit.reference.empty() ? std::string("no reference") : orbit.reference) + ", P " +
+                ElementTexts(orbit).period + " y";
+        return text;
+    };
+    const auto list = [&](const std::string& search) {
+        ui::PickItems found;
+        const auto orbits = FindOrbits(catalogue, search, std::numeric_limits<std::size_t>::max());
+        for (std::size_t i = 0; i < orbits.size() && i < kListed; ++i) {
+            found.items.push_back(item(*orbits[i]));
+        }
+        found.more = orbits.size() - found.items.size();
+        return found;
+    };
+    const auto picked =
+        PickFromList("Known Pair from an Orbit", "&WDS or discoverer designation:", list, "");
+    if (!picked) return;
+    const CatalogueOrbit& orbit = *FindOrbits(catalogue, picked->search, kListed)[picked->index];
+    frames::KnownPair known;
+    try {
+        known = frames::KnownPairFromOrbit(orbit, *jd);
+    } catch (const frames::FrameMeasureError& refusal) {
+        ShowMessageBox(refusal.what(), kCaption);
+        return;
+    }
+    edtKnownPA.SetText(PositionAngleText(known.pa, 0, 3));
+    edtKnownSep.SetText(FormatFixed(known.sep, 0, 4));
+    lblLookedUp.SetCaption("Known pair " + OrbitDesignation(orbit) +
+                           (orbit.reference.empty() ? "" : " (" + orbit.reference + ")") + " at " +
+                           FormatFixed(known.epoch, 0, 4));
+}
+
 void TfrmFrames::Measure() {
     if (imgFrame.Stepping()) return;
     if (index_.empty() || !primary_ || !companion_) {
@@ -453,7 +599,7 @@ void TfrmFrames::Start(Job job) {
     backward_.reset();
     forwardStar_.reset();
     backwardStar_.reset();
-    if (job == Job::Drift) {
+    if (job == Job::Drift || job == Job::North) {
         forwardStar_ = std::make_unique<frames::StarTracker>(px, py);
         backwardStar_ = std::make_unique<frames::StarTracker>(px, py);
     } else {
@@ -481,7 +627,7 @@ bool TfrmFrames::Step() {
     const auto [file, k] = index_[at];
     const auto saturation = files_[file]->Info().saturation;
     FrameMeasure measure;
-    if (job_ == Job::Drift) {
+    if (job_ == Job::Drift || job_ == Job::North) {
         measure = (forward ? forwardStar_ : backwardStar_)->Measure(work_, saturation);
     } else {
         measure = (forward ? forward_ : backward_)->Measure(work_, saturation);
@@ -513,14 +659,22 @@ void TfrmFrames::Finish() {
                     return;
                 }
             }
-            const auto drift =
-                frames::CalibrateByDrift(frames::DriftPoints(measured_), ReadNumber(edtDec.Text()));
+            const std::vector<frames::DriftPoint> points = frames::DriftPoints(measured_);
+            if (points.size() >= 2 && points.front().seconds == points.back().seconds) {
+                ShowMessageBox(
+                    "The frames all have one time: type the frame interval, the seconds from "
+                    "one frame to the next, and load them again. ",
+                    kCaption);
+                lblProgress.SetCaption("");
+                return;
+            }
+            const auto drift = frames::CalibrateByDrift(points, ReadNumber(edtDec.Text()));
             Calibration calibration;
             calibration.scale = drift.scale;
             calibration.scaleSe = drift.scaleSe;
             calibration.west = drift.west;
             calibration.westSe = drift.westSe;
-            calibration.mirrored = rbMirrored.Checked();
+            calibration.mirrored = chkMirror.Checked();
             calibration.method = "drift";
             if (const auto jd = measured_.front().julianDate) {
                 calibration.date = frames::DateOfJulianDate(*jd);
@@ -531,8 +685,21 @@ void TfrmFrames::Finish() {
             ShowCalibration(calibration);
             return;
         }
+        if (job_ == Job::North) {
+            double dx = 0, dy = 0;
+            frames::NorthMove(measured_, dx, dy);
+            // Moved north, the telescope carries the star south in the frame.
+            const bool mirrored = frames::MirroredFromNorthMove(runCalibration_.west, dx, dy);
+            Calibration calibration = runCalibration_;
+            calibration.mirrored = mirrored;
+            lblProgress.SetCaption(std::string("Moved north: the image is ") +
+                                   (mirrored ? "mirrored" : "direct") + ", the star moved " +
+                                   FormatFixed(std::hypot(dx, dy), 0, 1) + " pixels");
+            ShowCalibration(calibration);
+            return;
+        }
         if (job_ == Job::Pair) {
-            const bool mirrored = rbMirrored.Checked();
+            const bool mirrored = chkMirror.Checked();
             const frames::PairMeasure pixels =
                 frames::Summarise(measured_, frames::PixelCalibration(mirrored));
             Calibration calibration = frames::CalibrateByPair(
@@ -600,8 +767,9 @@ void TfrmFrames::Finish() {
         row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
         row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
         // The calibration the measure stands on goes with it into the log.
-        row[IndexOf(Column::Notes)] = (runCalibration_.camera.empty() ? "Calibration " : "Camera ") +
-                                      frames::CalibrationText(runCalibration_);
+        row[IndexOf(Column::Notes)] =
+            (runCalibration_.camera.empty() ? "Calibration " : "Camera ") +
+            frames::CalibrationText(runCalibration_);
         reducedRow_ = row;
         cmdAddToLog.SetEnabled(true);
     } catch (const frames::FrameMeasureError& refusal) {

@@ -14,6 +14,7 @@
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
 #include "common/measures/log.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/ui/form.h"
 #include "common/ui/image_view.h"
 
@@ -24,15 +25,15 @@ public:
     TfrmFrames();
     ~TfrmFrames() override;
 
-    ui::ImageView imgFrame{*this, {8, 8, 600, 450}};
-    ui::Button btnPrevious{*this, "<", {8, 466, 30, 25}, [this] { StepFrame(-1); }};
-    ui::Edit edtFrame{*this, {42, 468, 60, 21}};
-    ui::Button btnNext{*this, ">", {106, 466, 30, 25}, [this] { StepFrame(1); }};
-    ui::Label lblFrameOf{*this, "of 0", {142, 470, 110, 16}};
-    ui::Button btnZoomOut{*this, "Zoom &Out", {360, 466, 80, 25}, [this] { ZoomBy(0.5); }};
-    ui::Button btnZoomIn{*this, "&Zoom In", {446, 466, 80, 25}, [this] { ZoomBy(2); }};
+    ui::ImageView imgFrame{*this, {8, 8, 600, 550}};
+    ui::Button btnPrevious{*this, "<", {8, 566, 30, 25}, [this] { StepFrame(-1); }};
+    ui::Edit edtFrame{*this, {42, 568, 60, 21}};
+    ui::Button btnNext{*this, ">", {106, 566, 30, 25}, [this] { StepFrame(1); }};
+    ui::Label lblFrameOf{*this, "of 0", {142, 570, 110, 16}};
+    ui::Button btnZoomOut{*this, "Zoom &Out", {360, 566, 80, 25}, [this] { ZoomBy(0.5); }};
+    ui::Button btnZoomIn{*this, "&Zoom In", {446, 566, 80, 25}, [this] { ZoomBy(2); }};
 
-    ui::GroupBox grpStretch{*this, " Brightness ", {8, 498, 600, 56}};
+    ui::GroupBox grpStretch{*this, " Brightness ", {8, 598, 600, 56}};
     ui::RadioButton rbLinear{grpStretch, "Linear", {10, 24, 70, 20}, true};
     ui::RadioButton rbAsinh{grpStretch, "Asinh", {84, 24, 70, 20}, false};
     ui::Label lblBlack{grpStretch, "Black", {168, 26, 44, 16}};
@@ -44,19 +45,21 @@ public:
 
     ui::Label lblHint{*this,
                       "Load frames, then click near the primary and near the companion.",
-                      {8, 562, 600, 16}};
+                      {8, 662, 600, 16}};
     // Says which measure the last Add to Log added.
-    ui::Label lblLogged{*this, "", {8, 584, 600, 16}};
+    ui::Label lblLogged{*this, "", {8, 684, 600, 16}};
 
-    ui::GroupBox grpFrames{*this, " Frames ", {620, 8, 332, 120}};
+    ui::GroupBox grpFrames{*this, " Frames ", {620, 8, 332, 148}};
     ui::Label lblFiles{grpFrames, "FITS file or folder", {10, 20, 200, 16}};
     ui::Edit edtFiles{grpFrames, {10, 38, 240, 21}};
     ui::Button btnLoad{grpFrames, "&Load", {256, 36, 66, 25}, [this] { Load(); }};
     ui::Label lblDate{grpFrames, "UTC if no DATE-OBS", {10, 68, 150, 16}};
     ui::Edit edtDate{grpFrames, {166, 66, 156, 21}};
-    ui::Label lblLoaded{grpFrames, "", {10, 96, 312, 16}};
+    ui::Label lblInterval{grpFrames, "Frame interval: seconds", {10, 96, 150, 16}};
+    ui::Edit edtInterval{grpFrames, {166, 94, 80, 21}};
+    ui::Label lblLoaded{grpFrames, "", {10, 124, 312, 16}};
 
-    ui::GroupBox grpCamera{*this, " Camera ", {620, 134, 332, 226}};
+    ui::GroupBox grpCamera{*this, " Camera ", {620, 162, 332, 300}};
     ui::Label lblCamera{grpCamera, "Camera", {10, 24, 60, 16}};
     ui::Edit edtCamera{grpCamera, {70, 22, 150, 21}};
     ui::Button btnUseCamera{grpCamera, "&Use", {226, 20, 46, 25}, [this] { UseCamera(); }};
@@ -65,18 +68,28 @@ public:
     ui::Edit edtScale{grpCamera, {166, 52, 80, 21}};
     ui::Label lblWest{grpCamera, "West: degrees from +x", {10, 80, 150, 16}};
     ui::Edit edtWest{grpCamera, {166, 78, 80, 21}};
-    ui::RadioButton rbDirect{grpCamera, "Direct", {10, 106, 80, 20}, true};
-    ui::RadioButton rbMirrored{grpCamera, "Mirrored", {96, 106, 90, 20}, false};
-    ui::Label lblDec{grpCamera, "Declination: degrees", {10, 136, 150, 16}};
-    ui::Edit edtDec{grpCamera, {166, 134, 80, 21}};
-    ui::Button btnDrift{grpCamera, "&Drift", {252, 132, 70, 25}, [this] { CalibrateDrift(); }};
-    ui::Label lblKnown{grpCamera, "Known PA, Sep", {10, 166, 100, 16}};
-    ui::Edit edtKnownPA{grpCamera, {112, 164, 64, 21}};
-    ui::Edit edtKnownSep{grpCamera, {182, 164, 64, 21}};
-    ui::Button btnPair{grpCamera, "&Pair", {252, 162, 70, 25}, [this] { CalibratePair(); }};
-    ui::Label lblCalibration{grpCamera, "typed", {10, 196, 312, 16}};
+    ui::CheckBox chkMirror{grpCamera, "Mirror image", {10, 108, 130, 20}, false};
+    ui::Button btnNorth{grpCamera, "Driven &North", {206, 104, 116, 25}, [this] { FindMirror(); }};
+    ui::Label lblDec{grpCamera, "Declination: degrees", {10, 140, 150, 16}};
+    ui::Edit edtDec{grpCamera, {166, 138, 80, 21}};
+    ui::Button btnDrift{grpCamera, "&Drift", {252, 136, 70, 25}, [this] { CalibrateDrift(); }};
+    ui::Label lblDecFrom{grpCamera, "Declination of", {10, 170, 100, 16}};
+    ui::Button btnDecCurrent{
+        grpCamera, "Current Pai&r", {112, 166, 104, 25}, [this] { DeclinationOfCurrentPair(); }};
+    ui::Button btnDecLookUp{
+        grpCamera, "Loo&k Up…", {222, 166, 100, 25}, [this] { LookUpDeclination(); }};
+    ui::Label lblKnown{grpCamera, "Known PA, Sep", {10, 204, 100, 16}};
+    ui::Edit edtKnownPA{grpCamera, {112, 202, 64, 21}};
+    ui::Edit edtKnownSep{grpCamera, {182, 202, 64, 21}};
+    ui::Button btnPair{grpCamera, "&Pair", {252, 200, 70, 25}, [this] { CalibratePair(); }};
+    ui::Label lblKnownFrom{grpCamera, "Known pair from", {10, 236, 100, 16}};
+    ui::Button btnKnownOrbit{
+        grpCamera, "an Or&bit…", {112, 232, 104, 25}, [this] { KnownPairFromOrbit(); }};
+    // Where the declination or the known pair's figures came from.
+    ui::Label lblLookedUp{grpCamera, "", {10, 262, 312, 16}};
+    ui::Label lblCalibration{grpCamera, "typed", {10, 280, 312, 16}};
 
-    ui::GroupBox grpResults{*this, " Measure ", {620, 366, 332, 142}};
+    ui::GroupBox grpResults{*this, " Measure ", {620, 468, 332, 142}};
     ui::Label lblMean{grpResults, "Mean", {150, 18, 80, 16}, {.align = ui::Align::Right}};
     ui::Label lblStdDev{grpResults, "Std Dev", {240, 18, 80, 16}, {.align = ui::Align::Right}};
     ui::Label lblPosAngle{grpResults, "PA: degrees", {10, 38, 136, 21}};
@@ -91,12 +104,12 @@ public:
     ui::ResultLabel lblUsed{grpResults, {150, 110, 80, 21}};
     ui::ResultLabel lblRejected{grpResults, {240, 110, 80, 21}};
 
-    ui::Label lblRejections{*this, "", {620, 512, 332, 16}};
-    ui::Label lblProgress{*this, "", {620, 534, 332, 16}};
-    ui::Button btnMeasure{*this, "&Measure", {620, 558, 90, 27}, [this] { Measure(); }};
-    ui::Button btnCancel{*this, "&Cancel", {716, 558, 90, 27}, [this] { Cancel(); }};
+    ui::Label lblRejections{*this, "", {620, 614, 332, 16}};
+    ui::Label lblProgress{*this, "", {620, 636, 332, 16}};
+    ui::Button btnMeasure{*this, "&Measure", {620, 660, 90, 27}, [this] { Measure(); }};
+    ui::Button btnCancel{*this, "&Cancel", {716, 660, 90, 27}, [this] { Cancel(); }};
     ui::Button btnQuit{
-        *this, "&Quit", {862, 558, 90, 27}, [this] { Terminate(); }, {.tabStop = false}};
+        *this, "&Quit", {862, 660, 90, 27}, [this] { Terminate(); }, {.tabStop = false}};
 
     // Adds the measure shown to the measures log; only while there is one.
     ui::Command cmdAddToLog;
@@ -108,7 +121,7 @@ public:
     std::size_t FrameCount() const { return index_.size(); }
 
 private:
-    enum class Job { Measure, Drift, Pair };
+    enum class Job { Measure, Drift, Pair, North };
 
     void SetTips();
     void Load();
@@ -121,6 +134,14 @@ private:
     void SaveCameraFile();
     void CalibrateDrift();
     void CalibratePair();
+    void FindMirror();
+    void DeclinationOfCurrentPair();
+    void LookUpDeclination();
+    void KnownPairFromOrbit();
+    // The declination of date of a pair's J2000 place, into the declination field.
+    void FillDeclination(const frames::PairPlace& place);
+    // The middle of the loaded frames' times; nothing without frames or times.
+    std::optional<double> MiddleJulianDate() const;
     void Measure();
     void Cancel();
     void AddToLog();
@@ -143,12 +164,14 @@ private:
     std::vector<std::unique_ptr<frames::FrameFile>> files_;
     std::vector<std::pair<std::size_t, long>> index_;  // file and frame of each frame
     std::optional<double> typedJulianDate_;
+    std::optional<double> interval_;  // seconds from one frame to the next, as typed
     frames::Frame frame_;
     frames::Frame work_;  // the frame a run reads, apart from the one shown
     std::size_t shown_ = 0;
     double zoom_ = 1;
     std::optional<std::pair<double, double>> primary_, companion_;  // frame pixels
     frames::Calibration calibration_;  // the last one used, made or saved
+    WdsCatalogueFile wdsCatalogue_;
 
     // A run over the frames.
     Job job_ = Job::Measure;

@@ -10,7 +10,13 @@
 #include "common/frames/synthetic.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
+#include "common/numbers.h"
+#include "common/sky/current_pair.h"
+#include "common/sky/orbit_catalogue.h"
+#include "common/sky/wds_catalogue.h"
+#include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 
 namespace dscalc {
 namespace {
@@ -20,6 +26,7 @@ using namespace frames;
 using testing::ScriptedDialogs;
 
 constexpr const char* kCaption = "Measures from Frames";
+constexpr double kDegree = 3.14159265358979323846 / 180;
 
 class FramesWindow : public ::testing::Test {
 protected:
@@ -31,11 +38,12 @@ protected:
     // A cube of a pair at PA 140, 3.2" apart, under 0.25"/px and west 20
     // degrees from +x; the frames' pointing wanders by a pixel.
     fs::path WriteCube(int count, const std::string& date = "2026-12-17T21:00:00",
-                       const std::function<void(int, Frame&)>& spoil = {}) {
+                       const std::function<void(int, Frame&)>& spoil = {}, double pa = 140,
+                       double sep = 3.2) {
         Calibration camera;
         camera.scale = 0.25;
         camera.west = 20;
-        PixelVector(140, 3.2, camera, dx, dy);
+        PixelVector(pa, sep, camera, dx, dy);
         synthetic::Sky sky;
         sky.width = 96;
         sky.height = 80;
@@ -55,6 +63,36 @@ protected:
         header.exposure = 0.1;
         WriteFrameFile(path, frames, header);
         return path;
+    }
+
+    // A cube of one star moving (vx, vy) pixels a frame from (x, y).
+    fs::path WriteMotion(const std::string& name, double x, double y, double vx, double vy,
+                         int count, const FrameFileHeader& header) {
+        synthetic::Sky sky;
+        sky.width = 160;
+        sky.height = 160;
+        std::mt19937_64 random(9);
+        const double peak = synthetic::PeakForSnr(100, sky);
+        std::vector<Frame> frames;
+        for (int k = 0; k < count; ++k) {
+            frames.push_back(synthetic::MakeFrame({{x + vx * k, y + vy * k, peak}}, sky, random));
+        }
+        const fs::path path = home.Root() / name;
+        WriteFrameFile(path, frames, header);
+        return path;
+    }
+
+    // A drift along west 250 degrees from +x at 0.4"/px and `declination`,
+    // frames 0.1 s apart.
+    fs::path WriteDrift(double declination, const FrameFileHeader& header) {
+        const double speed = kSiderealRate * std::cos(declination * kDegree) / 0.4 * 0.1;
+        return WriteMotion("drift.fits", 120, 120, speed * std::cos(250 * kDegree),
+                           speed * std::sin(250 * kDegree), 25, header);
+    }
+
+    void Load(const fs::path& path) {
+        form.edtFiles.Type(path.string());
+        form.btnLoad.Click();
     }
 
     // Clicks as the window shows the frame: y down from the top row.
@@ -256,6 +294,179 @@ TEST_F(FramesWindow, StepsRunBetweenEventsAndCancelStops) {
     while (form.imgFrame.ContinueSteps(1)) {
     }
     EXPECT_NEAR(std::stod(form.lblMeanPA.Caption()), 140, 0.2);
+}
+
+TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
+    // No DATE-OBS and no EXPTIME: the typed time, and the interval typed.
+    const fs::path drift = WriteDrift(30, FrameFileHeader{});
+    form.edtDate.Type("2026-12-17T20:00:00");
+    Load(drift);
+    ClickFramePixel(120, 120);
+    form.edtDec.Type("30");
+    dialogs.Message(
+        "The frames all have one time: type the frame interval, the seconds from one frame to "
+        "the next, and load them again. ",
+        kCaption);
+    form.btnDrift.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblCalibration.Caption(), "typed");
+
+    for (const char* wrong : {"-0.1", "1e300"}) {
+        form.edtInterval.Type(wrong);
+        dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
+        form.btnLoad.Click();
+        dialogs.ExpectDone();
+    }
+    form.edtInterval.Type("0.1");
+    form.btnLoad.Click();
+    ClickFramePixel(120, 120);
+    form.btnDrift.Click();
+    EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
+    EXPECT_NEAR(std::stod(form.edtWest.Text()), 250, 0.02);
+}
+
+TEST_F(FramesWindow, TheMirrorIsFoundFromFramesMovedNorth) {
+    FrameFileHeader header;
+    header.dateObs = "2026-12-17T20:10:00";
+    struct Case {
+        double direction;  // of the star's motion, degrees from +x
+        bool mirrored;
+    };
+    // West at 250: in a direct image south lies 90 degrees clockwise from it.
+    for (const Case& c : {Case{160, false}, Case{340, true}, Case{160, false}}) {
+        form.edtScale.Type("0.4");
+        form.edtWest.Type("250");
+        Load(WriteMotion("north.fits", 80, 80, 3 * std::cos(c.direction * kDegree),
+                         3 * std::sin(c.direction * kDegree), 12, header));
+        ClickFramePixel(80, 80);
+        form.btnNorth.Click();
+        EXPECT_EQ(form.chkMirror.Checked(), c.mirrored) << c.direction;
+        EXPECT_EQ(form.lblProgress.Caption(), std::string("Moved north: the image is ") +
+                                                  (c.mirrored ? "mirrored" : "direct") +
+                                                  ", the star moved 33.0 pixels");
+        EXPECT_EQ(form.lblCalibration.Caption().find("mirrored") != std::string::npos, c.mirrored);
+    }
+    // Along the drift, or hardly moving: no mirror can be told.
+    struct Refusal {
+        double vx, vy;
+        std::string says;
+    };
+    for (const Refusal& r :
+         {Refusal{3 * std::cos(250 * kDegree), 3 * std::sin(250 * kDegree),
+                  "The star's motion as the telescope moved north is not across the drift."},
+          Refusal{0.2, -0.2,
+                  "The star moves less than 5 pixels on the frames moved north: the mirror "
+                  "cannot be found."}}) {
+        Load(WriteMotion("north.fits", 80, 80, r.vx, r.vy, 12, header));
+        ClickFramePixel(80, 80);
+        dialogs.Message(r.says, kCaption);
+        form.btnNorth.Click();
+        dialogs.ExpectDone();
+        EXPECT_FALSE(form.chkMirror.Checked());
+    }
+    TfrmFrames fresh;
+    dialogs.Message(
+        "Load the frames on which the telescope was moved north and click near the star first. ",
+        kCaption);
+    fresh.btnNorth.Click();
+    dialogs.ExpectDone();
+}
+
+TEST_F(FramesWindow, ADriftsDeclinationFromTheCurrentPairOrTheCatalogue) {
+    // Castor's J2000 place, carried to the drift's night.
+    FrameFileHeader header;
+    header.dateObs = "2026-12-17T20:00:00";
+    header.exposure = 0.1;
+    const double jd = JulianDateOf(*ParseFitsDate("2026-12-17T20:00:01.25"));
+    const double ofDate =
+        DeclinationOfDate(7 + 34 / 60.0 + 35.86 / 3600, 31 + 53 / 60.0 + 17.8 / 3600, jd);
+    // The pole's 20.04" a year times cos 113.65 degrees of right ascension, 27 years.
+    EXPECT_NEAR(ofDate - (31 + 53 / 60.0 + 17.8 / 3600), -0.0607, 0.001);
+
+    TfrmFrames early;
+    WriteCurrentPair({"07346+3153", "STF 1110 AB", "07 34 35.86", "+31 53 17.8"});
+    dialogs.Message(
+        "Load the drift's frames with their times first: the declination is taken for their "
+        "date. ",
+        kCaption);
+    early.btnDecCurrent.Click();
+    dialogs.ExpectDone();
+
+    Load(WriteDrift(ofDate, header));
+    ClickFramePixel(120, 120);
+    form.btnDecCurrent.Click();
+    EXPECT_EQ(form.edtDec.Text(), FormatFixed(ofDate, 0, 4));
+    EXPECT_EQ(form.lblLookedUp.Caption(), "Declination of STF 1110 AB for 2026.96");
+    form.btnDrift.Click();
+    EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
+
+    // By designation in the double-star catalogue.
+    MakePrivateFolder(DataDirectory());
+    WriteWholeFile(WdsCatalogueFilePath(), testing::CastorLine() + "\n");
+    form.edtDec.Type("");
+    dialogs.Fields("Look Up", {""}, {"stf1110ab"});
+    form.btnDecLookUp.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtDec.Text(), FormatFixed(ofDate, 0, 4));
+    EXPECT_EQ(form.lblLookedUp.Caption(), "Declination of STF1110 AB for 2026.96");
+    dialogs.Fields("Look Up", {""}, {"STF 9999"});
+    dialogs.Message("STF 9999 is not in the double-star catalogue.", kCaption);
+    form.btnDecLookUp.Click();
+    dialogs.ExpectDone();
+
+    // No current pair, or one whose file does not read.
+    fs::remove(CurrentPairFilePath());
+    dialogs.Message(
+        "There is no current pair: choose one in tonight (Observe This Pair), or look the pair "
+        "up.",
+        kCaption);
+    form.btnDecCurrent.Click();
+    WriteWholeFile(CurrentPairFilePath(), "not a pair\n");
+    dialogs.Message("The current-pair file does not read; it is ignored until the next choice.",
+                    kCaption);
+    form.btnDecCurrent.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtDec.Text(), FormatFixed(ofDate, 0, 4));
+}
+
+TEST_F(FramesWindow, AKnownPairFromAnOrbitOfTheCatalogue) {
+    // An orbit of 4" about the frames' date; the pair drawn at its place then.
+    testing::CatalogueFields fields;
+    fields.axis = "  4.00000";
+    const std::string line = testing::CatalogueLine(fields);
+    const CatalogueOrbit orbit = *ParseCatalogueLine(line).orbit;
+    // 15 frames 0.1 s apart from 21:00:00, each timed at its middle.
+    const double jd = JulianDateOf(*ParseFitsDate("2026-12-17T21:00:00.75"));
+    const KnownPair known = KnownPairFromOrbit(orbit, jd);
+    ASSERT_GT(known.sep, 2);
+
+    TfrmFrames early;
+    dialogs.Message(
+        "Load the known pair's frames with their times first: the orbit is taken at their date. ",
+        kCaption);
+    early.btnKnownOrbit.Click();
+    dialogs.ExpectDone();
+
+    LoadAndClick(WriteCube(15, "2026-12-17T21:00:00", {}, known.pa, known.sep));
+    MakePrivateFolder(DataDirectory());
+    WriteWholeFile(OrbitCatalogueFilePath(), line + "\n");
+    dialogs.Pick("Known Pair from an Orbit", "tst41",
+                 "TST  41AB       15232+3017  grade 1, Tst2026, P 41.623 y");
+    form.btnKnownOrbit.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtKnownPA.Text(), FormatFixed(known.pa, 0, 3));
+    EXPECT_EQ(form.edtKnownSep.Text(), FormatFixed(known.sep, 0, 4));
+    EXPECT_EQ(form.lblLookedUp.Caption(), "Known pair TST  41AB (Tst2026) at 2026.9625");
+    form.btnPair.Click();
+    EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.25, 1, 0.005);
+    EXPECT_NEAR(std::stod(form.edtWest.Text()), 20, 0.2);
+
+    // Cancelled, the fields stay as they are.
+    form.edtKnownPA.Type("1");
+    dialogs.CancelPick("Known Pair from an Orbit", "TST");
+    form.btnKnownOrbit.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtKnownPA.Text(), "1");
 }
 
 }  // namespace

@@ -619,15 +619,17 @@ private:
             if (text.starts_with("Added to the measures log: ")) return std::nullopt;
             return "not what the measures log line says";
         }
+        // A program's own check stands in place of the general ones, the
+        // test for "nan" and "inf" included: a line may show a name typed.
+        for (const TextCheck& check : program_.checks) {
+            if (check.control == name) return check.judge(text);
+        }
         const std::string lower = Lower(text);
         if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos) {
             return "not a number";
         }
         if (ResultWord(text)) return std::nullopt;
         const std::string lowerName = Lower(name);
-        for (const TextCheck& check : program_.checks) {
-            if (check.control == name) return check.judge(text);
-        }
         const auto value = ShownNumber(text);
         if (!value) {
             return result ? std::optional<std::string>("neither a figure nor a word of the program")

@@ -1,11 +1,18 @@
 #include "calibration.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "common/datafiles.h"
 #include "common/measures/csv.h"
+#include "common/numbers.h"
+#include "common/sky/current_pair.h"
+#include "common/sky/orbit_of_date.h"
+#include "common/timescales.h"
 
 namespace dscalc::frames {
 
@@ -176,6 +183,125 @@ bool MirroredFromNorthMove(double west, double southX, double southY) {
     // Direct image: north 90 degrees counter-clockwise from west, so south
     // lies 90 degrees clockwise from it.
     return angle > 0;
+}
+
+void NorthMove(const std::vector<FrameMeasure>& frames, double& dx, double& dy) {
+    const FrameMeasure* first = nullptr;
+    const FrameMeasure* last = nullptr;
+    for (const FrameMeasure& frame : frames) {
+        if (frame.rejection != Rejection::None) continue;
+        if (!first) first = &frame;
+        last = &frame;
+    }
+    if (!first || first == last) {
+        throw FrameMeasureError(
+            "The star is on fewer than two of the frames moved north: the mirror cannot be found.");
+    }
+    dx = last->primary.x - first->primary.x;
+    dy = last->primary.y - first->primary.y;
+    if (!(std::hypot(dx, dy) >= 5)) {
+        throw FrameMeasureError(
+            "The star moves less than 5 pixels on the frames moved north: the mirror cannot be "
+            "found.");
+    }
+}
+
+double DeclinationOfDate(double rightAscension, double declination, double julianDate) {
+    const double t = (julianDate - 2451545.0) / 36525.0;  // Julian centuries from J2000
+    const double arcsecond = kDegree / 3600;
+    const double zeta = (2306.2181 + (0.30188 + 0.017998 * t) * t) * t * arcsecond;
+    const double theta = (2004.3109 - (0.42665 + 0.041833 * t) * t) * t * arcsecond;
+    const double alpha = rightAscension * 15 * kDegree + zeta;
+    const double delta = declination * kDegree;
+    const double c =
+        std::sin(theta) * std::cos(delta) * std::cos(alpha) + std::cos(theta) * std::sin(delta);
+    return std::asin(std::clamp(c, -1.0, 1.0)) / kDegree;
+}
+
+namespace {
+
+// "07 34 35.9" or "+31 53 18", as the current-pair file keeps a J2000 place:
+// hours or degrees; nothing when it is not three figures within `bound`.
+std::optional<double> SexagesimalFigure(const std::string& text, double bound) {
+    std::istringstream words(text);
+    std::array<std::string, 3> figures;
+    for (std::string& figure : figures) {
+        if (!(words >> figure)) return std::nullopt;
+    }
+    std::string more;
+    if (words >> more) return std::nullopt;
+    const bool south = figures[0].front() == '-';
+    if (figures[0].front() == '-' || figures[0].front() == '+') figures[0].erase(0, 1);
+    double value = 0, unit = 1;
+    for (const std::string& figure : figures) {
+        const auto number = ParseNumber(figure);
+        if (!number || *number < 0 || (unit < 1 && *number >= 60)) return std::nullopt;
+        value += *number * unit;
+        unit /= 60;
+    }
+    if (!(value <= bound)) return std::nullopt;
+    return south ? -value : value;
+}
+
+}  // namespace
+
+PairPlace CurrentPairPlace() {
+    const ReadCurrentPairResult read = ReadCurrentPair();
+    if (!read.pair) {
+        throw FrameMeasureError(read.damaged ? CurrentPairLine(read)
+                                             : "There is no current pair: choose one in tonight "
+                                               "(Observe This Pair), or look the pair up.");
+    }
+    const CurrentPair& pair = *read.pair;
+    PairPlace place;
+    place.name = pair.discoverer.empty() ? "WDS " + pair.wds : pair.discoverer;
+    const auto ra = SexagesimalFigure(pair.rightAscension, 24);
+    const auto dec = SexagesimalFigure(pair.declination, 90);
+    if (!ra || !dec || *ra >= 24) {
+        throw FrameMeasureError("The current pair " + place.name +
+                                " has no position in the current-pair file.");
+    }
+    place.rightAscension = *ra;
+    place.declination = *dec;
+    return place;
+}
+
+PairPlace CataloguePairPlace(const WdsCatalogue& catalogue, const std::string& designation) {
+    const std::vector<const WdsPair*> pairs = LookUpPairs(catalogue, designation);
+    if (pairs.empty()) {
+        throw FrameMeasureError(designation + " is not in the double-star catalogue.");
+    }
+    const WdsPair& pair = *pairs.front();
+    PairPlace place;
+    place.name = pair.discoverer.empty()
+                     ? "WDS " + pair.wds
+                     : pair.discoverer + (pair.components.empty() ? "" : " ") + pair.components;
+    place.rightAscension = pair.rightAscension;
+    place.declination = pair.declination;
+    return place;
+}
+
+KnownPair KnownPairFromOrbit(const CatalogueOrbit& orbit, double julianDate) {
+    const std::string name = OrbitDesignation(orbit);
+    KnownPair known;
+    known.epoch = BesselianEpoch(julianDate).Value();
+    std::optional<ApparentPosition> place;
+    try {
+        place = OrbitPositionOfDate(orbit, known.epoch);
+    } catch (const Fault&) {
+        place.reset();
+    }
+    if (!place) {
+        throw FrameMeasureError("The orbit of " + name + " gives no place at " +
+                                Number(known.epoch, 4) + ".");
+    }
+    if (place->eclipse) {
+        throw FrameMeasureError("The orbit of " + name + " puts the companion in eclipse at " +
+                                Number(known.epoch, 4) + ": it cannot calibrate.");
+    }
+    known.pa = place->positionAngle.Value();
+    known.sep = place->separation.Value();
+    return known;
 }
 
 std::filesystem::path CameraFilePath() { return DataDirectory() / "cameras.csv"; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/sky/orbit_catalogue.h"
+#include "common/sky/wds_catalogue.h"
 #include "measure.h"
 
 namespace dscalc::frames {
@@ -60,6 +62,45 @@ Calibration PixelCalibration(bool mirrored);
 // south in the field). Throws FrameMeasureError when that motion is not
 // across the drift (within 45 degrees of west or east).
 bool MirroredFromNorthMove(double west, double southX, double southY);
+
+// The motion of a star tracked by a StarTracker while the telescope was
+// moved north, drive on: from its first to its last frame used, pixels.
+// Throws FrameMeasureError for fewer than two frames with the star, or a
+// motion under 5 pixels.
+void NorthMove(const std::vector<FrameMeasure>& frames, double& dx, double& dy);
+
+// The declination (degrees) of date `julianDate` of a star whose J2000 place
+// is (`rightAscension` hours, `declination` degrees): the mean place
+// precessed by the IAU 1976 angles (Lieske 1977, as Meeus, Astronomical
+// Algorithms, chapter 21, gives them). A drift's rate follows the star's
+// declination of the night: the up to 0.14 degrees (20" a year) of a
+// quarter century since 2000 would put up to 1.4 % on the scale at +80.
+double DeclinationOfDate(double rightAscension, double declination, double julianDate);
+
+// A pair's J2000 place, for the declination of a drift.
+struct PairPlace {
+    std::string name;           // "STF 1110 AB", or "WDS 07346+3153"
+    double rightAscension = 0;  // hours
+    double declination = 0;     // degrees
+};
+// The current pair's (chosen in tonight). Throws FrameMeasureError saying
+// why when there is none, its file does not read or it has no place.
+PairPlace CurrentPairPlace();
+// A pair of the double-star catalogue by its designation (as LookUpPairs
+// takes it; the pairs of one system share its primary's place, the first
+// stands for them). Throws FrameMeasureError when the catalogue has none.
+PairPlace CataloguePairPlace(const WdsCatalogue& catalogue, const std::string& designation);
+
+// A known pair's position angle (degrees, [0, 360), equinox of date) and
+// separation (arcseconds) from an orbit of the orbit catalogue at
+// `julianDate` (UTC). Throws FrameMeasureError when the orbit gives no
+// place then, or the companion is in eclipse.
+struct KnownPair {
+    double pa = 0;
+    double sep = 0;
+    double epoch = 0;  // Besselian
+};
+KnownPair KnownPairFromOrbit(const CatalogueOrbit& orbit, double julianDate);
 
 // The camera file: DataDirectory() / "cameras.csv", a header row, then one
 // CSV row (RFC 4180) per camera: name, scale, scale_se, west, west_se,

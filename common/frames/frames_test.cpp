@@ -623,6 +623,33 @@ TEST(Mirror, FoundFromTheMotionNorth) {
     EXPECT_THROW(MirroredFromNorthMove(0, 5, 1), FrameMeasureError);
 }
 
+TEST(Mirror, TheMotionNorthFromTheFramesTheStarIsOn) {
+    std::vector<FrameMeasure> frames(5);
+    for (int k = 0; k < 5; ++k) {
+        frames[k].primary.x = 10 + 2.0 * k;
+        frames[k].primary.y = 20 - 3.0 * k;
+    }
+    frames[0].rejection = Rejection::NoStar;  // the star was not found on the first
+    double dx = 0, dy = 0;
+    NorthMove(frames, dx, dy);
+    EXPECT_DOUBLE_EQ(dx, 6);
+    EXPECT_DOUBLE_EQ(dy, -9);
+    // Fewer than two frames with the star, or a motion under 5 pixels.
+    for (int k = 1; k < 4; ++k) frames[k].rejection = Rejection::Saturated;
+    EXPECT_THROW(NorthMove(frames, dx, dy), FrameMeasureError);
+    frames[3].rejection = Rejection::None;
+    frames[4].primary = frames[3].primary;
+    frames[4].primary.y -= 4.9;
+    EXPECT_THROW(NorthMove(frames, dx, dy), FrameMeasureError);
+}
+
+TEST(DeclinationOfDate, PrecessedFromJ2000) {
+    // Meeus, Astronomical Algorithms, example 21.b: theta Persei (its J2000
+    // place carried by its proper motion to the date) at JD 2462088.69.
+    EXPECT_NEAR(DeclinationOfDate(41.054063 / 15, 49.227750, 2462088.69), 49.348483, 2e-6);
+    EXPECT_NEAR(DeclinationOfDate(7.5766, 31.888, 2451545.0), 31.888, 1e-12);
+}
+
 class CameraFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -677,6 +704,37 @@ TEST_F(CameraFile, ADamagedFileIsRefusedAndKept) {
 }
 
 // ---- through files ----
+
+TEST(FramesFromFiles, FramesWithoutTimesFollowTheTypedTimeByTheInterval) {
+    FrameFileInfo timed;
+    timed.midJulianDate = 2461000.5;
+    timed.exposure = 0.5;
+    FrameFileInfo untimed;
+    untimed.exposure = 0.5;
+    const double typed = 2461027.25, second = 1 / 86400.0;
+    struct Case {
+        const FrameFileInfo* info;
+        long k, ordinal;
+        std::optional<double> typed, interval, expected;
+    };
+    const std::vector<Case> cases = {
+        // A file's own time, its frames EXPTIME or the interval apart.
+        {&timed, 3, 10, typed, std::nullopt, 2461000.5 + 1.5 * second},
+        {&timed, 3, 10, typed, 2.0, 2461000.5 + 6 * second},
+        // Without one, the frame's place in the series from the typed time:
+        // the fourth single frame of a series two seconds apart.
+        {&untimed, 0, 3, typed, 2.0, typed + 0.25 * second + 6 * second},
+        {&untimed, 2, 2, typed, std::nullopt, typed + 0.25 * second + 1 * second},
+        {&untimed, 0, 3, std::nullopt, 2.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto jd = FrameJulianDate(*c.info, c.k, c.ordinal, c.typed, c.interval);
+        ASSERT_EQ(jd.has_value(), c.expected.has_value());
+        if (jd) {
+            EXPECT_NEAR(*jd, *c.expected, 1e-9) << c.k << " " << c.ordinal;
+        }
+    }
+}
 
 TEST(FramesFromFiles, ACubeMeasuredWithItsEpoch) {
     Sky sky;

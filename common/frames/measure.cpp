@@ -563,22 +563,28 @@ PairMeasure Summarise(std::vector<FrameMeasure>& frames, const Calibration& cali
     return result;
 }
 
+std::optional<double> FrameJulianDate(const FrameFileInfo& info, long k, long ordinal,
+                                      std::optional<double> typedJulianDate,
+                                      std::optional<double> interval) {
+    const double step = interval.value_or(info.exposure) / 86400.0;
+    if (info.midJulianDate) return *info.midJulianDate + k * step;
+    if (!typedJulianDate) return std::nullopt;
+    return *typedJulianDate + info.exposure / 2 / 86400.0 + ordinal * step;
+}
+
 bool ForEachFrame(const FrameSeries& series, const EachFrame& each) {
     Frame frame;
+    long ordinal = 0;
     for (const std::filesystem::path& path : series.files) {
         FrameFile file(path);
         const FrameFileInfo& info = file.Info();
-        std::optional<double> start = info.midJulianDate;
-        if (!start && series.typedJulianDate) {
-            start = *series.typedJulianDate + info.exposure / 2 / 86400.0;
-        }
-        const double step = series.interval.value_or(info.exposure);
-        for (long k = 0; k < info.frames; ++k) {
+        for (long k = 0; k < info.frames; ++k, ++ordinal) {
             file.Read(k, frame);
             FrameMeasure measure;
             measure.file = path.string();
             measure.index = k;
-            if (start) measure.julianDate = *start + k * step / 86400.0;
+            measure.julianDate =
+                FrameJulianDate(info, k, ordinal, series.typedJulianDate, series.interval);
             if (!each(frame, measure, info.saturation)) return false;
         }
     }

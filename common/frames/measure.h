@@ -169,6 +169,15 @@ struct FrameSeries {
 // and time, and the file's saturation; `each` returns false to stop (a
 // Cancel), and so does ForEachFrame. A file that cannot be read throws its
 // FrameFileError; the frames before it have been given.
+// The middle of the exposure of frame `k` of a file that is frame `ordinal`
+// of the series (both from 0), UTC: the file's own time (DATE-OBS plus half
+// its EXPTIME) and k frame intervals after it; for a file without DATE-OBS
+// the typed time of the series' first frame and `ordinal` frame intervals
+// after it, so that single frames without times follow one another. The
+// frame interval is `interval` where given, else the file's EXPTIME.
+std::optional<double> FrameJulianDate(const FrameFileInfo& info, long k, long ordinal,
+                                      std::optional<double> typedJulianDate,
+                                      std::optional<double> interval);
 using EachFrame =
     std::function<bool(const Frame&, FrameMeasure&, std::optional<double> saturation)>;
 bool ForEachFrame(const FrameSeries& series, const EachFrame& each);
