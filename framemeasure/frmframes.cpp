@@ -6,9 +6,9 @@
 
 #include "common/angles.h"
 #include "common/datafiles.h"
-#include "common/measures/addtolog.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
+#include "common/ui/add_to_log_prompt.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {
