@@ -3,10 +3,10 @@
 #include "common/angles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
-#include "common/sexagesimal.h"
 #include "common/sky/precession.h"
 #include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 
 namespace dscalc {
 

@@ -1,10 +1,9 @@
-// The calendar date the observer types in three fields (year, month, day).
+// The calendar of the dates the observer types (year, month, day): its leap
+// years and a date as typed. The three fields are read in
+// common/ui/field_readers.h.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-
-#include "common/ui/form.h"
 
 namespace dscalc {
 
@@ -19,14 +18,5 @@ struct CheckedDate {
     int month;
     int day;  // 0 is the last day of the month before, and lower days count back from it
 };
-
-// Reads the year, then the month, then the day field with ReadInteger and
-// hands the three numbers back as read, or nothing after one "Input Error"
-// box about the day or the month. Only the upper limit of the day is checked
-// (day 0 or below passes, day 0 being the last day of the previous month) and
-// the year never is. A field that is not a whole number ends the click in
-// ReadInteger.
-std::optional<CheckedDate> CheckCalendarDate(const ui::Edit& yearField, const ui::Edit& monthField,
-                                             const ui::Edit& dayField);
 
 }  // namespace dscalc

@@ -1,6 +1,5 @@
 #include "faults.h"
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -54,62 +53,6 @@ InputRefused::InputRefused(std::string text, std::string caption)
     : text_(std::move(text)), caption_(std::move(caption)) {}
 
 void RaiseFault(FaultKind kind) { throw Fault(kind); }
-
-namespace {
-
-// Operands are always finite, so a NaN result is an invalid operation and an
-// infinite one an overflow.
-Real Checked(double result) {
-    if (std::isnan(result)) RaiseFault(FaultKind::InvalidOperation);
-    if (std::isinf(result)) RaiseFault(FaultKind::Overflow);
-    return Real(result);
-}
-
-}  // namespace
-
-Real::Real(double v) : v_(v) {
-    if (std::isnan(v)) RaiseFault(FaultKind::InvalidOperation);
-    if (std::isinf(v)) RaiseFault(FaultKind::Overflow);
-}
-
-Real operator+(Real a, Real b) { return Checked(a.v_ + b.v_); }
-Real operator-(Real a, Real b) { return Checked(a.v_ - b.v_); }
-Real operator*(Real a, Real b) { return Checked(a.v_ * b.v_); }
-
-Real operator/(Real a, Real b) {
-    if (b.v_ == 0.0) {
-        RaiseFault(a.v_ == 0.0 ? FaultKind::InvalidOperation : FaultKind::ZeroDivide);
-    }
-    return Checked(a.v_ / b.v_);
-}
-
-Real& Real::operator+=(Real other) { return *this = *this + other; }
-Real& Real::operator-=(Real other) { return *this = *this - other; }
-Real& Real::operator*=(Real other) { return *this = *this * other; }
-Real& Real::operator/=(Real other) { return *this = *this / other; }
-
-Real Abs(Real x) { return Real(std::fabs(x.Value())); }
-
-Real Sqrt(Real x) {
-    if (x.Value() < 0.0) RaiseFault(FaultKind::InvalidOperation);
-    return Real(std::sqrt(x.Value()));
-}
-
-Real Sqr(Real x) { return x * x; }
-Real Sin(Real x) { return Checked(std::sin(x.Value())); }
-Real Cos(Real x) { return Checked(std::cos(x.Value())); }
-Real Tan(Real x) { return Checked(std::tan(x.Value())); }
-Real ArcTan(Real x) { return Checked(std::atan(x.Value())); }
-Real ArcTan2(Real y, Real x) { return Checked(std::atan2(y.Value(), x.Value())); }
-
-Real ArcCos(Real x) {
-    if (std::fabs(x.Value()) > 1.0) RaiseFault(FaultKind::InvalidOperation);
-    return Real(std::acos(x.Value()));
-}
-
-Real Floor(Real x) { return Real(std::floor(x.Value())); }
-Real Int(Real x) { return Real(std::trunc(x.Value())); }
-Real Frac(Real x) { return x - Int(x); }
 
 int IntDiv(int a, int b) {
     if (b == 0) RaiseFault(FaultKind::IntegerZeroDivide);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/location_writer.h"
 #include "common/numbers.h"
 #include "common/observation.h"
 #include "common/sexagesimal.h"
@@ -12,8 +12,8 @@
 #include "common/timescales.h"
 #include "common/ui/clock_kept.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 #include "common/ui/tips.h"
-#include "sitefile/location_writer.h"
 
 namespace dscalc {
 

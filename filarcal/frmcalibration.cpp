@@ -4,10 +4,10 @@
 
 #include "common/angles.h"
 #include "common/datafiles.h"
+#include "common/micrometer_writer.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/readings.h"
-#include "filarcal/micrometer_writer.h"
 
 namespace dscalc {
 

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "common/angles.h"
-#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/location_writer.h"
 #include "common/measures/addtolog.h"
+#include "common/micrometer_writer.h"
 #include "common/numbers.h"
 #include "common/observation.h"
-#include "common/sexagesimal.h"
 #include "common/statistics.h"
+#include "common/ui/add_to_log_prompt.h"
 #include "common/ui/clock_kept.h"
 #include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 #include "common/ui/readings.h"
 #include "common/ui/tips.h"
-#include "filarcal/micrometer_writer.h"
-#include "sitefile/location_writer.h"
 
 namespace dscalc {
 

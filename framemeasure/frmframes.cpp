@@ -7,11 +7,11 @@
 
 #include "common/angles.h"
 #include "common/datafiles.h"
-#include "common/measures/addtolog.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
 #include "common/sky/orbit_catalogue.h"
 #include "common/timescales.h"
+#include "common/ui/add_to_log_prompt.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {

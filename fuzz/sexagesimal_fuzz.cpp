@@ -17,6 +17,7 @@
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 #include "common/ui/form.h"
 #include "fuzz/support.h"
 

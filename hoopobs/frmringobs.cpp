@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "common/angles.h"
-#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/location_writer.h"
 #include "common/measures/addtolog.h"
 #include "common/numbers.h"
 #include "common/observation.h"
-#include "common/sexagesimal.h"
 #include "common/sky/ring.h"
+#include "common/ui/add_to_log_prompt.h"
 #include "common/ui/clock_kept.h"
 #include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 #include "common/ui/tips.h"
-#include "sitefile/location_writer.h"
 
 namespace dscalc {
 

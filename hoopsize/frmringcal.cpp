@@ -5,9 +5,9 @@
 
 #include "common/faults.h"
 #include "common/numbers.h"
-#include "common/sexagesimal.h"
 #include "common/sky/ring.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 
 namespace dscalc {
 

@@ -5,6 +5,7 @@
 #include "common/angles.h"
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
+#include "common/ui/field_readers.h"
 
 namespace dscalc {
 

@@ -9,10 +9,10 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/location_writer.h"
 #include "common/numbers.h"
 #include "common/sexagesimal.h"
 #include "common/ui/dialogs.h"
-#include "sitefile/location_writer.h"
 
 namespace dscalc {
 

@@ -11,6 +11,7 @@
 
 #include "common/measures/addtolog.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/ui/add_to_log_prompt.h"
 #include "common/ui/names.h"
 #include "tools/windows.h"
 

@@ -1,17 +1,16 @@
 #include "frmzenith.h"
 
 #include "common/angles.h"
-#include "common/calendar.h"
 #include "common/datafiles.h"
+#include "common/location_writer.h"
 #include "common/numbers.h"
 #include "common/observation.h"
-#include "common/sexagesimal.h"
 #include "common/sky/refraction.h"
 #include "common/ui/clock_kept.h"
 #include "common/ui/current_pair_fields.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/field_readers.h"
 #include "common/ui/tips.h"
-#include "sitefile/location_writer.h"
 
 namespace dscalc {
 

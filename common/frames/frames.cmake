@@ -10,7 +10,7 @@ add_library(dscalc_frames STATIC
   # Frames with a known truth, for the tests, the benchmark and the worked example.
   ${CMAKE_CURRENT_LIST_DIR}/synthetic.cpp
 )
-target_link_libraries(dscalc_frames PUBLIC dscalc_common PRIVATE PkgConfig::CFITSIO Eigen3::Eigen)
+target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE PkgConfig::CFITSIO Eigen3::Eigen)
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
   dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)

@@ -1,5 +1,6 @@
-// This calculator as the ones that read the micrometer file name it when the
-// file is missing: its window caption (set from here) and its program name.
+// The program that writes the micrometer file, filarcal, as the calculators that
+// read the file name it when the file is missing: its window caption
+// (filarcal's window is captioned from here) and its program name.
 #pragma once
 
 #include "common/datafiles.h"
