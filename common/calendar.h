@@ -1,4 +1,6 @@
-// The calendar date the observer types in three fields (year, month, day).
+// The civil calendar (leap years, the lengths of the months, a date's day
+// number and the date of a day number), and the calendar date the observer
+// types in three fields (year, month, day).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "faults.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -110,13 +109,5 @@ Real ArcCos(Real x) {
 Real Floor(Real x) { return Real(std::floor(x.Value())); }
 Real Int(Real x) { return Real(std::trunc(x.Value())); }
 Real Frac(Real x) { return x - Int(x); }
-
-int IntDiv(int a, int b) {
-    if (b == 0) RaiseFault(FaultKind::IntegerZeroDivide);
-    // The one quotient that does not fit, the most negative value over -1,
-    // wraps round to itself as 32-bit arithmetic always did.
-    if (a == std::numeric_limits<int>::min() && b == -1) return a;
-    return a / b;
-}
 
 }  // namespace dscalc

@@ -21,9 +21,12 @@ enum class FaultKind {
     File,               // a data file could not be opened, read or written
 };
 
-// An arithmetic or file fault. File faults carry the system's error code in
-// the numbering the observer's error boxes have always used (2 file not
-// found, 5 access denied, 106 invalid numeric input, ...).
+// An arithmetic or file fault. File faults carry an error code in one
+// numbering for the whole suite (2 file not found, 5 access denied, 106
+// invalid numeric input, ...). The default error box words each code
+// (FaultMessage: "I/O error <code>" for those without words of their own),
+// and the readers of the data files, the catalogues and the log tell a
+// missing file (2) and a damaged one (kDamagedFileFault) by it.
 class Fault : public std::exception {
 public:
     explicit Fault(FaultKind kind, int fileCode = 0);
@@ -109,7 +112,4 @@ Real ArcCos(Real x);  // invalid operation outside [-1, 1]
 Real Floor(Real x);   // largest whole number not above x: Floor(-1.25) = -2
 Real Int(Real x);     // truncation toward zero: Int(-1.25) = -1
 Real Frac(Real x);    // x - Int(x), with the sign of x: Frac(-1.25) = -0.25
-
-// Whole-number division; a divisor of 0 is the integer division fault.
-int IntDiv(int a, int b);
 }  // namespace dscalc

@@ -61,11 +61,12 @@ Real ApparentSiderealTime(Real universalTime, Real centuriesAt0h, Real centuries
     const Real nutationInObliquity = 9.2025 * Cos(node) + 0.5736 * Cos(2 * sunLongitude) +
                                      0.0977 * Cos(2 * moonLongitude) - 0.0895 * Cos(2 * node);
 
-    // Mean obliquity of the ecliptic in seconds of arc. The cubic term has
-    // always been taken with a coefficient of 1; within a few centuries of
-    // 2000 it moves the equation of the equinoxes by far less than the
-    // tenth of a second of time that is shown, and it is kept so that the
-    // results agree with those the observers already have.
+    // Mean obliquity of the ecliptic in seconds of arc. The cubic term is
+    // taken with a coefficient of exactly 1 (the IAU 1980 expression has
+    // 0.001813″): within a few centuries of 2000 it moves the equation of
+    // the equinoxes by far less than the tenth of a second of time shown.
+    // It stays 1 so that daycount's and zenithtool's sidereal times far from
+    // 2000, and the window cases and tests that hold them, do not move.
     const Real meanObliquity = 84381.448 - 46.815 * t - 0.004087 * t2 + t3;
     const Real trueObliquity = (meanObliquity + nutationInObliquity) / 3600 * kRadiansPerDegree;
 
