@@ -23,7 +23,6 @@ public:
     // The texts shown so far, each on one line: a line break inside a box
     // becomes a blank, blanks at the ends are dropped.
     const std::vector<std::string>& Texts() const { return texts_; }
-    void Clear() { texts_.clear(); }
 
 private:
     std::vector<std::string> texts_;

@@ -62,8 +62,8 @@ PolarCoordinates PolarFromEquatorial(Real deltaAlpha, Real declinationPrimary,
     // cos δc sin Δα; towards north, cos δp sin δc − sin δp cos δc cos Δα,
     // which is −crossY. (Taken as sin δc − sin δp cos ρ it is a difference
     // of nearly equal numbers, 1e-3° off at 0.01 mas.)
-    // (+ 0.0 makes a vanishing north +0, so that one star on the other is
-    // at 0°, as ever, not at 180°.)
+    // (0.0 − makes a vanishing north +0, so that one star on the other is
+    // at 0°, as polarconv and hoopobs show it, not at 180°.)
     const Real theta = ArcTan2(cosC * Sin(deltaAlpha), 0.0 - crossY);
     return {ReduceDegrees(RadiansToDegrees(theta)), RadiansToDegrees(rho)};
 }

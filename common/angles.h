@@ -9,7 +9,9 @@
 
 namespace dscalc {
 
-// π to the digits the calculations have always used.
+// π, the double nearest to it. Every conversion between degrees and radians
+// in the suite goes through this one value (the frames' and the O−C's own
+// copies hold the same double).
 inline constexpr double kPi = 3.14159265358979323846;
 
 Real DegreesToRadians(Real degrees);

@@ -20,9 +20,10 @@
 
 namespace dscalc {
 
-// On Windows the files stand at the root of drive C, where observers have
-// always kept them. Elsewhere they live in the per-user data folder,
-// $XDG_DATA_HOME/dscalc (~/.local/share/dscalc when that is unset).
+// On Windows the files stand at the root of drive C ("c:\location.txt",
+// "c:\micrometer.txt"), where the files observers already have stand.
+// Elsewhere they live in the per-user data folder, $XDG_DATA_HOME/dscalc
+// (~/.local/share/dscalc when that is unset).
 std::filesystem::path DataDirectory();
 std::filesystem::path LocationFilePath();
 // A path as a window shows it: under the home directory, from "~".

@@ -1,6 +1,5 @@
 #include "faults.h"
 
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -53,13 +52,5 @@ InputRefused::InputRefused(std::string text, std::string caption)
     : text_(std::move(text)), caption_(std::move(caption)) {}
 
 void RaiseFault(FaultKind kind) { throw Fault(kind); }
-
-int IntDiv(int a, int b) {
-    if (b == 0) RaiseFault(FaultKind::IntegerZeroDivide);
-    // The one quotient that does not fit, the most negative value over -1,
-    // wraps round to itself as 32-bit arithmetic always did.
-    if (a == std::numeric_limits<int>::min() && b == -1) return a;
-    return a / b;
-}
 
 }  // namespace dscalc

@@ -19,9 +19,12 @@ enum class FaultKind {
     File,               // a data file could not be opened, read or written
 };
 
-// An arithmetic or file fault. File faults carry the system's error code in
-// the numbering the observer's error boxes have always used (2 file not
-// found, 5 access denied, 106 invalid numeric input, ...).
+// An arithmetic or file fault. File faults carry an error code in one
+// numbering for the whole suite (2 file not found, 5 access denied, 106
+// invalid numeric input, ...). The default error box words each code
+// (FaultMessage: "I/O error <code>" for those without words of their own),
+// and the readers of the data files, the catalogues and the log tell a
+// missing file (2) and a damaged one (kDamagedFileFault) by it.
 class Fault : public std::exception {
 public:
     explicit Fault(FaultKind kind, int fileCode = 0);
@@ -66,6 +69,4 @@ public:
 
 [[noreturn]] void RaiseFault(FaultKind kind);
 
-// Whole-number division; a divisor of 0 is the integer division fault.
-int IntDiv(int a, int b);
 }  // namespace dscalc

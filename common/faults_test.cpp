@@ -59,7 +59,6 @@ TEST(Real, FaultsStopAtTheOperation) {
     EXPECT_EQ(KindOf([&] { (void)(big / 1e-300); }), FaultKind::Overflow);
     EXPECT_EQ(KindOf([&] { (void)Sqrt(-1e-20); }), FaultKind::InvalidOperation);
     EXPECT_EQ(KindOf([&] { (void)ArcCos(-2.0); }), FaultKind::InvalidOperation);
-    EXPECT_EQ(KindOf([&] { (void)IntDiv(7, 0); }), FaultKind::IntegerZeroDivide);
     EXPECT_EQ(KindOf([] { (void)Real(std::numeric_limits<double>::infinity()); }),
               FaultKind::Overflow);
     EXPECT_EQ(KindOf([] { (void)Real(std::numeric_limits<double>::quiet_NaN()); }),
@@ -91,7 +90,6 @@ TEST(Real, FloorTruncationAndFractionAreDifferent) {
     EXPECT_EQ(Floor(1.75).Value(), 1.0);
     EXPECT_EQ(Int(1.75).Value(), 1.0);
     EXPECT_EQ(Frac(1.75).Value(), 0.75);
-    EXPECT_EQ(IntDiv(-7, 2), -3);
 }
 
 }  // namespace

@@ -10,16 +10,16 @@
 
 namespace dscalc {
 
-// The number a text stands for, or nothing when the text is not a number.
-// Blanks at both ends are ignored and an all-blank text is 0. A number is an
-// optional sign, digits with an optional point (".5" and "5." both count)
-// and an optional exponent. A value beyond the double range is the overflow
-// fault; one too small to hold becomes 0.
 // The text without the blanks around it. Blanks only: a tab or any other
 // character is part of the text (and makes it something other than a
 // number).
 std::string_view TrimBlanks(std::string_view text);
 
+// The number a text stands for, or nothing when the text is not a number.
+// Blanks at both ends are ignored and an all-blank text is 0. A number is an
+// optional sign, digits with an optional point (".5" and "5." both count)
+// and an optional exponent. A value beyond the double range is the overflow
+// fault; one too small to hold becomes 0.
 std::optional<double> ParseNumber(std::string_view text);
 
 // ParseNumber for typed input: a text that is not a number ends the click

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/angles.h"
+#include "common/calendar.h"
 
 namespace dscalc {
 
@@ -22,22 +23,11 @@ Real ToUniversalTime(Real clockTime, Real timeZone, Real daylightSaving, int& da
     return ut;
 }
 
-// Everything is carried in doubles: 367·Y and Y + 99 would overflow an int
-// for the years at the ends of its range, while every term here stays a
-// whole number (or ends in .5) far below 2^53 and so is exact.
 Real JulianDate(int year, int month, int day, Real universalTime) {
-    const Real y = year;
-    const Real m = month;
-    // From March on the year's own February lies behind the date.
-    const Real k = month > 2 ? 1 : 0;
-    // 367·Y less ⌊7·Y / 4⌋ makes 365.25 days a year, the Julian leap years;
-    // the second floor takes out the three century leap days in four that the
-    // Gregorian calendar drops. Int(275·M / 9) counts the months as if
-    // February had 30 days, and the 7/4 that k adds to the first floor takes
-    // out the two days it lacks (one in a leap year). Floors, not truncation,
-    // so that the counts hold on both sides of year 0.
-    const Real b = Floor(7 * (y + k) / 4) + Floor(3 * Floor((y + 99 + k) / 100) / 4);
-    const Real julianDateAt0h = 367 * y + Int(275 * m / 9) + day + 1721028.5 - b;
+    // The civil day begins at 0 h UT, half a day before the noon its Julian
+    // day number stands for. Day numbers are far below 2^52, so the Julian
+    // date at 0 h is exact.
+    const Real julianDateAt0h = static_cast<double>(DayNumber(year, month, day)) - 0.5;
     return julianDateAt0h + universalTime / 24;
 }
 
@@ -71,11 +61,12 @@ Real ApparentSiderealTime(Real universalTime, Real centuriesAt0h, Real centuries
     const Real nutationInObliquity = 9.2025 * Cos(node) + 0.5736 * Cos(2 * sunLongitude) +
                                      0.0977 * Cos(2 * moonLongitude) - 0.0895 * Cos(2 * node);
 
-    // Mean obliquity of the ecliptic in seconds of arc. The cubic term has
-    // always been taken with a coefficient of 1; within a few centuries of
-    // 2000 it moves the equation of the equinoxes by far less than the
-    // tenth of a second of time that is shown, and it is kept so that the
-    // results agree with those the observers already have.
+    // Mean obliquity of the ecliptic in seconds of arc. The cubic term is
+    // taken with a coefficient of exactly 1 (the IAU 1980 expression has
+    // 0.001813″): within a few centuries of 2000 it moves the equation of
+    // the equinoxes by far less than the tenth of a second of time shown.
+    // It stays 1 so that daycount's and zenithtool's sidereal times far from
+    // 2000, and the window cases and tests that hold them, do not move.
     const Real meanObliquity = 84381.448 - 46.815 * t - 0.004087 * t2 + t3;
     const Real trueObliquity = (meanObliquity + nutationInObliquity) / 3600 * kRadiansPerDegree;
 

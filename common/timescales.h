@@ -18,10 +18,11 @@ namespace dscalc {
 // with `day` unchanged.
 Real ToUniversalTime(Real clockTime, Real timeZone, Real daylightSaving, int& day);
 
-// The Julian date in days of a date of the Gregorian calendar (used for all
-// years, with astronomical year numbers) and a Universal Time in hours:
-// 2451545.0 is 2000 January 1 at 12 h UT. Day 0 is the last day of the month
-// before. With universalTime 0 the result ends in .5 and is exact.
+// The Julian date in days of a civil date (the Gregorian calendar of
+// common/calendar.h, for all years, with astronomical year numbers; month 1
+// to 12) and a Universal Time in hours: 2451545.0 is 2000 January 1 at 12 h
+// UT. Day 0 is the last day of the month before. With universalTime 0 the
+// result ends in .5 and is exact.
 Real JulianDate(int year, int month, int day, Real universalTime);
 
 // Years, as decimals such as 2000.0013.

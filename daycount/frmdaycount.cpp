@@ -105,9 +105,9 @@ void TfrmDayCount::CalcJDandEp() {
     const double clockTime = *typedTime;  // hours
 
     const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
-    // Counted from 0 January (the last day of the year before) of the typed
-    // year to the Universal date, which may be the day before the typed one.
-    const Real dayOfYear = time.julianDateAt0h - JulianDate(year, 1, 0, 0);
+    // Of the Universal date, which may be the day before the typed one
+    // (January 0 of the typed year, day 0, when that is 31 December).
+    const Real dayOfYear = static_cast<double>(DayOfYear(year, month, time.day));
     const Real sidereal = LocalSiderealTime(time, longitude);
 
     lblLST.SetCaption(SiderealTimeText(sidereal));
@@ -132,7 +132,6 @@ void TfrmDayCount::CalcCalDate() {
         return;
     }
     const UniversalInstant instant = CalendarDate(julianDate);
-    const Real dayOfYear = DayOfYear(instant.year, instant.month, instant.day);
 
     // The sidereal time of the instant itself, unrounded: the mean sidereal
     // time at 0 h UT of the day, carried on by the time since then.
@@ -153,7 +152,7 @@ void TfrmDayCount::CalcCalDate() {
     lblGrnLoc.SetCaption("Greenwich");
     NameSiderealTime();
     lblLST.SetCaption(SiderealTimeText(sidereal));
-    lblDotY.SetCaption(FormatFixed(dayOfYear, 4, 0));
+    lblDotY.SetCaption(FormatFixed(instant.dayOfYear, 4, 0));
     lblBE.SetCaption(FormatFixed(BesselianEpoch(julianDate), 5, 4));
     lblJE.SetCaption(FormatFixed(JulianEpoch(julianDate), 5, 4));
 }

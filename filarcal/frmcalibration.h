@@ -87,7 +87,7 @@ private:
     // The check of a typed reading cell of either table.
     std::string CheckCell(const ui::Table& table, std::size_t row, std::size_t column,
                           const std::string& typed) const;
-    void exit();  // the Quit button's handler keeps the name it always had
+    void exit();  // lower case: the calibration window's own name for its Quit handler
 
     // One star's position angle readings and double-distance pairs, asked
     // for or, again, taken from its table, appended to its columns; o =

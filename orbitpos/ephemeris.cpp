@@ -16,7 +16,8 @@ OrbitElements ReadElements(const std::string& period, const std::string& semiMaj
                            const std::string& periastron, const std::string& eccentricity,
                            const std::string& argumentOfPeriastron) {
     // Read in the order of the fields, so that the first bad one is the one
-    // named; the period is checked before the others are read, as always.
+    // named; the period is checked before the others are read, so that a
+    // period of 0 gets its own box even when a later field is bad too.
     OrbitElements elements{};
     elements.period = ReadNumber(period);  // years
     if (elements.period == 0.0) {

@@ -109,9 +109,11 @@ public:
     ui::Edit edtStep{grpSpan, {272, 23, 56, 21}};
     ui::Label lblStepUnits{grpSpan, "years", {332, 25, 40, 17}};
     ui::Button btnTabulate{grpSpan, "&Tabulate", {375, 21, 88, 25}, [this] { Tabulate(); }};
-    // Off: the rows' position angles are of the orbit's equinox, as they
-    // always were. On: of the equinox of each row's date, as the catalogue
-    // keepers publish ephemerides (the star's place from the fields below).
+    // Off, the default: the rows' position angles are of the orbit's
+    // equinox, the figures the window gave before it had this box and its
+    // window cases hold. On: of the equinox of each row's date, as the
+    // catalogue keepers publish ephemerides (the star's place from the
+    // fields below).
     ui::CheckBox chkOfDate{grpSpan, "PA for the &equinox of date", {272, 48, 191, 19}, false};
     ui::Plot pltOrbit{
         *this, {385, 154, 471, 375}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};

@@ -447,8 +447,9 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
         measures::AttachOrbit(line);
         const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();
         const std::vector<measures::Row> rows = measures::ReadLog();
+        const measures::AttachedOrbitIndex index(attached);
         for (std::size_t i = 0; i < 2; ++i) {
-            const measures::AttachedOrbit* orbit = measures::AttachedOrbitOf(attached, rows[i]);
+            const measures::AttachedOrbit* orbit = index.Of(rows[i]);
             ASSERT_NE(orbit, nullptr);
             const measures::Residual r =
                 measures::ResidualOf(rows[i], orbit->elements, FrameOf(orbit->orbit));

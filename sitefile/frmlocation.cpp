@@ -18,8 +18,11 @@ namespace dscalc {
 
 namespace {
 
-// The degree and time zone checks say "error", the minute and second checks
-// "Error": the two captions have always differed and observers know them so.
+// The degree and time zone boxes are captioned "Input error", the minute and
+// second boxes "Input Error", as the site program's boxes have read from its
+// first version; its click cases (clicks.cpp) and tests hold each box to its
+// caption letter for letter, so one caption for all five would be a change
+// the observer sees.
 constexpr const char* kDegreesCaption = "Input error";
 constexpr const char* kSexagesimalCaption = "Input Error";
 

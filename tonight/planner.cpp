@@ -123,10 +123,8 @@ PlanDate ReadPlanDate(std::string_view text) {
         return value;
     };
     PlanDate date{number(0, 4), number(5, 2), number(8, 2)};
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (date.month < 1 || date.month > 12 || date.day < 1) refuse();
-    const int days = kDays[date.month - 1] + (date.month == 2 && IsLeapYear(date.year) ? 1 : 0);
-    if (date.day > days) refuse();
+    if (date.day > DaysInMonth(date.year, date.month)) refuse();
     if (date.year < 1800 || date.year > 2200) {
         throw InputRefused("The date must lie between 1800 and 2200. ", "Input Error");
     }
@@ -159,7 +157,8 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
         // The orbit line's own J2000 place, as dscalc ephemeris takes it;
         // the summary catalogue's where the orbit line gives none.
         OrbitFrame frame = FrameOf(orbit);
-        if (!frame.position) frame.position = J2000Position{j2000.rightAscension, j2000.declination};
+        if (!frame.position)
+            frame.position = J2000Position{j2000.rightAscension, j2000.declination};
         const std::optional<ApparentPosition> position =
             OrbitPositionOfDate(orbit.elements, frame, Real(besselianDate));
         if (!position || position->eclipse) return std::nullopt;

@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
+#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
@@ -388,20 +390,11 @@ void SaveCamera(const Calibration& camera) {
 }
 
 std::string DateOfJulianDate(double julianDate) {
-    // The inverse of the Julian day count for the Gregorian calendar
-    // (Meeus, Astronomical Algorithms, chapter 7), days only.
-    const long z = static_cast<long>(std::floor(julianDate + 0.5));
-    const long alpha = static_cast<long>(std::floor((z - 1867216.25) / 36524.25));
-    const long a = z + 1 + alpha - alpha / 4;
-    const long b = a + 1524;
-    const long c = static_cast<long>(std::floor((b - 122.1) / 365.25));
-    const long d = static_cast<long>(std::floor(365.25 * c));
-    const long e = static_cast<long>(std::floor((b - d) / 30.6001));
-    const long day = b - d - static_cast<long>(std::floor(30.6001 * e));
-    const long month = e < 14 ? e - 1 : e - 13;
-    const long year = month > 2 ? c - 4716 : c - 4715;
+    // The civil day begins at 0 h UT, half a day before its Julian date.
+    const CivilDate date = CivilDateOf(static_cast<std::int64_t>(std::floor(julianDate + 0.5)));
     char text[80];
-    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", year, month, day);
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(date.year),
+                  date.month, date.day);
     return text;
 }
 

@@ -117,7 +117,8 @@ std::optional<Calibration> FindCamera(const std::string& name);
 // written; a damaged file is refused (FrameFileError), never overwritten.
 void SaveCamera(const Calibration& camera);
 
-// The UTC date, yyyy-mm-dd, of a Julian date (of the Gregorian calendar).
+// The UTC date, yyyy-mm-dd, of a Julian date: the civil date JulianDate counts
+// from (the Gregorian calendar for every year).
 std::string DateOfJulianDate(double julianDate);
 
 // The calibration as a line: "Mono 1: 0.1234"/px (±0.0001), west 271.23° (±0.01°),

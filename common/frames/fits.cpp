@@ -10,6 +10,7 @@
 #include <limits>
 #include <system_error>
 
+#include "common/calendar.h"
 #include "common/timescales.h"
 
 namespace dscalc::frames {
@@ -22,13 +23,6 @@ std::string CfitsioText(int status) {
     std::array<char, FLEN_STATUS> text{};
     fits_get_errstatus(status, text.data());
     return text.data();
-}
-
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysIn(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
 // Digits at text[at, at + count) as a number; -1 when they are not all digits.
@@ -110,7 +104,7 @@ std::optional<UtcInstant> ParseFitsDate(const std::string& text) {
         }
     }
     if (instant.month < 1 || instant.month > 12 || instant.day < 1 ||
-        instant.day > DaysIn(instant.year, instant.month)) {
+        instant.day > DaysInMonth(instant.year, instant.month)) {
         return std::nullopt;
     }
     return instant;

@@ -73,6 +73,30 @@ TEST(FitsDate, FormsOfTheStandard) {
     }
 }
 
+// Every date a FITS date can hold, years 0000 to 9999, comes back from its
+// Julian date at any time of its day: the calibration's date is the day the
+// frames were taken.
+TEST(FitsDate, DateOfJulianDateIsTheDayOfTheDate) {
+    EXPECT_EQ(DateOfJulianDate(2451545.0), "2000-01-01");
+    EXPECT_EQ(DateOfJulianDate(2451544.5), "2000-01-01");
+    EXPECT_EQ(DateOfJulianDate(2451544.49999), "1999-12-31");
+    EXPECT_EQ(DateOfJulianDate(2299160.5), "1582-10-15");
+    EXPECT_EQ(DateOfJulianDate(1757643.5), "0100-03-01");
+    char text[16];
+    for (int year = 0; year <= 9999; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 28}) {
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+                const auto instant = ParseFitsDate(text);
+                ASSERT_TRUE(instant) << text;
+                const double midnight = JulianDateOf(*instant);
+                ASSERT_EQ(DateOfJulianDate(midnight), text);
+                ASSERT_EQ(DateOfJulianDate(midnight + 0.999), text);
+            }
+        }
+    }
+}
+
 TEST(FitsFile, EveryPixelTypeReadsBackWithItsScaling) {
     struct Case {
         int bitpix;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/numbers.h"
@@ -22,37 +23,13 @@ constexpr std::size_t kMaxFieldsFileBytes = 1024 * 1024;
 
 const csv::Record kFieldsHeader{"wds", "discoverer", "aperture_mm", "notes"};
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and
-// back (H. Hinnant's civil-day algorithms: eras of 400 years, years counted
-// from March so that the leap day comes last).
-long long DaysFromCivil(long long y, long long m, long long d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(long long z, long long& y, long long& m, long long& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2);
-}
-
 long long FloorDiv(long long a, long long b) {
     const long long q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 std::string TwoDigits(long long n) {
-    char text[8];
+    char text[24];  // room for any long long, so the compiler sees no cut
     std::snprintf(text, sizeof text, "%02lld", n);
     return text;
 }
@@ -120,8 +97,8 @@ std::optional<UniversalDateTime> UniversalDateTimeOf(int year, int month,
     long long seconds = std::llround(hours * 3600);
     const long long carry = FloorDiv(seconds, 86400);
     seconds -= carry * 86400;
-    long long y, m, d;
-    CivilFromDays(DaysFromCivil(year, month, 1) + (time.day - 1LL) + carry, y, m, d);
+    const CivilDate civil = CivilDateOf(DayNumber(year, month, time.day) + carry);
+    const long long y = civil.year, m = civil.month, d = civil.day;
     // The log keeps years 0 to 9999 (yyyy); others are refused by its
     // check of the cell.
     const std::string yearText =

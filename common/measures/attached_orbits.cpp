@@ -116,13 +116,6 @@ bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b) {
     return !wds.empty() && wds == NormalisedDesignation(b.wds);
 }
 
-const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Row& row) {
-    for (const AttachedOrbit& attached : orbits) {
-        if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
-    }
-    return nullptr;
-}
-
 AttachedOrbitIndex::AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits) : orbits_(orbits) {
     for (std::size_t i = 0; i < orbits.size(); ++i) {
         const std::string discoverer = NormalisedDesignation(orbits[i].orbit.discoverer);

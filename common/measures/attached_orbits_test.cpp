@@ -8,6 +8,7 @@
 
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/measures/orbit_residuals.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
 
@@ -71,9 +72,10 @@ TEST_F(AttachedOrbits, OneLinePerPairKeptAsPasted) {
     EXPECT_EQ(orbits[1].elements.periastronEpoch.Value(), 1934.008);
 
     const Row measure = Measure("", "TST 41 AB");
-    ASSERT_NE(AttachedOrbitOf(orbits, measure), nullptr);
-    EXPECT_EQ(AttachedOrbitOf(orbits, measure)->line, days);
-    EXPECT_EQ(AttachedOrbitOf(orbits, Measure("", "TST 43 AB")), nullptr);
+    const AttachedOrbitIndex index(orbits);
+    ASSERT_NE(index.Of(measure), nullptr);
+    EXPECT_EQ(index.Of(measure)->line, days);
+    EXPECT_EQ(index.Of(Measure("", "TST 43 AB")), nullptr);
 
     EXPECT_TRUE(DetachOrbit(measure));
     EXPECT_FALSE(DetachOrbit(measure));
@@ -124,9 +126,16 @@ TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
     EXPECT_EQ(FileBytes(), before);
 }
 
-// The index finds, for every row, the orbit the orbit-by-orbit look-up
-// finds: the first in the file that the row is of.
+// The index finds, for every row, the orbit an orbit-by-orbit search finds:
+// the first in the file that the row is of.
 TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
+    const auto firstOfPair = [](const std::vector<AttachedOrbit>& orbits,
+                                const Row& row) -> const AttachedOrbit* {
+        for (const AttachedOrbit& attached : orbits) {
+            if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
+        }
+        return nullptr;
+    };
     const auto orbit = [](std::string wds, std::string discoverer) {
         AttachedOrbit attached;
         attached.orbit.wds = std::move(wds);
@@ -153,7 +162,7 @@ TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
     const AttachedOrbitIndex index(orbits);
     for (const Row& row : rows) {
         SCOPED_TRACE(row[IndexOf(Column::Wds)] + " " + row[IndexOf(Column::Discoverer)]);
-        EXPECT_EQ(index.Of(row), AttachedOrbitOf(orbits, row));
+        EXPECT_EQ(index.Of(row), firstOfPair(orbits, row));
     }
 }
 

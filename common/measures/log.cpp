@@ -91,11 +91,6 @@ bool AllDigits(std::string_view text) {
     return !text.empty();
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 CheckedCell DateCell(std::string_view typed) {
     const std::string text = Trim(typed);
     if (text.empty()) return Keep({});

@@ -16,30 +16,17 @@ struct UniversalInstant {
     Real seconds;       // whole seconds, cut (not rounded), 0 to 59
     Real milliseconds;  // since 0 h UT, whole, below one day
     Real dayFraction;   // of the day since 0 h UT, as the Julian date has it, unrounded
+    Real dayOfYear;     // 1 on January 1, 365 or 366 on December 31
 };
 
 // The Universal date and time of a Julian date (days, 0 or more), in the
-// Gregorian calendar for every year, before 1582 as well: the inverse of
-// JulianDate. The date part is Meeus' construction of the civil date from
-// the day count (Astronomical Algorithms, chapter 7) with the Gregorian
-// correction α applied for every date:
-//   Z, F = whole and fraction of JD + 0.5;
-//   α = ⌊Z / 36524.25 − 51.12264⌋, A = Z + 1 + α − ⌊α/4⌋, B = A + 1524,
-//   C = ⌊B / 365.25 − 0.33429⌋, D = ⌊365.25 C⌋, E = ⌊(B − D) / 30.6001⌋,
-//   day = B − D − ⌊30.6001 E⌋, month = E − 1 or E − 13, year = C − 4716 or C − 4715.
-// The time of day is rounded to the millisecond before it is cut into hours,
-// minutes and seconds, so that the binary noise of a typed fraction (.3 of a
-// day is 19 h 12 m a few microseconds early) does not show in the seconds; a
-// fraction that rounds to a whole day is 0 h of the next day. JD 0 is
-// −4712 (4713 BC) November 24 at 12 h. From 2⁵⁰ days on the day counts are
-// no longer whole in a double: the overflow fault.
+// civil calendar of common/calendar.h (Gregorian for every year, before 1582
+// as well): the inverse of JulianDate. The time of day is rounded to the
+// millisecond before it is cut into hours, minutes and seconds, so that the
+// binary noise of a typed fraction (.3 of a day is 19 h 12 m a few
+// microseconds early) does not show in the seconds; a fraction that rounds
+// to a whole day is 0 h of the next day. JD 0 is -4712 (4713 BC) November
+// 24 at 12 h. From 2^50 days on: the overflow fault.
 UniversalInstant CalendarDate(Real julianDate);
-
-// The day of the year of a Gregorian date (year in astronomical numbering,
-// month 1 to 12, day of the month, whole or with its fraction): 1 on January
-// 1, 365 or 366 on December 31. Int(275 M / 9) counts the days before month
-// M as if February had 30 days; from March on the one (leap year) or two
-// days it lacks are taken out.
-Real DayOfYear(Real year, Real month, Real day);
 
 }  // namespace dscalc

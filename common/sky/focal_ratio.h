@@ -6,9 +6,12 @@
 
 namespace dscalc {
 
-// Minimum focal ratio per millimetre of wire diameter. Kept to the six
-// figures observers have always worked with (not 1718.87338...), so that the
-// results match their tables to the last shown digit.
+// Minimum focal ratio per millimetre of wire diameter: half the minutes of
+// arc in a radian, 10800 / (2π) = 1718.8734..., cut to the six figures of the
+// observers' rule. The ratios are shown to two decimals (wirescope and
+// `dscalc focal`): the full value would move them by a hundredth and more
+// for wires from 3 mm on, and at the rounding edges of thinner ones, away
+// from the observers' tables and the figures the tests hold.
 inline constexpr double kFocalRatioPerMillimetre = 1718.87;
 
 struct FocalRatios {

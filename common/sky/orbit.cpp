@@ -49,10 +49,13 @@ double CubicStart(double M, double e) {
     return w - p / (3.0 * w);
 }
 
-// Newton's iteration from the starting value the ephemeris has always used,
-// on the checked type. Kept as the first phase because for ordinary orbits
-// it gives the very E, to the last bit, that earlier positions were computed
-// from. Nothing when it does not settle or runs into a fault.
+// The first of the two solvers: Newton's iteration on the checked type from
+// the starting value M + e sin M / (1 + sin M − sin(M + e)). The safeguarded
+// solver below would settle every orbit alone; this one stays first because
+// for ordinary orbits it gives E to the last bit as orbitpos's rows, the O−C
+// residuals and the ephemeris of the command line were first computed, and
+// their window cases, screenshots and tests hold those figures. Nothing when
+// it does not settle or runs into a fault.
 std::optional<Real> ClassicNewton(Real m, Real e) {
     try {
         Real E = m + e * Sin(m) / (1.0 + Sin(m) - Sin(m + e));

@@ -23,7 +23,9 @@ struct OrbitElements {
 // Below this fraction of the semi-major axis the two stars are taken to be
 // in eclipse: a separation that is 0 but for rounding, relative to the
 // orbit's own size, so that an orbit of a few microarcseconds gives its
-// places as one of a few seconds does.
+// places as one of a few seconds does. orbitpos's "Stars in eclipse" row,
+// the O−C table's eclipse note and the command line's ephemeris (no row in
+// eclipse) all go by this one threshold.
 inline constexpr double kEclipseFraction = 1e-9;
 
 // The mean anomaly M in radians at `date` (decimal years), brought within

@@ -568,8 +568,8 @@ const Catalogue& CatalogueFile::Get() {
     std::string why;
     if (const Catalogue* catalogue = TryGet(why)) return *catalogue;
     const std::filesystem::path path = OrbitCatalogueFilePath();
-    // The box as it always read: the path, then what is wrong with it
-    // ("it is missing" becomes "PATH is missing.").
+    // The path, then what is wrong with it ("it is missing" becomes "PATH is
+    // missing."), the words orbitpos's catalogue tests hold.
     std::string problem = " " + why.substr(3);
     if (problem.back() != '.') problem += '.';
     throw InputRefused("The orbit catalogue cannot be read. \n" + path.string() + problem +

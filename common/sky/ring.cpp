@@ -25,13 +25,6 @@ Real RingRadius(Real northDeclination, Real southDeclination, Real northIngress,
     return (3600.0 * spacing) / (2.0 * u * v);
 }
 
-std::optional<Real> ChordDistance(Real radius, Real halfChord) {
-    const Real radiusSquared = Sqr(radius);
-    const Real halfSquared = Sqr(halfChord);
-    if (halfSquared > radiusSquared) return std::nullopt;
-    return Sqrt(radiusSquared - halfSquared);
-}
-
 Real DeclinationOffset(TransitSides sides, Real primaryDistance, Real companionDistance) {
     switch (sides) {
     case TransitSides::North:

@@ -16,8 +16,9 @@ namespace dscalc {
 // declination δ drifts at that rate times cos δ, and since the ring is timed
 // from ingress to egress, half the rate times the duration is HALF the chord:
 //   half chord (″) = kHalfChordRate · cos δ · (egress − ingress) (s).
-// Kept to these digits, the value ring reductions have always used, so that
-// results agree with earlier ones to the last shown decimal.
+// Written out to these digits rather than worked out from the stellar day:
+// hoopsize's radius and hoopobs's offsets, shown to their last decimal, and
+// the tests that hold them come from this very double.
 inline constexpr double kHalfChordRate = 15.041067178656 / 2.0;  // 7.520533589328 ″/s
 
 // The half chord (″) cut by a star of declination δ (radians) timed from
@@ -36,12 +37,6 @@ Real HalfChord(Real declination, Real ingress, Real egress);
 // stars were entered the wrong way round. D = 0 is a division by zero.
 Real RingRadius(Real northDeclination, Real southDeclination, Real northIngress, Real northEgress,
                 Real southIngress, Real southEgress);
-
-// The distance (″) of a chord from the ring's centre, from the ring's radius
-// R and the chord's half length h: √(R² − h²). Nothing when the half chord is
-// longer than the radius and no such chord can be; a chord through the
-// centre (h = R) is at distance 0.
-std::optional<Real> ChordDistance(Real radius, Real halfChord);
 
 // On which sides of the ring's centre the paths of the two stars crossed.
 enum class TransitSides { North, South, Opposite };

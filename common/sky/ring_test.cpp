@@ -44,13 +44,6 @@ TEST(RingRadius, FromTwoPathsOfKnownDeclination) {
     EXPECT_THROW(RingRadius(10.0, 10.0, 0.0, 30.0, 0.0, 30.0), Fault);
 }
 
-TEST(ChordDistance, InsideOnAndBeyondTheRing) {
-    EXPECT_DOUBLE_EQ(ChordDistance(5.0, 3.0)->Value(), 4.0);
-    EXPECT_DOUBLE_EQ(ChordDistance(5.0, -3.0)->Value(), 4.0);
-    EXPECT_EQ(ChordDistance(5.0, 5.0)->Value(), 0.0);
-    EXPECT_FALSE(ChordDistance(5.0, 5.000001));
-}
-
 TEST(HalfChord, DriftRateTimesCosDeclination) {
     EXPECT_DOUBLE_EQ(HalfChord(0.0, 10.0, 30.0).Value(), 20.0 * 7.520533589328);
     EXPECT_NEAR(HalfChord(DegreesToRadians(60.0), 0.0, 20.0).Value(), 10.0 * 7.520533589328, 1e-12);
