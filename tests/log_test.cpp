@@ -12,7 +12,7 @@
 #include "common/measures/addtolog.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
-#include "tools/windows.h"
+#include "tools/build/windows.h"
 
 namespace dscalc {
 namespace {
