@@ -1,6 +1,6 @@
 // A position angle measured in 1900 at +60°, referred to 2000.
 #include "angleshift/frmprecession.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

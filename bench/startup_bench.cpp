@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/windows.h"
+#include "tools/build/windows.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // 2000 January 1 at noon, Greenwich.
 #include "common/datafiles.h"
 #include "daycount/frmdaycount.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

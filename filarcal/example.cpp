@@ -1,6 +1,6 @@
 // Two calibration stars, one position angle and one double distance each.
 #include "filarcal/frmcalibration.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

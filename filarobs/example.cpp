@@ -2,7 +2,7 @@
 // micrometer file (the image scale field left empty).
 #include "common/datafiles.h"
 #include "filarobs/frmreduction.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -5,7 +5,7 @@
 #include "common/datafiles.h"
 #include "common/frames/synthetic.h"
 #include "framemeasure/frmframes.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -1,7 +1,7 @@
 // A pair 10" apart in declination, two timing sets through a 60" ring.
 #include "common/datafiles.h"
 #include "hoopobs/frmringobs.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

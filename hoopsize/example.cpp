@@ -1,6 +1,6 @@
 // Two stars a minute of arc apart in declination, one timing set.
 #include "hoopsize/frmringcal.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -5,7 +5,7 @@
 #include "common/measures/log.h"
 #include "common/testing/catalogue_lines.h"
 #include "measurelog/frmmeasurelog.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

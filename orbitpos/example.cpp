@@ -1,6 +1,6 @@
 // An orbit of a hundred years, predicted for 2025 and for 2030.
 #include "orbitpos/frmephemeris.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

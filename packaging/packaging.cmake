@@ -41,8 +41,9 @@ endif()
 
 find_program(DSCALC_GZIP gzip)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
-add_executable(describe tools/describe.cpp)
+add_executable(describe tools/build/describe.cpp)
 target_link_libraries(describe PRIVATE dscalc_registry)
+target_compile_options(describe PRIVATE ${DSCALC_TEST_OPTIONS})
 
 # describe_program(<program> <template> <output>): fill a template from the
 # program's window and its about.ini.

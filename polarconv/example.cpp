@@ -1,6 +1,6 @@
 // A wide pair: an hour of right ascension and five degrees apart.
 #include "polarconv/frmpaandsep.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

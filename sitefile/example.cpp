@@ -2,7 +2,7 @@
 #include <string>
 
 #include "sitefile/frmlocation.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -1,6 +1,6 @@
 // A modest run of random clicks on every window: no crash, no click without
 // end, nothing shown that no window may show, every data file whole.
-#include "tools/click_driver.h"
+#include "tools/testing/click_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/windows.h"
+#include "tools/build/windows.h"
+#include "tools/testing/clicks.h"
 
 namespace dscalc {
 namespace {
@@ -32,7 +33,7 @@ TEST(RandomClicks, TheSameSeedMakesTheSameClicks) {
     // A window whose clicks ask for prompts and read data files, if any does.
     const auto& all = tools::AllWindows();
     const auto prompting = std::find_if(all.begin(), all.end(), [](const tools::WindowEntry& w) {
-        return w.clicks.negativeCountBox;
+        return tools::ClickDataOf(w).negativeCountBox;
     });
     const tools::WindowEntry& window = prompting != all.end() ? *prompting : all.front();
     const tools::ClickRun first = tools::RunRandomClicks(window, 7, 200);

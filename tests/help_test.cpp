@@ -22,7 +22,7 @@
 #include "qt/run.h"
 #include "qt/testing/night_vision.h"
 #include "qt/testing/offscreen.h"
-#include "tools/windows.h"
+#include "tools/build/windows.h"
 
 using namespace dscalc;
 

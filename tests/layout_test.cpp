@@ -12,7 +12,7 @@
 
 #include "qt/binding.h"
 #include "qt/testing/offscreen.h"
-#include "tools/windows.h"
+#include "tools/build/windows.h"
 
 using namespace dscalc;
 

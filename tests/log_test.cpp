@@ -13,7 +13,7 @@
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/add_to_log_prompt.h"
 #include "common/ui/names.h"
-#include "tools/windows.h"
+#include "tools/build/windows.h"
 
 namespace dscalc {
 namespace {

@@ -1,4 +1,4 @@
-// Every program's window cases (window_cases.cpp in its folder) played
+// Every program's window cases (testing/window_cases.cpp in its folder) played
 // through the real window: typing into the real fields, clicking the real
 // radio buttons and buttons, answering the real boxes and prompts, and
 // reading back what the widgets show and the data files written. Then what
@@ -21,7 +21,8 @@
 #include "qt/binding.h"
 #include "qt/testing/dialog_driver.h"
 #include "qt/testing/offscreen.h"
-#include "tools/windows.h"
+#include "tools/build/windows.h"
+#include "tools/testing/window_cases.h"
 
 using namespace dscalc;
 using testing::DialogDriver;
@@ -143,7 +144,7 @@ private slots:
         const auto& all = tools::AllWindows();
         for (std::size_t w = 0; w < all.size(); ++w) {
             const auto form = all[w].make();
-            const auto cases = all[w].windowCases(*form);
+            const auto cases = tools::WindowCasesOf(all[w], *form);
             for (std::size_t c = 0; c < cases.size(); ++c) {
                 const std::string row = all[w].program + ": " + cases[c].name;
                 QTest::newRow(row.c_str()) << static_cast<int>(w) << static_cast<int>(c);
@@ -161,13 +162,13 @@ private slots:
         // The data files stand before the window is made, as a window may
         // read them when it opens: the case is looked up once on a form of
         // its own to learn them.
-        const tools::WindowCase before = entry.windowCases(*entry.make()).at(index);
+        const tools::WindowCase before = tools::WindowCasesOf(entry, *entry.make()).at(index);
         if (before.locationFile) testing::WriteFileBytes(LocationFilePath(), *before.locationFile);
         for (const tools::WrittenFile& file : before.dataFiles) {
             testing::WriteFileBytes(file.path(), file.bytes);
         }
         const auto form = entry.make();
-        const tools::WindowCase c = entry.windowCases(*form).at(index);
+        const tools::WindowCase c = tools::WindowCasesOf(entry, *form).at(index);
 
         qt::FormWindow shown(*form);
         shown.ShowCentred();

@@ -1,6 +1,6 @@
 // B at 45°, 2" from A; C at 90°, 10" from the mid-point of AB.
 #include "thirdbody/frmtriplestar.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -6,7 +6,7 @@
 #include "common/sky/wds_catalogue.h"
 #include "common/testing/wds_lines.h"
 #include "tonight/frmtonight.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 
 namespace dscalc::tools {
 

@@ -1,5 +1,5 @@
 // Wires a hundredth of a millimetre thick.
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 #include "wirescope/frmfocalratio.h"
 
 namespace dscalc::tools {

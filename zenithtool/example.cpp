@@ -1,6 +1,6 @@
 // A pair at +40° seen from latitude 51.5° N in the evening of 2000 January 1.
 #include "common/datafiles.h"
-#include "tools/examples.h"
+#include "tools/build/examples.h"
 #include "zenithtool/frmzenith.h"
 
 namespace dscalc::tools {
