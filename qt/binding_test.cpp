@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -898,6 +899,15 @@ private slots:
         QCOMPARE(items(2), (QStringList{"&Night vision"}));
         // The controls stand below the bar.
         QVERIFY(window.WidgetFor(form.table)->y() >= bar->height());
+        // The button for menus that do not fit across the window has its
+        // style's icon, made when first asked for: here after night vision
+        // has put another style in the place of the one it came from.
+        auto* overflow = bar->findChild<QToolButton*>();
+        QVERIFY(overflow);
+        qt::SetNightVision(true);
+        QVERIFY(!overflow->icon().pixmap(16, 16).isNull());
+        qt::SetNightVision(false);
+        QVERIFY(!overflow->icon().pixmap(16, 16).isNull());
 
         // Ctrl+E from the field runs the command (a line edit would take it
         // to move its cursor); Ctrl+A stays the field's.

@@ -2,13 +2,18 @@
 // and night vision's dim reds (the palette, the caret, the focus frame and
 // the error box's icon drawn in them), and the one-line field.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "binding.h"
 #include "internal.h"
@@ -25,11 +30,64 @@ bool nightVision = false;
 const QColor kNightText(176, 0, 0);
 const QColor kNightCaption(210, 0, 0);  // group captions, marked labels, caret
 
+// An icon of the style made only when it is first drawn or measured. The
+// menu bar asks for the icon of its overflow button as it is made, and
+// reading that icon's image loads every image-format plugin (and Qt SVG with
+// one of them) before the first frame, for a button that shows only when the
+// menus do not fit across the window.
+class DeferredIcon : public QIconEngine {
+public:
+    explicit DeferredIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QString key() const override { return "dscalc-deferred"; }
+    QIconEngine* clone() const override { return new DeferredIcon(make_); }
+
+private:
+    const QIcon& Icon() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
 // Plain OK and Cancel buttons, without the icons some platforms add.
 class CalculatorStyle : public QProxyStyle {
 public:
     CalculatorStyle() = default;
     explicit CalculatorStyle(const QString& base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option || (icon != SP_ToolBarHorizontalExtensionButton &&
+                       icon != SP_ToolBarVerticalExtensionButton)) {
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+        // Made by this style while it is the application's, else by the one
+        // that took its place (night vision changes the style).
+        const QPointer<const CalculatorStyle> self(this);
+        return QIcon(new DeferredIcon([self, icon] {
+            return self ? self->QProxyStyle::standardIcon(icon, nullptr, nullptr)
+                        : QApplication::style()->standardIcon(icon);
+        }));
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
@@ -191,9 +249,30 @@ QPixmap Reddened(const QPixmap& pixmap) {
     return QPixmap::fromImage(image);
 }
 
+namespace {
+
+// The families of CalculatorFont that the system has, in their order. A
+// family that is not installed costs a font look-up for every size and
+// weight a window uses before Qt goes on to the next; the list is read once
+// the application's font database can be asked.
+QStringList CalculatorFamilies() {
+    const QStringList wanted{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
+    if (!qApp) return wanted;
+    static const QStringList present = [&wanted] {
+        QStringList found;
+        for (const QString& family : wanted) {
+            if (QFontDatabase::hasFamily(family)) found << family;
+        }
+        return found.isEmpty() ? wanted : found;
+    }();
+    return present;
+}
+
+}  // namespace
+
 QFont CalculatorFont(int pixels, bool bold) {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"});
+    font.setFamilies(CalculatorFamilies());
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
