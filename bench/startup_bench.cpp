@@ -1,6 +1,7 @@
 // The start-up benchmark: each calculator, as built, against a bare Qt window
-// of the same size, started in turn (bare, program, bare, program, ...) so
-// that whatever else the machine is doing falls on both alike.
+// of the same size (its menu bar included), started in turn (bare, program,
+// bare, program, ...) so that whatever else the machine is doing falls on
+// both alike.
 //
 // Time: from just before the process is spawned to its first frame drawn and
 // flushed, as the first_frame plugin reports it. Memory: the process's peak
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/binding.h"
 #include "tools/build/windows.h"
 
 extern char** environ;
@@ -184,11 +187,23 @@ int main(int argc, char** argv) {
     fs::permissions(home / "runtime", fs::perms::owner_all);
     const auto env = ChildEnvironment(pluginDir, home, onDisplay);
 
+    // Each bare window as large as the program's window opens: its design
+    // size and, where it shows one, the menu bar above the controls. The
+    // windows are made offscreen here, in the day look the programs start in
+    // (the private home holds no settings file).
+    qputenv("XDG_CONFIG_HOME", (home / "config").c_str());
+    int qtArgc = 3;
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    dscalc::qt::InstallLook(app);
     std::vector<Row> rows;
     for (const auto& entry : dscalc::tools::AllWindows()) {
         if (!only.empty() && entry.program != only) continue;
         const auto form = entry.make();
-        rows.push_back({entry.program, form->Width(), form->Height(), {}, {}, {}, {}, {}, {}});
+        const dscalc::qt::FormWindow window(*form);
+        rows.push_back({entry.program, window.width(), window.height(), {}, {}, {}, {}, {}, {}});
     }
     if (rows.empty()) {
         std::fprintf(stderr, "no program called '%s'\n", only.c_str());

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "binding.h"
+#include "internal.h"
 
 namespace dscalc::qt {
 
@@ -13,10 +14,6 @@ struct Growth {
     int dx = 0;
     int dy = 0;
 };
-
-// A result label keeps its right edge where it is placed now (binding.cpp
-// reads this back when its text changes).
-constexpr const char* kPlacedRect = "dscalcPlacedRect";
 
 }  // namespace
 

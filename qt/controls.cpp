@@ -1,0 +1,216 @@
+// One widget for each kind of control of a form (labels, fields, buttons,
+// radio buttons and check boxes here; memo columns, tables, plots and images
+// in files of their own), and what every control's widget takes alike: its
+// font, place, tooltip, its name for a screen reader and its focus.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "binding.h"
+#include "common/ui/names.h"
+#include "image_view.h"
+#include "internal.h"
+
+namespace dscalc::qt {
+
+Qt::Alignment AlignmentOf(const ui::Control& control) {
+    switch (control.Alignment()) {
+    case ui::Align::Right:
+        return Qt::AlignRight;
+    case ui::Align::Center:
+        return Qt::AlignHCenter;
+    case ui::Align::Auto:
+    case ui::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+namespace {
+
+// A result is read out by its name and its value ("Position Angle: 67.384"),
+// so that a screen reader announces the figure and not the caption alone;
+// an empty result by its name only.
+bool SpeaksValue(const ui::Control& control) {
+    return ui::HoldsValue(control) &&
+           (control.Bold() || control.Kind() == ui::ControlKind::ReadOnlyEdit);
+}
+
+QString SpokenName(const QString& name, const ui::Control& control) {
+    const QString value = ToQ(control.Text()).trimmed();
+    return value.isEmpty() ? name : name + ": " + value;
+}
+
+// Gives a result widget its name with the current value. QWidget tells the
+// accessibility bridge of a new name (a NameChanged event), which makes a
+// screen reader speak the new figure; an unchanged name is not said again.
+void Announce(QWidget* widget, const QString& name, const ui::Control& control) {
+    const QString spoken = SpokenName(name, control);
+    if (widget->accessibleName() != spoken) widget->setAccessibleName(spoken);
+}
+
+// The same at a change of the result: its name is worked out again, since a
+// result may be named by a unit or a meridian its window shows beside it
+// only once it is worked out ("Separation: seconds of arc"), as the copied
+// results name it.
+void AnnounceChange(QWidget* widget, const ui::Control& control) {
+    Announce(widget, ToQ(ui::NameOf(control)), control);
+}
+
+QRect ToQRect(const ui::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// A result label keeps its right edge: a text wider than the design width
+// grows to the left instead of being cut.
+void PlaceResultLabel(QLabel* label, const ui::Rect& design) {
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+    const int width = std::max(design.width, needed);
+    label->setGeometry(design.Right() - width, design.top, width, design.height);
+}
+
+QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
+    auto* label = new QLabel(ToQ(control.Text()), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
+    if (control.Bold()) {
+        // A result can be selected with the mouse and copied.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setCursor(Qt::IBeamCursor);
+    }
+    control.Observe([label, &control, announce] {
+        label->setText(ToQ(control.Text()));
+        if (control.Kind() == ui::ControlKind::ResultLabel) {
+            // Where the window's resizing placed it, if it did.
+            const QVariant placed = label->property(kPlacedRect);
+            if (placed.isValid()) {
+                const QRect r = placed.toRect();
+                PlaceResultLabel(label, ui::Rect{r.left(), r.top(), r.width(), r.height()});
+            } else {
+                PlaceResultLabel(label, control.Geometry());
+            }
+        }
+        if (announce) AnnounceChange(label, control);
+    });
+    return label;
+}
+
+QWidget* CreateField(ui::Edit& model, QWidget* parent, bool announce,
+                     const std::function<void(const ui::Edit&)>& pressEnter) {
+    auto* edit = new Field(ToQ(model.Text()), parent);
+    edit->setReadOnly(model.Kind() == ui::ControlKind::ReadOnlyEdit);
+    edit->setAlignment(AlignmentOf(model) | Qt::AlignVCenter);
+    QObject::connect(edit, &QLineEdit::textChanged,
+                     [&model](const QString& typed) { model.Type(typed.toStdString()); });
+    // Enter presses the window's calculate button, as in a dialog.
+    QObject::connect(edit, &QLineEdit::returnPressed, [&model, pressEnter] { pressEnter(model); });
+    model.Observe([edit, &model, announce] {
+        edit->setText(ToQ(model.Text()));
+        if (announce) AnnounceChange(edit, model);
+    });
+    return edit;
+}
+
+QWidget* CreateButton(ui::Button& model, QWidget* parent) {
+    auto* button = new QPushButton(ToQ(model.Text()), parent);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, [&model] { model.Click(); });
+    // A button that fires a command is enabled as the command is.
+    button->setEnabled(model.Enabled());
+    model.Observe([button, &model] { button->setEnabled(model.Enabled()); });
+    return button;
+}
+
+QWidget* CreateRadioButton(ui::RadioButton& model, QWidget* parent) {
+    auto* radio = new QRadioButton(ToQ(model.Text()), parent);
+    radio->setChecked(model.Checked());
+    // A pair of radio buttons is one stop for Tab, on its checked button;
+    // the arrow keys move between the two.
+    const auto tabOnChecked = [radio, &model] {
+        if (model.GetStyle().tabStop) {
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    tabOnChecked();
+    QObject::connect(radio, &QRadioButton::toggled, [&model, tabOnChecked](bool checked) {
+        model.SetChecked(checked);
+        tabOnChecked();
+    });
+    model.Observe([radio, &model] { radio->setChecked(model.Checked()); });
+    return radio;
+}
+
+QWidget* CreateCheckBox(ui::CheckBox& model, QWidget* parent) {
+    auto* box = new QCheckBox(ToQ(model.Text()), parent);
+    box->setChecked(model.Checked());
+    QObject::connect(box, &QCheckBox::clicked, [&model](bool checked) { model.Toggle(checked); });
+    model.Observe([box, &model] {
+        const QSignalBlocker quiet(box);
+        box->setChecked(model.Checked());
+    });
+    return box;
+}
+
+}  // namespace
+
+QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
+    // A result is named with its value, kept up to date by its change hook.
+    const QString name = ui::HoldsValue(control) ? ToQ(ui::NameOf(control)) : QString();
+    const QString spokenName = SpeaksValue(control) ? name : QString();
+    const bool announce = !spokenName.isEmpty();
+    QWidget* widget = nullptr;
+    switch (control.Kind()) {
+    case ui::ControlKind::GroupBox:
+        widget = new QGroupBox(ToQ(control.Text()), parent);
+        break;
+    case ui::ControlKind::Label:
+    case ui::ControlKind::ResultLabel:
+        widget = CreateLabel(control, parent, announce);
+        break;
+    case ui::ControlKind::Edit:
+    case ui::ControlKind::ReadOnlyEdit:
+        widget = CreateField(static_cast<ui::Edit&>(control), parent, announce,
+                             [this](const ui::Edit& field) { PressEnter(field); });
+        break;
+    case ui::ControlKind::Memo:
+        widget = CreateMemo(static_cast<ui::Memo&>(control), parent);
+        break;
+    case ui::ControlKind::Button:
+        widget = CreateButton(static_cast<ui::Button&>(control), parent);
+        break;
+    case ui::ControlKind::Table:
+        widget = CreateTable(static_cast<ui::Table&>(control), parent);
+        break;
+    case ui::ControlKind::Plot:
+        widget = CreatePlot(static_cast<ui::Plot&>(control), parent);
+        break;
+    case ui::ControlKind::Image:
+        widget = CreateImageView(static_cast<ui::ImageView&>(control), parent);
+        break;
+    case ui::ControlKind::RadioButton:
+        widget = CreateRadioButton(static_cast<ui::RadioButton&>(control), parent);
+        break;
+    case ui::ControlKind::CheckBox:
+        widget = CreateCheckBox(static_cast<ui::CheckBox&>(control), parent);
+        break;
+    }
+    widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));
+    widget->setGeometry(ToQRect(control.Geometry()));
+    if (!control.Tip().empty()) widget->setToolTip(ToQ(control.Tip()));
+    if (announce) {
+        Announce(widget, spokenName, control);
+    } else if (!name.isEmpty()) {
+        widget->setAccessibleName(name);
+    }
+    if (!control.TakesFocus()) {
+        // Out of the Tab order; a button or a result is still focused by a
+        // click (a result then takes Ctrl+C for its selected text).
+        const bool byClick = control.Kind() == ui::ControlKind::Button || control.Bold();
+        widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
+    }
+    return widget;
+}
+
+}  // namespace dscalc::qt

@@ -1,0 +1,55 @@
+// What the files of the binding share among themselves and nothing outside
+// qt/ needs: the text conversion, the night caret and colours, the one-line
+// field every window and box types into, and a memo column's widget.
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <string>
+
+#include "common/ui/form.h"
+
+namespace dscalc::qt {
+
+inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+// --- The look (qt/look.cpp) ------------------------------------------------
+
+// The text cursor at night: a red line where Qt would have drawn its own.
+void NightCaret(QWidget* field, QRect cursor);
+
+// A form's text colour in the current look.
+QColor ColorOf(ui::TextColor color);
+
+// The stop icon of the error box in shades of red for night vision.
+QPixmap Reddened(const QPixmap& pixmap);
+
+// A one-line field: a window's shortcuts pass through it, and at night it
+// draws the red caret.
+class Field : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool WindowHasShortcut(const QKeySequence& typed) const;
+};
+
+// --- Building a window (qt/controls.cpp, qt/columns.cpp) --------------------
+
+Qt::Alignment AlignmentOf(const ui::Control& control);
+
+// A memo column's widget (qt/columns.cpp).
+QWidget* CreateMemo(ui::Memo& memo, QWidget* parent);
+
+// Where the window's resizing put a result label (qt/resizing.cpp), read
+// back when its text changes.
+inline constexpr const char* kPlacedRect = "dscalcPlacedRect";
+
+}  // namespace dscalc::qt

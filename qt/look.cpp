@@ -1,0 +1,305 @@
+// The look every calculator shares: the style, the fonts, the day palette
+// and night vision's dim reds (the palette, the caret, the focus frame and
+// the error box's icon drawn in them), and the one-line field.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QIconEngine>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QToolTip>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "binding.h"
+#include "internal.h"
+
+namespace dscalc::qt {
+
+namespace {
+
+// Whether the application is in night vision (dim red on black).
+bool nightVision = false;
+
+// Dim reds on black: no green or blue at all, so nothing on the screen
+// spoils the dark adaptation of the observer's eye.
+const QColor kNightText(176, 0, 0);
+const QColor kNightCaption(210, 0, 0);  // group captions, marked labels, caret
+
+// An icon of the style made only when it is first drawn or measured. The
+// menu bar asks for the icon of its overflow button as it is made, and
+// reading that icon's image loads every image-format plugin (and Qt SVG with
+// one of them) before the first frame, for a button that shows only when the
+// menus do not fit across the window.
+class DeferredIcon : public QIconEngine {
+public:
+    explicit DeferredIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QString key() const override { return "dscalc-deferred"; }
+    QIconEngine* clone() const override { return new DeferredIcon(make_); }
+
+private:
+    const QIcon& Icon() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
+// Plain OK and Cancel buttons, without the icons some platforms add.
+class CalculatorStyle : public QProxyStyle {
+public:
+    CalculatorStyle() = default;
+    explicit CalculatorStyle(const QString& base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option || (icon != SP_ToolBarHorizontalExtensionButton &&
+                       icon != SP_ToolBarVerticalExtensionButton)) {
+            return QProxyStyle::standardIcon(icon, option, widget);
+        }
+        // Made by this style while it is the application's, else by the one
+        // that took its place (night vision changes the style).
+        const QPointer<const CalculatorStyle> self(this);
+        return QIcon(new DeferredIcon([self, icon] {
+            return self ? self->QProxyStyle::standardIcon(icon, nullptr, nullptr)
+                        : QApplication::style()->standardIcon(icon);
+        }));
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        // Qt draws the text cursor by inverting what is under it, which on
+        // a dark red field is a bright cyan line; at night the fields draw
+        // a red one of their own instead (NightCaret).
+        if (metric == PM_TextCursorWidth && nightVision) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    // The day style draws a group box's frame from an image, and reading that
+    // image loads every image-format plugin while the window first comes up
+    // (some 6 % of the work to the first frame). The same light rounded
+    // frame, drawn.
+    void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+        constexpr int kTopMargin = 4;
+        int top = kTopMargin;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (!box || box->isCheckable() || !box->title().isEmpty()) {
+            top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                            option->fontMetrics.height());
+        }
+        const QRectF frame =
+            QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor(0, 0, 0, 40));
+        painter->setBrush(QColor(0, 0, 0, 8));
+        painter->drawRoundedRect(frame, 2.0, 2.0);
+        painter->restore();
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameGroupBox && !nightVision) {
+            DrawGroupBoxFrame(option, painter, widget);
+            return;
+        }
+        // The focus frame is dotted in black or white, whichever stands out
+        // from the background: at night a dotted red instead.
+        if (element == PE_FrameFocusRect && nightVision) {
+            painter->save();
+            painter->setPen(QPen(kNightCaption, 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+QPalette NightPalette() {
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, QColor color) {
+        p.setColor(QPalette::All, role, color);
+    };
+    set(QPalette::Window, QColor(0, 0, 0));
+    set(QPalette::WindowText, kNightText);
+    set(QPalette::Base, QColor(16, 0, 0));
+    set(QPalette::AlternateBase, QColor(24, 0, 0));
+    set(QPalette::Text, kNightText);
+    set(QPalette::Button, QColor(28, 0, 0));
+    set(QPalette::ButtonText, kNightText);
+    set(QPalette::BrightText, kNightCaption);
+    set(QPalette::Light, QColor(72, 0, 0));
+    set(QPalette::Midlight, QColor(56, 0, 0));
+    set(QPalette::Mid, QColor(40, 0, 0));
+    set(QPalette::Dark, QColor(24, 0, 0));
+    set(QPalette::Shadow, QColor(0, 0, 0));
+    set(QPalette::Highlight, QColor(96, 0, 0));
+    set(QPalette::HighlightedText, QColor(230, 0, 0));
+    set(QPalette::PlaceholderText, QColor(80, 0, 0));
+    set(QPalette::ToolTipBase, QColor(24, 0, 0));
+    set(QPalette::ToolTipText, kNightText);
+    set(QPalette::Link, kNightText);
+    set(QPalette::LinkVisited, kNightText);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(80, 0, 0));
+    }
+    return p;
+}
+
+}  // namespace
+
+// The text cursor at night: a red line where Qt would have drawn its own.
+void NightCaret(QWidget* field, QRect cursor) {
+    if (!nightVision || !field->hasFocus()) return;
+    QPainter painter(field);
+    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), kNightCaption);
+}
+
+// A window's shortcut (Ctrl+E, Export) works while the cursor is in a
+// field: the field keeps only the keys of its own editing (copy, paste,
+// undo, select all...), which it would otherwise take for itself (Ctrl+E
+// moves to the end of the line).
+bool Field::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence typed(key->keyCombination());
+        const bool editing = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                             key->matches(QKeySequence::Paste) ||
+                             key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                             key->matches(QKeySequence::SelectAll) ||
+                             !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+        if (!editing && WindowHasShortcut(typed)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+bool Field::WindowHasShortcut(const QKeySequence& typed) const {
+    const QWidget* top = window();
+    if (!top) return false;
+    for (const QAction* action : top->findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(typed)) return true;
+    }
+    for (const QAction* action : top->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(typed)) return true;
+    }
+    return false;
+}
+
+void Field::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!isReadOnly()) NightCaret(this, cursorRect());
+}
+
+QColor ColorOf(ui::TextColor color) {
+    switch (color) {
+    case ui::TextColor::Blue:
+        return nightVision ? kNightCaption : QColor(0, 0, 255);
+    case ui::TextColor::MenuText:
+        return QApplication::palette().color(QPalette::Text);
+    case ui::TextColor::Magenta:
+        return nightVision ? kNightCaption : QColor(255, 0, 255);
+    case ui::TextColor::WindowText:
+        break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+// The stop icon of the error box in shades of red for night vision.
+QPixmap Reddened(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int level = std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            line[x] = qRgba(level * 200 / 255, 0, 0, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+namespace {
+
+// The families of CalculatorFont that the system has, in their order. A
+// family that is not installed costs a font look-up for every size and
+// weight a window uses before Qt goes on to the next; the list is read once
+// the application's font database can be asked.
+QStringList CalculatorFamilies() {
+    const QStringList wanted{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
+    if (!qApp) return wanted;
+    static const QStringList present = [&wanted] {
+        QStringList found;
+        for (const QString& family : wanted) {
+            if (QFontDatabase::hasFamily(family)) found << family;
+        }
+        return found.isEmpty() ? wanted : found;
+    }();
+    return present;
+}
+
+}  // namespace
+
+QFont CalculatorFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies(CalculatorFamilies());
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void InstallLook(QApplication& app) {
+    app.setStyle(new CalculatorStyle);
+    app.setFont(CalculatorFont(13));
+    SetNightVision(SavedNightVision());
+}
+
+bool NightVision() { return nightVision; }
+
+void SetNightVision(bool on) {
+    const bool changed = on != nightVision;
+    nightVision = on;
+    // The day style lights bevels with white and greys of its own; the plain
+    // "Windows" style draws with the palette alone, so at night every pixel
+    // comes from the reds.
+    if (changed) {
+        qApp->setStyle(on ? new CalculatorStyle("Windows") : new CalculatorStyle);
+    }
+    QApplication::setPalette(on ? NightPalette() : QApplication::style()->standardPalette());
+    // Tooltips keep a palette of their own, from the platform: the day one is
+    // kept for the way back.
+    static const QPalette dayTips = QToolTip::palette();
+    QToolTip::setPalette(on ? NightPalette() : dayTips);
+}
+
+}  // namespace dscalc::qt

@@ -1,0 +1,232 @@
+// A table control on screen: the model over the form's table (which holds
+// every cell), the view with its keys, and the view's selection and sorting
+// kept in step with the form's.
+#include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <memory>
+
+#include "binding.h"
+#include "common/faults.h"
+#include "common/numbers.h"
+#include "internal.h"
+
+namespace dscalc::qt {
+
+namespace {
+
+// A cell that reads whole as a number ("12.345", "-0.024").
+bool IsFigure(const std::string& cell) {
+    if (cell.empty() || cell.find_first_not_of(" ") == std::string::npos) return false;
+    try {
+        return ParseNumber(cell).has_value();
+    } catch (const Fault&) {
+        return false;  // beyond the range of a double: a number still, but not shown as one here
+    }
+}
+
+// A table control on screen: a view of the form's table, which holds every
+// cell, so that a log of a hundred thousand rows costs no widget per cell.
+class TableModel : public QAbstractTableModel {
+public:
+    TableModel(ui::Table& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.RowCount());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.Headings().size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || static_cast<std::size_t>(index.row()) >= table_.RowCount())
+            return {};
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole &&
+            role != Qt::ToolTipRole && role != Qt::TextAlignmentRole)
+            return {};
+        const std::string& cell = table_.RowAt(
+            static_cast<std::size_t>(index.row()))[static_cast<std::size_t>(index.column())];
+        if (role == Qt::TextAlignmentRole) {
+            // A figure right-aligned: a column's figures have its decimals,
+            // so their points stand one under the other.
+            return QVariant::fromValue(static_cast<Qt::Alignment::Int>(
+                (IsFigure(cell) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        }
+        // A long note shows whole in its tooltip.
+        if (role == Qt::ToolTipRole && cell.size() < 40) return {};
+        return QString::fromStdString(cell);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+        if (orientation == Qt::Horizontal) {
+            if (static_cast<std::size_t>(section) >= table_.Headings().size()) return {};
+            return QString::fromStdString(table_.Headings()[static_cast<std::size_t>(section)]);
+        }
+        // The row's number in the given order (its place in the log),
+        // whatever the sort.
+        if (static_cast<std::size_t>(section) >= table_.RowCount()) return {};
+        return static_cast<qulonglong>(table_.Order()[static_cast<std::size_t>(section)] + 1);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (table_.GetStyle().editable) flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        const std::size_t row = table_.Order()[static_cast<std::size_t>(index.row())];
+        const std::size_t column = static_cast<std::size_t>(index.column());
+        const std::string typed = value.toString().toStdString();
+        // After the editor has closed: a refusal's box shown from within
+        // the delegate's commit would take the focus from an editor that is
+        // still committing.
+        QTimer::singleShot(0, this,
+                           [this, row, column, typed] { table_.TypeCell(row, column, typed); });
+        return true;
+    }
+
+    // After any change of the form's table; whether rows came into an empty
+    // table.
+    bool Refresh() {
+        const bool filled = shownRows_ == 0 && table_.RowCount() > 0;
+        if (shownRows_ != table_.RowCount() || shownColumns_ != table_.Headings().size()) {
+            beginResetModel();
+            shownRows_ = table_.RowCount();
+            shownColumns_ = table_.Headings().size();
+            endResetModel();
+        } else if (shownRows_ > 0) {
+            emit dataChanged(index(0, 0), index(static_cast<int>(shownRows_) - 1,
+                                                static_cast<int>(shownColumns_) - 1));
+            emit headerDataChanged(Qt::Vertical, 0, static_cast<int>(shownRows_) - 1);
+        }
+        return filled;
+    }
+
+private:
+    ui::Table& table_;
+    std::size_t shownRows_ = 0;
+    std::size_t shownColumns_ = 0;
+};
+
+// The view of a table: Delete, Ctrl+Z and Enter press the buttons the form
+// names for them. Keys typed into a cell's editor go to the editor instead.
+class TableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void()> onDelete;
+    std::function<void()> onUndo;
+    std::function<void()> onEnter;  // empty where the form names no button
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (state() != EditingState) {
+            if (event->matches(QKeySequence::Delete) && onDelete) {
+                onDelete();
+                return;
+            }
+            if (event->matches(QKeySequence::Undo) && onUndo) {
+                onUndo();
+                return;
+            }
+            if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+                onEnter();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
+    auto* view = new TableView(parent);
+    auto* model = new TableModel(table, view);
+    model->Refresh();
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(table.GetStyle().editable ? QAbstractItemView::DoubleClicked |
+                                                          QAbstractItemView::EditKeyPressed |
+                                                          QAbstractItemView::AnyKeyPressed
+                                                    : QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(view->font()).height() + 4);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionsClickable(true);
+    // The arrow shows only while the rows are sorted: shown always, it
+    // takes its room in every heading's width, some twenty pixels a column
+    // (a long log's O-C columns went off a 1600-pixel window for it).
+    view->horizontalHeader()->setSortIndicatorShown(false);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->horizontalHeader()->setHighlightSections(false);
+    // Columns as wide as their headings and their first rows need: a look
+    // at every row of a long log would hold up the window.
+    view->horizontalHeader()->setResizeContentsPrecision(200);
+    view->resizeColumnsToContents();
+
+    // The view's selection and the form's follow each other; the flag keeps
+    // one from echoing the other back.
+    auto syncing = std::make_shared<bool>(false);
+    const auto showSelection = [view, &table, syncing] {
+        if (*syncing) return;
+        *syncing = true;
+        QItemSelection selection;
+        std::vector<std::size_t> placeOf(table.RowCount());
+        for (std::size_t place = 0; place < table.RowCount(); ++place)
+            placeOf[table.Order()[place]] = place;
+        for (std::size_t row : table.Selection()) {
+            const int place = static_cast<int>(placeOf[row]);
+            selection.select(view->model()->index(place, 0),
+                             view->model()->index(place, view->model()->columnCount() - 1));
+        }
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        *syncing = false;
+    };
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [view, &table, syncing] {
+                         if (*syncing) return;
+                         *syncing = true;
+                         std::vector<std::size_t> rows;
+                         for (const QModelIndex& index : view->selectionModel()->selectedRows())
+                             rows.push_back(table.Order()[static_cast<std::size_t>(index.row())]);
+                         table.Select(std::move(rows));
+                         *syncing = false;
+                     });
+    // A heading clicked sorts by its column, again the other way round, a
+    // third time back to the log's own order.
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, [&table](int column) {
+        if (table.SortColumn() != column) {
+            table.SortBy(column);
+        } else if (!table.SortDescending()) {
+            table.SortBy(column, true);
+        } else {
+            table.SortBy(-1);
+        }
+    });
+    table.Observe([view, model, &table, showSelection, syncing] {
+        // A model reset empties the view's selection: not the form's.
+        *syncing = true;
+        if (model->Refresh()) view->resizeColumnsToContents();
+        *syncing = false;
+        view->horizontalHeader()->setSortIndicatorShown(table.SortColumn() >= 0);
+        view->horizontalHeader()->setSortIndicator(
+            table.SortColumn(), table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+        showSelection();
+    });
+    showSelection();
+    // Through the button's widget, so that a disabled button stays unpressed.
+    const auto press = [this](ui::Button* button) {
+        if (!button) return;
+        if (auto* widget = qobject_cast<QPushButton*>(WidgetFor(*button))) widget->click();
+    };
+    view->onDelete = [press, &table] { press(table.DeleteButton()); };
+    view->onUndo = [press, &table] { press(table.UndoButton()); };
+    if (table.EnterButton()) view->onEnter = [press, &table] { press(table.EnterButton()); };
+    return view;
+}
+
+}  // namespace dscalc::qt
