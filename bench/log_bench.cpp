@@ -58,6 +58,13 @@ const std::vector<measures::Row>& Rows() {
     return rows;
 }
 
+// The same rows as the log reads them.
+const std::vector<measures::Measure>& Measures() {
+    static const std::vector<measures::Measure> measures =
+        measures::ParseLog(measures::LogText(Rows()), "measures.csv");
+    return measures;
+}
+
 // A private data folder holding the long log, for as long as it lives.
 class LogFolder {
 public:
@@ -185,10 +192,11 @@ void BM_Export(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<measures::ExportLine> lines;
         if (combined) {
-            lines = measures::CombineByPair(Rows());
+            lines = measures::CombineByPair(Measures());
         } else {
-            lines.reserve(Rows().size());
-            for (const measures::Row& row : Rows()) lines.push_back(measures::CombineRows({row}));
+            lines.reserve(Measures().size());
+            for (const measures::Measure& row : Measures())
+                lines.push_back(measures::CombineRows({row}));
         }
         std::string text = format == 0   ? measures::CatalogueText(lines, {"A. Observer"})
                            : format == 1 ? measures::JournalCsv(lines)

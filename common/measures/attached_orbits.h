@@ -47,7 +47,8 @@ bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b);
 
 // The orbit attached to the pair of a logged measure, or none: the first in
 // the file's order that IsOfPair takes the measure to be of.
-const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Row& row);
+const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits,
+                                     const Measure& row);
 
 // The same look-up for every row of a long log, by designation rather than
 // orbit by orbit: a log of 100 000 rows with an orbit for each of its
@@ -56,7 +57,7 @@ class AttachedOrbitIndex {
 public:
     // The orbits must outlive the index.
     explicit AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits);
-    const AttachedOrbit* Of(const Row& row) const;
+    const AttachedOrbit* Of(const Measure& row) const;
 
 private:
     const std::vector<AttachedOrbit>& orbits_;
@@ -74,11 +75,11 @@ private:
 // holds them, in its order; lines that are not orbits are passed over. A
 // file that is missing, larger than kMaxCatalogueBytes or unreadable ends
 // the click with a box (caption "Attached Orbits") naming its path.
-std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row);
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Measure& row);
 
 // The lines of the same copy that name the pair but whose elements are
 // incomplete; none when the file does not read.
-std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Row& row);
+std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Measure& row);
 
 // Attaches the orbit of one catalogue line to its pair, in place of the
 // pair's earlier one, and rewrites the file whole under the log's lock. A
@@ -88,6 +89,6 @@ CatalogueOrbit AttachOrbit(std::string_view line);
 
 // Removes the orbit attached to the pair of this measure; whether there was
 // one. The file is rewritten whole under the log's lock.
-bool DetachOrbit(const Row& row);
+bool DetachOrbit(const Measure& row);
 
 }  // namespace dscalc::measures
