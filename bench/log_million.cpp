@@ -53,10 +53,10 @@ long PeakKiB() {
 
 void Write() {
     std::ofstream out(measures::LogFilePath(), std::ios::binary);
-    const std::string header = measures::LogText({});
+    const std::string header = measures::LogText(std::vector<measures::Row>{});
     out << header;
     for (int i = 0; i < kRows; ++i)
-        out << measures::LogText({bench::LongLogRow(i)}).substr(header.size());
+        out << measures::LogText(std::vector<measures::Row>{bench::LongLogRow(i)}).substr(header.size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -265,10 +266,11 @@ public:
     }
 
     // Cells kept in a text of the measure's own, one after another.
-    static Measure OwnCells(const Row& cells, const Numbers& numbers) {
+    static Measure OwnCells(const std::array<std::string_view, kColumnCount>& cells,
+                            const Numbers& numbers) {
         auto text = std::make_shared<std::string>();
         std::size_t size = 0;
-        for (const std::string& cell : cells) size += cell.size() + 1;
+        for (std::string_view cell : cells) size += cell.size() + 1;
         text->reserve(size);
         Measure measure;
         for (std::size_t i = 0; i < kColumnCount; ++i) {
@@ -329,14 +331,145 @@ Row Measure::Cells() const {
 
 CheckedMeasure CheckMeasure(const Row& typed) {
     Row cells;
+    std::array<std::string_view, kColumnCount> views;
     MeasureMaker::Numbers numbers;
     for (std::size_t i = 0; i < kColumnCount; ++i) {
         CheckedCell checked = CheckCell(ColumnAt(i), typed[i]);
         if (!checked.value) return {std::nullopt, ColumnAt(i), std::move(checked.refusal)};
         cells[i] = std::move(*checked.value);
+        views[i] = cells[i];
         numbers[i] = checked.number;
     }
-    return {MeasureMaker::OwnCells(cells, numbers), Column::Wds, {}};
+    return {MeasureMaker::OwnCells(views, numbers), Column::Wds, {}};
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitsValue(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+// A figure written as FormatFixed writes it at these decimals, within the
+// range its column takes: an optional minus, the units without a leading
+// zero, the point and exactly the decimals, never a negative zero. At most
+// 15 digits, so that the figure's value written again at its decimals is
+// this very text.
+std::optional<double> AsFixed(std::string_view text, std::size_t decimals, double low,
+                              double high) {
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    const std::size_t units = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    const std::size_t unitDigits = i - units;
+    if (unitDigits == 0 || (unitDigits > 1 && text[units] == '0')) return std::nullopt;
+    if (decimals > 0) {
+        if (i >= text.size() || text[i] != '.') return std::nullopt;
+        const std::size_t first = ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        if (i - first != decimals) return std::nullopt;
+    }
+    if (i != text.size() || unitDigits + decimals > 15) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if ((units == 1 && value == 0) || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// A count written as CheckCell keeps it: a whole number from 1, no leading
+// zero, at most 9 digits.
+std::optional<double> AsCount(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.front() == '0') return std::nullopt;
+    for (char c : text) {
+        if (!IsDigit(c)) return std::nullopt;
+    }
+    return DigitsValue(text);
+}
+
+bool HasEdgeBlanks(std::string_view text) {
+    return !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                             text.back() == '\t');
+}
+
+bool IsKeptDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!IsDigit(text[i])) return false;
+    }
+    const int year = DigitsValue(text.substr(0, 4));
+    const int month = DigitsValue(text.substr(5, 2));
+    const int day = DigitsValue(text.substr(8, 2));
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool IsKeptTime(std::string_view text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7}) {
+        if (!IsDigit(text[i])) return false;
+    }
+    return DigitsValue(text.substr(0, 2)) <= 23 && DigitsValue(text.substr(3, 2)) <= 59 &&
+           DigitsValue(text.substr(6, 2)) <= 59;
+}
+
+}  // namespace
+
+// Told without rewriting the cell, for the log's own cells read by the
+// million: CheckCell would keep this very text. Nothing where that is not
+// plain at a glance (CheckCell then says).
+std::optional<KeptCell> AsKept(Column column, std::string_view cell) {
+    const auto figure = [](std::optional<double> value) -> std::optional<KeptCell> {
+        if (!value) return std::nullopt;
+        return KeptCell{value};
+    };
+    const KeptCell none{std::nullopt};
+    switch (column) {
+    case Column::Wds:
+        if (cell.empty() || IsWdsDesignation(cell)) return none;
+        return std::nullopt;
+    case Column::Discoverer:
+    case Column::Observer:
+    case Column::Method:
+    case Column::Calculator:
+        if (HasEdgeBlanks(cell)) return std::nullopt;
+        return none;
+    case Column::Notes:
+        return none;
+    case Column::Epoch:
+        return figure(AsFixed(cell, 4, -1e6, 1e6));
+    case Column::PositionAngle:
+        return figure(AsFixed(cell, 3, 0, 359.999));
+    case Column::PositionAngleSd:
+        if (cell.empty()) return none;
+        return figure(AsFixed(cell, 3, 0, 360));
+    case Column::SeparationSd:
+        if (cell.empty()) return none;
+        [[fallthrough]];
+    case Column::Separation:
+        return figure(AsFixed(cell, 3, 0, 1e9));
+    case Column::Count:
+    case Column::Nights:
+        if (cell.empty()) return none;
+        return figure(AsCount(cell));
+    case Column::UtDate:
+        if (cell.empty() || IsKeptDate(cell)) return none;
+        return std::nullopt;
+    case Column::UtTime:
+        if (cell.empty() || IsKeptTime(cell)) return none;
+        return std::nullopt;
+    case Column::Latitude:
+        if (cell.empty()) return none;
+        return figure(AsFixed(cell, 5, -90, 90));
+    case Column::Longitude:
+        if (cell.empty()) return none;
+        return figure(AsFixed(cell, 5, -180, 360));
+    case Column::Aperture:
+        if (cell.empty()) return none;
+        return figure(AsFixed(cell, 0, 0, 1e5));
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -459,32 +592,40 @@ private:
         std::array<std::uint32_t, kColumnCount> ends{};
         std::uint32_t quoted = 0;
         MeasureMaker::Numbers numbers;
+        std::array<std::string_view, kColumnCount> cells{};
         for (std::size_t i = 0; i < columns_; ++i) {
             const std::string_view field = record.fields[i];
             const bool guarded = kColumns[i].text && IsGuarded(field);
             const std::string_view cell = guarded ? field.substr(1) : field;
-            CheckedCell checked = CheckCell(ColumnAt(i), cell);
-            if (!checked.value) {
-                Refuse(record.line, i + 1, WithoutFinalBlank(checked.refusal));
-                return;
+            bool same = true;
+            if (const std::optional<KeptCell> kept = AsKept(ColumnAt(i), cell)) {
+                numbers[i] = kept->number;
+                cells[i] = cell;
+            } else {
+                CheckedCell checked = CheckCell(ColumnAt(i), cell);
+                if (!checked.value) {
+                    Refuse(record.line, i + 1, WithoutFinalBlank(checked.refusal));
+                    return;
+                }
+                same = *checked.value == cell;
+                numbers[i] = checked.number;
+                rewritten_[i] = std::move(*checked.value);
+                cells[i] = rewritten_[i];
             }
-            const bool same = *checked.value == cell;
             const bool inPlace = !guarded && same && field.data() >= text_.data() &&
                                  field.data() + field.size() <= text_.data() + text_.size();
             if (!same || record.quoted[i] != csv::NeedsQuotes(field) ||
                 (kColumns[i].text && !guarded && csv::NeedsGuard(field)))
                 canonical_ = false;
             inText = inText && inPlace;
-            if (inPlace) ends[i] = static_cast<std::uint32_t>(field.data() + field.size() - text_.data());
+            if (inPlace)
+                ends[i] = static_cast<std::uint32_t>(field.data() + field.size() - text_.data());
             if (record.quoted[i]) quoted |= 1u << i;
-            numbers[i] = checked.number;
-            scratch_[i] = std::move(*checked.value);
         }
         if (inText) {
             measures_.push_back(MeasureMaker::InText(shared_, start, ends, quoted, numbers));
         } else {
-            for (std::size_t i = columns_; i < kColumnCount; ++i) scratch_[i].clear();
-            measures_.push_back(MeasureMaker::OwnCells(scratch_, numbers));
+            measures_.push_back(MeasureMaker::OwnCells(cells, numbers));
         }
     }
 
@@ -494,7 +635,7 @@ private:
     std::vector<Measure> measures_;
     std::vector<Blank> pending_;
     std::optional<Refusal> refusal_;
-    measures::Row scratch_;
+    measures::Row rewritten_;  // the cells of a row that the check rewrote
     std::size_t columns_ = kColumnCount;
     std::size_t next_ = 0;  // where the next record starts in a text as written
     bool headerRead_ = false;

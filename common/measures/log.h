@@ -134,6 +134,15 @@ struct CheckedMeasure {
 };
 CheckedMeasure CheckMeasure(const Row& typed);
 
+// A cell of the log's own, told as CheckCell would keep it without
+// rewriting it (a log is read by the million): its figure's value, or
+// nothing for an empty cell or one of text. Nothing at all where that is
+// not plain at a glance: CheckCell then says.
+struct KeptCell {
+    std::optional<double> number;
+};
+std::optional<KeptCell> AsKept(Column column, std::string_view cell);
+
 // A WDS designation: five digits, a sign and four digits ("06451-1643").
 bool IsWdsDesignation(std::string_view text);
 

@@ -207,6 +207,59 @@ TEST(Log, CellsAreCheckedAsTheCalculatorsCheckThem) {
     }
 }
 
+// The log's own cells are told at a glance where CheckCell would keep them
+// as they are; whatever is told so is exactly what CheckCell keeps.
+TEST(Log, ACellToldAtAGlanceIsWhatTheCheckKeeps) {
+    const std::vector<std::pair<Column, std::vector<std::string>>> cells = {
+        {Column::Wds, {"", "06451-1643", " 06451-1643", "0645-1643"}},
+        {Column::Discoverer, {"", "STF 1110 AB", " STF", "STF\t", "Σ 2272"}},
+        {Column::Notes, {"", " a, b ", "\t"}},
+        {Column::Epoch,
+         {"2026.1000", "2026.1", "-1000000.0000", "1000000.0000", "1000000.0001", "-0.0000",
+          "0.0000", "02026.1000", "+2026.1000", "2026.10000", "", "1e3", " 2026.1000"}},
+        {Column::PositionAngle,
+         {"0.000", "359.999", "360.000", "-1.000", "12.5", "12.500", "-0.000", "359.9995"}},
+        {Column::PositionAngleSd, {"", "0.500", "360.000", "360.001", "0.5"}},
+        {Column::Separation, {"", "0.000", "10.000", "999999999.999", "1000000000.000", "-1.000"}},
+        {Column::SeparationSd, {"", "0.100", "1000000000.000"}},
+        {Column::Count, {"", "4", "04", "0", "123456789", "1234567890", "+4", "4.0"}},
+        {Column::Nights, {"", "3", "0", "03"}},
+        {Column::UtDate, {"", "2026-02-28", "2024-02-29", "2026-02-29", "2026-2-28", " 2026-02-28"}},
+        {Column::UtTime, {"", "21:30:00", "23:59:59", "24:00:00", "21:60:00", "21:30"}},
+        {Column::Latitude, {"", "51.50000", "-90.00000", "90.00001", "-0.00000", "51.5"}},
+        {Column::Longitude, {"", "-0.12000", "360.00000", "-180.00001"}},
+        {Column::Aperture, {"", "203", "203.0", "0", "100000", "100001", "-1", "0203"}},
+    };
+    for (const auto& [column, texts] : cells) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(InfoOf(column).key) + " '" + text + "'");
+            const CheckedCell checked = CheckCell(column, text);
+            if (const std::optional<KeptCell> kept = AsKept(column, text)) {
+                ASSERT_TRUE(checked.value);
+                EXPECT_EQ(*checked.value, text);
+                EXPECT_EQ(kept->number, checked.number);
+            }
+        }
+    }
+    // The figures a reduction writes are told at a glance.
+    for (int i = 0; i < 20000; ++i) {
+        const double x = (i * 7919 % 20000) / 20000.0;
+        for (const auto& [column, value] : std::vector<std::pair<Column, double>>{
+                 {Column::Epoch, 1900 + 200 * x},
+                 {Column::PositionAngle, 360 * x},
+                 {Column::Separation, 100 * x},
+                 {Column::Latitude, 180 * x - 90},
+                 {Column::Longitude, 360 * x - 180},
+                 {Column::Aperture, 1000 * x}}) {
+            const CheckedCell checked = CheckCell(column, FormatFixed(value, 0, 6));
+            ASSERT_TRUE(checked.value);
+            const std::optional<KeptCell> kept = AsKept(column, *checked.value);
+            ASSERT_TRUE(kept) << *checked.value;
+            EXPECT_EQ(kept->number, checked.number) << *checked.value;
+        }
+    }
+}
+
 TEST(Log, AppendsKeepEveryRowAndEveryByteOfText) {
     testing::TemporaryDataHome home;
     const std::string note = "seeing 3/5, \"steady\"\nsecond line; =SUM(A1) 星";
