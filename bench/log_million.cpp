@@ -56,7 +56,8 @@ void Write() {
     const std::string header = measures::LogText(std::vector<measures::Row>{});
     out << header;
     for (int i = 0; i < kRows; ++i)
-        out << measures::LogText(std::vector<measures::Row>{bench::LongLogRow(i)}).substr(header.size());
+        out << measures::LogText(std::vector<measures::Row>{bench::LongLogRow(i)})
+                   .substr(header.size());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ inline measures::Row LongLogRow(int i) {
     using measures::IndexOf;
     const int pair = static_cast<int>(i * 7919LL % 1000);
     measures::Row row;
-    row[IndexOf(Column::Wds)] = FormatFixed(10000 + pair, 5, 0) + (pair % 2 ? "+" : "-") +
-                                FormatFixed(1000 + pair, 4, 0);
+    row[IndexOf(Column::Wds)] =
+        FormatFixed(10000 + pair, 5, 0) + (pair % 2 ? "+" : "-") + FormatFixed(1000 + pair, 4, 0);
     row[IndexOf(Column::Discoverer)] = "STF " + std::to_string(pair + 1) + " AB";
     row[IndexOf(Column::Epoch)] = FormatFixed(2000.0 + i * 0.0003, 0, 4);
     row[IndexOf(Column::PositionAngle)] = FormatFixed(i * 37LL % 360 + 0.125, 0, 3);

@@ -17,8 +17,8 @@
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
 #include "common/testing/catalogue_lines.h"
-#include "common/testing/scripted_dialogs.h"
 #include "common/testing/measure_rows.h"
+#include "common/testing/scripted_dialogs.h"
 #include "daycount/frmdaycount.h"
 #include "measurelog/frmmeasurelog.h"
 #include "orbitpos/frmephemeris.h"
@@ -817,16 +817,18 @@ TEST_F(CommandLine, LogExportOfAPairOrAll) {
     fill(other, "16147+3352", "STF 1937 AB", "2026.3000", "200.000", "0.700", "2026-04-20");
     const std::vector<measures::Row> rows = {first, other, second};
     WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
-    const std::vector<measures::ExportLine> pair = {measures::CombineRows(testing::MeasuresOf({first, second}))};
+    const std::vector<measures::ExportLine> pair = {
+        measures::CombineRows(testing::MeasuresOf({first, second}))};
 
     Ran ran = RunCli({"log", "export", "--combine", "--name", "stf1110ab"});
     EXPECT_EQ(ran.out, measures::JournalCsv(pair));
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
     ran = RunCli({"log", "export", "--format", "catalogue", "--observer", "A. Observer", "--wds",
                   "06451-1643"});
-    EXPECT_EQ(ran.out, measures::CatalogueText(
-                           {measures::CombineRows(testing::MeasuresOf({first})), measures::CombineRows(testing::MeasuresOf({second}))},
-                           {"A. Observer"}));
+    EXPECT_EQ(ran.out,
+              measures::CatalogueText({measures::CombineRows(testing::MeasuresOf({first})),
+                                       measures::CombineRows(testing::MeasuresOf({second}))},
+                                      {"A. Observer"}));
     ran = RunCli({"log", "export", "--format", "latex", "--combine"});
     EXPECT_EQ(ran.out, measures::JournalLatex(measures::CombineByPair(testing::MeasuresOf(rows))));
 
@@ -898,10 +900,12 @@ TEST_F(CommandLine, LogExportCombinesWithinASpan) {
     }
     WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
     Ran ran = RunCli({"log", "export", "--combine"});
-    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 1.0)));
+    EXPECT_EQ(ran.out,
+              measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 1.0)));
     EXPECT_EQ(measures::CombineByPair(testing::MeasuresOf(rows), 1.0).size(), 3u);
     ran = RunCli({"log", "export", "--combine", "--within", "20"});
-    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 20.0)));
+    EXPECT_EQ(ran.out,
+              measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 20.0)));
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
 }
 

@@ -16,10 +16,10 @@
 #include "common/numbers.h"
 #include "common/sky/current_pair.h"
 #include "common/sky/wds_catalogue.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/wds_lines.h"
 #include "common/testing/write_faults.h"
-#include "common/testing/measure_rows.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc {

@@ -297,8 +297,8 @@ std::string TfrmMeasureLog::FillDesignation(std::size_t row, measures::Column ty
     } catch (const Fault&) {
         return {};
     }
-    const DesignationFill fill = ::dscalc::FillDesignation(
-        *catalogue, cells[IndexOf(Column::Wds)], cells[IndexOf(Column::Discoverer)]);
+    const DesignationFill fill = ::dscalc::FillDesignation(*catalogue, cells[IndexOf(Column::Wds)],
+                                                           cells[IndexOf(Column::Discoverer)]);
     const std::string& found = typed == Column::Wds ? fill.discoverer : fill.wds;
     const std::string where = "Row " + std::to_string(row + 1) + ": ";
     if (found.empty()) return fill.why.empty() ? "" : where + fill.why;
@@ -552,8 +552,8 @@ std::string PairName(const measures::Measure& row) {
 
 }  // namespace
 
-measures::Residual TfrmMeasureLog::ResidualOfRow(
-    const measures::Measure& row, const measures::AttachedOrbitIndex& orbits) const {
+measures::Residual TfrmMeasureLog::ResidualOfRow(const measures::Measure& row,
+                                                 const measures::AttachedOrbitIndex& orbits) const {
     // Empty orbit cells for a pair without an orbit, so that an edit that
     // takes a measure away from its orbit empties them.
     const measures::AttachedOrbit* attached = orbits.Of(row);

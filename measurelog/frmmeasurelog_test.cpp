@@ -317,10 +317,10 @@ TEST_F(MeasureLog, ATypedCellIsCheckedAndTheLogRewritten) {
 TEST_F(MeasureLog, ATypedDesignationFillsTheOtherFromTheCatalogue) {
     const Row bare = MakeRow("", "", "2026.1000", "10.000", "5.000", "2026-02-06");
     WriteLog({bare});
-    testing::WriteFileBytes(WdsCatalogueFilePath(),
-                            testing::CastorLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +
-                                testing::EpsilonLyrae34Line() + "\n" +
-                                testing::GammaVirginisLine() + "\n");
+    testing::WriteFileBytes(WdsCatalogueFilePath(), testing::CastorLine() + "\n" +
+                                                        testing::EpsilonLyrae12Line() + "\n" +
+                                                        testing::EpsilonLyrae34Line() + "\n" +
+                                                        testing::GammaVirginisLine() + "\n");
     TfrmMeasureLog form;
     const struct {
         const char* name;
@@ -622,7 +622,7 @@ TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
     const fs::path file = home.Root() / "sheet.csv";
     testing::WriteFileBytes(file, sheet);
     std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
-                                        "", "", "", "", "", "", ""};
+                                        "", "",     "",     "",   "",       "",    ""};
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, guessed);
     const std::string preview =

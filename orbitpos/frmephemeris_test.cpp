@@ -401,9 +401,8 @@ TEST(EphemerisMeasures, PredictedFiguresAreTheEphemerisRows) {
             const std::string epoch = FormatFixed(1900.0 + step * 0.3125, 0, 4);
             SCOPED_TRACE(epoch);
             const EphemerisRow row = EphemerisRowAt(elements, ReadNumber(epoch));
-            const measures::Residual r =
-                measures::ResidualOf(testing::MeasureOf(Measure("", "X", epoch, "0.000", "0.000")),
-                                     elements);
+            const measures::Residual r = measures::ResidualOf(
+                testing::MeasureOf(Measure("", "X", epoch, "0.000", "0.000")), elements);
             EXPECT_EQ(r.positionAngle, row.positionAngle);
             EXPECT_EQ(r.separation, row.separation);
         }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/measures/addtolog.h"
-#include "common/testing/scripted_dialogs.h"
 #include "common/testing/measure_rows.h"
+#include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
 #include "tools/windows.h"
 

@@ -47,8 +47,7 @@ bool SamePair(const CatalogueOrbit& a, const CatalogueOrbit& b);
 
 // The orbit attached to the pair of a logged measure, or none: the first in
 // the file's order that IsOfPair takes the measure to be of.
-const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits,
-                                     const Measure& row);
+const AttachedOrbit* AttachedOrbitOf(const std::vector<AttachedOrbit>& orbits, const Measure& row);
 
 // The same look-up for every row of a long log, by designation rather than
 // orbit by orbit: a log of 100 000 rows with an orbit for each of its

@@ -142,16 +142,11 @@ TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
                                                orbit("07346+3153", "STF1110AB"),
                                                orbit("07346+3153", ""),
                                                orbit("", "BU1AB")};
-    const std::vector<Measure> rows = {Of("15232+3017", "STF 1937 AB"),
-                                  Of("15232+3017", ""),
-                                  Of("15232+3017", "STF 1937 BC"),
-                                  Of("00491+5749", "stf 60 ab"),
-                                  Of("00491+5749", ""),
-                                  Of("07346+3153", "STF 1110 AB"),
-                                  Of("07346+3153", "STF 1110 BC"),
-                                  Of("", "BU 1 AB"),
-                                  Of("", ""),
-                                  Of("99999+9999", "XYZ 1")};
+    const std::vector<Measure> rows = {
+        Of("15232+3017", "STF 1937 AB"), Of("15232+3017", ""), Of("15232+3017", "STF 1937 BC"),
+        Of("00491+5749", "stf 60 ab"),   Of("00491+5749", ""), Of("07346+3153", "STF 1110 AB"),
+        Of("07346+3153", "STF 1110 BC"), Of("", "BU 1 AB"),    Of("", ""),
+        Of("99999+9999", "XYZ 1")};
     const AttachedOrbitIndex index(orbits);
     for (const Measure& row : rows) {
         SCOPED_TRACE(std::string(row.Text(Column::Wds)) + " " +

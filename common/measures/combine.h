@@ -30,7 +30,7 @@ struct PairMean {
     std::string method;    // the rows' method ("filar micrometer"), when they share one
     std::string observer;  // the rows' observer, when they share one (empty for the exporter)
     std::optional<double> aperture;  // mm, when every row gives the same; else nothing
-    std::string notes;     // the rows' notes that are not empty, joined by "; "
+    std::string notes;               // the rows' notes that are not empty, joined by "; "
 };
 
 // The mean of rows of one pair. Position angles are averaged as directions

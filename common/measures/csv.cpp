@@ -79,7 +79,8 @@ void ReadRecordAt(std::string_view text, std::size_t& i, std::size_t& line, Reco
                     ++line;
                 ++i;
             }
-            if (!closed) throw SyntaxError(openedOn, fieldNumber, "a quoted field that is never closed");
+            if (!closed)
+                throw SyntaxError(openedOn, fieldNumber, "a quoted field that is never closed");
             if (own) {
                 own->append(text.substr(copiedTo, i - copiedTo));
                 record.fields.emplace_back(*own);
@@ -94,7 +95,8 @@ void ReadRecordAt(std::string_view text, std::size_t& i, std::size_t& line, Reco
             const std::size_t first = i;
             while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
                 if (text[i] == '"')
-                    throw SyntaxError(line, fieldNumber, "a quote inside a field that is not quoted");
+                    throw SyntaxError(line, fieldNumber,
+                                      "a quote inside a field that is not quoted");
                 ++i;
             }
             record.fields.push_back(text.substr(first, i - first));

@@ -254,8 +254,8 @@ public:
     // starts one byte after the end of the one before (past its comma), or
     // at `start` for the first, one byte later for each quote around them.
     static Measure InText(std::shared_ptr<const std::string> text, std::size_t start,
-                          const std::array<std::uint32_t, kColumnCount>& ends,
-                          std::uint32_t quoted, const Numbers& numbers) {
+                          const std::array<std::uint32_t, kColumnCount>& ends, std::uint32_t quoted,
+                          const Numbers& numbers) {
         Measure measure;
         measure.text_ = std::move(text);
         measure.start_ = static_cast<std::uint32_t>(start);
@@ -858,7 +858,8 @@ void RewriteLog(const std::vector<Row>& rows) {
     WritePieces({{}, true, nullptr, &rows});
 }
 
-std::optional<LogStamp> ReplaceLog(const LogStamp& before, const std::vector<const Measure*>& after) {
+std::optional<LogStamp> ReplaceLog(const LogStamp& before,
+                                   const std::vector<const Measure*>& after) {
     LogLock lock;
     if (StampOfLog() != before) return std::nullopt;
     return WritePieces({{}, true, &after, nullptr});

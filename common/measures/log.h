@@ -196,7 +196,8 @@ LogStamp StampOf(std::string_view bytes);
 // stamp `before` tells; returns the stamp of the bytes written, or nothing,
 // the log untouched, when another window has changed it since. The file is
 // read and written a piece at a time: a long log is never held twice.
-std::optional<LogStamp> ReplaceLog(const LogStamp& before, const std::vector<const Measure*>& after);
+std::optional<LogStamp> ReplaceLog(const LogStamp& before,
+                                   const std::vector<const Measure*>& after);
 
 // Adds rows at the end in one write, holding the lock from reading to the
 // rename (an import): all of them or, the log left as it was, none.

@@ -224,7 +224,8 @@ TEST(Log, ACellToldAtAGlanceIsWhatTheCheckKeeps) {
         {Column::SeparationSd, {"", "0.100", "1000000000.000"}},
         {Column::Count, {"", "4", "04", "0", "123456789", "1234567890", "+4", "4.0"}},
         {Column::Nights, {"", "3", "0", "03"}},
-        {Column::UtDate, {"", "2026-02-28", "2024-02-29", "2026-02-29", "2026-2-28", " 2026-02-28"}},
+        {Column::UtDate,
+         {"", "2026-02-28", "2024-02-29", "2026-02-29", "2026-2-28", " 2026-02-28"}},
         {Column::UtTime, {"", "21:30:00", "23:59:59", "24:00:00", "21:60:00", "21:30"}},
         {Column::Latitude, {"", "51.50000", "-90.00000", "90.00001", "-0.00000", "51.5"}},
         {Column::Longitude, {"", "-0.12000", "360.00000", "-180.00001"}},
@@ -244,13 +245,13 @@ TEST(Log, ACellToldAtAGlanceIsWhatTheCheckKeeps) {
     // The figures a reduction writes are told at a glance.
     for (int i = 0; i < 20000; ++i) {
         const double x = (i * 7919 % 20000) / 20000.0;
-        for (const auto& [column, value] : std::vector<std::pair<Column, double>>{
-                 {Column::Epoch, 1900 + 200 * x},
-                 {Column::PositionAngle, 360 * x},
-                 {Column::Separation, 100 * x},
-                 {Column::Latitude, 180 * x - 90},
-                 {Column::Longitude, 360 * x - 180},
-                 {Column::Aperture, 1000 * x}}) {
+        for (const auto& [column, value] :
+             std::vector<std::pair<Column, double>>{{Column::Epoch, 1900 + 200 * x},
+                                                    {Column::PositionAngle, 360 * x},
+                                                    {Column::Separation, 100 * x},
+                                                    {Column::Latitude, 180 * x - 90},
+                                                    {Column::Longitude, 360 * x - 180},
+                                                    {Column::Aperture, 1000 * x}}) {
             const CheckedCell checked = CheckCell(column, FormatFixed(value, 0, 6));
             ASSERT_TRUE(checked.value);
             const std::optional<KeptCell> kept = AsKept(column, *checked.value);
@@ -371,8 +372,9 @@ TEST(Log, TextThatIsNotCsvIsNamedBeforeARefusedCellAboveIt) {
                         "closed"),
               std::string::npos)
         << said;
-    EXPECT_NE(Refusal([&] { ParseLog(LogText({bad}), "measures.csv"); })
-                  .find("line 2, column 6 (sep): 'ten' is not a valid number."),
+    EXPECT_NE(Refusal([&] {
+                  ParseLog(LogText({bad}), "measures.csv");
+              }).find("line 2, column 6 (sep): 'ten' is not a valid number."),
               std::string::npos);
 }
 
