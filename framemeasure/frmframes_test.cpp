@@ -10,6 +10,7 @@
 #include "common/frames/synthetic.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc {
@@ -94,7 +95,7 @@ TEST_F(FramesWindow, MeasuresACubeAndAddsItToTheLog) {
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
     EXPECT_FALSE(form.cmdAddToLog.Enabled());
-    const auto log = measures::ReadLog();
+    const auto log = testing::LoggedRows();
     ASSERT_EQ(log.size(), 1u);
     const auto& row = log[0];
     EXPECT_EQ(row[measures::IndexOf(measures::Column::Method)], "CCD");

@@ -58,6 +58,23 @@ void SaveObserver(const std::string& name) {
     }
 }
 
+// A line for the label under the export options, which is two lines high
+// and does not wrap: a text longer than one line holds is broken at the
+// blank nearest its middle.
+std::string InTwoLines(std::string text) {
+    constexpr std::size_t kOneLine = 56;  // characters, at the window's first width
+    if (text.size() <= kOneLine) return text;
+    const std::size_t middle = text.size() / 2;
+    const std::size_t before = text.rfind(' ', middle);
+    const std::size_t after = text.find(' ', middle);
+    std::size_t at = before;
+    if (before == std::string::npos ||
+        (after != std::string::npos && after - middle < middle - before))
+        at = after;
+    if (at != std::string::npos) text[at] = '\n';
+    return text;
+}
+
 std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -266,7 +283,7 @@ std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
     measures::CheckedMeasure edited = measures::CheckMeasure(cells);
     if (!edited.measure) throw InputRefused(edited.refusal, "Input Error");
     Save(RowsWith(row, &*edited.measure));
-    if (!filled.empty()) lblDone.SetCaption(filled);
+    if (!filled.empty()) lblDone.SetCaption(InTwoLines(filled));
     Change change;
     change.edited.emplace_back(row, std::move(rows_[row]));
     undo_.push_back(std::move(change));

@@ -334,8 +334,8 @@ TEST_F(MeasureLog, ATypedDesignationFillsTheOtherFromTheCatalogue) {
         {"WDS alone", Column::Wds, "12417-0127", "12417-0127", "STF1670 AB",
          "Row 1: STF1670 AB from the double-star catalogue."},
         {"a WDS of two pairs", Column::Wds, "18443+3940", "18443+3940", "",
-         "Row 1: WDS 18443+3940 has 2 pairs in the double-star catalogue: "
-         "type the discoverer designation."},
+         "Row 1: WDS 18443+3940 has 2 pairs in the double-star\n"
+         "catalogue: type the discoverer designation."},
         {"not in it", Column::Discoverer, "STF 9999 AB", "", "STF 9999 AB",
          "Row 1: STF 9999 AB is not in the double-star catalogue."},
     };
