@@ -123,7 +123,7 @@ void BM_OpenWindowWithOrbits(benchmark::State& state) {
     for (auto _ : state) {
         TfrmMeasureLog form;
         // Every row has its O-C, or the benchmark measures less than it says.
-        compared = form.tblLog.Rows().back()[measures::kColumnCount + 2] != "";
+        compared = form.tblLog.Cell(form.tblLog.RowCount() - 1, measures::kColumnCount + 2) != "";
         benchmark::DoNotOptimize(form.tblLog.RowCount());
     }
     if (boxes.box) state.SkipWithError(boxes.box->c_str());
