@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/long_log.h"
 #include "common/datafiles.h"
 #include "common/measures/attached_orbits.h"
 #include "common/measures/combine.h"
@@ -48,35 +49,20 @@ private:
 std::vector<measures::Row> LongLog() {
     std::vector<measures::Row> rows;
     rows.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
-        const int pair = (i * 7919) % 1000;
-        measures::Row row;
-        row[IndexOf(Column::Wds)] = FormatFixed(10000 + pair, 5, 0) + (pair % 2 ? "+" : "-") +
-                                    FormatFixed(1000 + pair, 4, 0);
-        row[IndexOf(Column::Discoverer)] = "STF " + std::to_string(pair + 1) + " AB";
-        row[IndexOf(Column::Epoch)] = FormatFixed(2000.0 + i * 0.0003, 0, 4);
-        row[IndexOf(Column::PositionAngle)] = FormatFixed((i * 37) % 360 + 0.125, 0, 3);
-        row[IndexOf(Column::PositionAngleSd)] = "0.500";
-        row[IndexOf(Column::Separation)] = FormatFixed(1.0 + (i % 500) * 0.01, 0, 3);
-        row[IndexOf(Column::SeparationSd)] = "0.100";
-        row[IndexOf(Column::Count)] = "4";
-        row[IndexOf(Column::Method)] = "filar micrometer";
-        row[IndexOf(Column::Calculator)] = "filarobs";
-        const int day = 1 + i % 28;
-        row[IndexOf(Column::UtDate)] = (day < 10 ? "2026-01-0" : "2026-01-") + std::to_string(day);
-        row[IndexOf(Column::UtTime)] = "21:30:00";
-        row[IndexOf(Column::Latitude)] = "51.50000";
-        row[IndexOf(Column::Longitude)] = "-0.12000";
-        row[IndexOf(Column::Aperture)] = "203";
-        row[IndexOf(Column::Notes)] = i % 10 ? "" : "seeing 3/5, \"steady\"";
-        rows.push_back(row);
-    }
+    for (int i = 0; i < kRows; ++i) rows.push_back(bench::LongLogRow(i));
     return rows;
 }
 
 const std::vector<measures::Row>& Rows() {
     static const std::vector<measures::Row> rows = LongLog();
     return rows;
+}
+
+// The same rows as the log reads them.
+const std::vector<measures::Measure>& Measures() {
+    static const std::vector<measures::Measure> measures =
+        measures::ParseLog(measures::LogText(Rows()), "measures.csv");
+    return measures;
 }
 
 // A private data folder holding the long log, for as long as it lives.
@@ -137,7 +123,7 @@ void BM_OpenWindowWithOrbits(benchmark::State& state) {
     for (auto _ : state) {
         TfrmMeasureLog form;
         // Every row has its O-C, or the benchmark measures less than it says.
-        compared = form.tblLog.Rows().back()[measures::kColumnCount + 2] != "";
+        compared = form.tblLog.Cell(form.tblLog.RowCount() - 1, measures::kColumnCount + 2) != "";
         benchmark::DoNotOptimize(form.tblLog.RowCount());
     }
     if (boxes.box) state.SkipWithError(boxes.box->c_str());
@@ -206,10 +192,11 @@ void BM_Export(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<measures::ExportLine> lines;
         if (combined) {
-            lines = measures::CombineByPair(Rows());
+            lines = measures::CombineByPair(Measures());
         } else {
-            lines.reserve(Rows().size());
-            for (const measures::Row& row : Rows()) lines.push_back(measures::CombineRows({row}));
+            lines.reserve(Measures().size());
+            for (const measures::Measure& row : Measures())
+                lines.push_back(measures::CombineRows({row}));
         }
         std::string text = format == 0   ? measures::CatalogueText(lines, {"A. Observer"})
                            : format == 1 ? measures::JournalCsv(lines)

@@ -17,6 +17,7 @@
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "daycount/frmdaycount.h"
 #include "measurelog/frmmeasurelog.h"
@@ -816,24 +817,26 @@ TEST_F(CommandLine, LogExportOfAPairOrAll) {
     fill(other, "16147+3352", "STF 1937 AB", "2026.3000", "200.000", "0.700", "2026-04-20");
     const std::vector<measures::Row> rows = {first, other, second};
     WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
-    const std::vector<measures::ExportLine> pair = {measures::CombineRows({first, second})};
+    const std::vector<measures::ExportLine> pair = {
+        measures::CombineRows(testing::MeasuresOf({first, second}))};
 
     Ran ran = RunCli({"log", "export", "--combine", "--name", "stf1110ab"});
     EXPECT_EQ(ran.out, measures::JournalCsv(pair));
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
     ran = RunCli({"log", "export", "--format", "catalogue", "--observer", "A. Observer", "--wds",
                   "06451-1643"});
-    EXPECT_EQ(ran.out, measures::CatalogueText(
-                           {measures::CombineRows({first}), measures::CombineRows({second})},
-                           {"A. Observer"}));
+    EXPECT_EQ(ran.out,
+              measures::CatalogueText({measures::CombineRows(testing::MeasuresOf({first})),
+                                       measures::CombineRows(testing::MeasuresOf({second}))},
+                                      {"A. Observer"}));
     ran = RunCli({"log", "export", "--format", "latex", "--combine"});
-    EXPECT_EQ(ran.out, measures::JournalLatex(measures::CombineByPair(rows)));
+    EXPECT_EQ(ran.out, measures::JournalLatex(measures::CombineByPair(testing::MeasuresOf(rows))));
 
     // Another log file, and one that is not there.
     const std::filesystem::path elsewhere = home.Root() / "other.csv";
     WriteFileBytes(elsewhere, measures::LogText({other}));
     ran = RunCli({"log", "export", "--log", elsewhere.string()});
-    EXPECT_EQ(ran.out, measures::JournalCsv({measures::CombineRows({other})}));
+    EXPECT_EQ(ran.out, measures::JournalCsv({measures::CombineRows(testing::MeasuresOf({other}))}));
     ran = RunCli({"log", "export", "--log", (home.Root() / "none.csv").string()});
     EXPECT_EQ(ran.err, "dscalc log export: " + (home.Root() / "none.csv").string() +
                            " cannot be read: File not found.\n");
@@ -897,10 +900,12 @@ TEST_F(CommandLine, LogExportCombinesWithinASpan) {
     }
     WriteFileBytes(measures::LogFilePath(), measures::LogText(rows));
     Ran ran = RunCli({"log", "export", "--combine"});
-    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(rows, 1.0)));
-    EXPECT_EQ(measures::CombineByPair(rows, 1.0).size(), 3u);
+    EXPECT_EQ(ran.out,
+              measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 1.0)));
+    EXPECT_EQ(measures::CombineByPair(testing::MeasuresOf(rows), 1.0).size(), 3u);
     ran = RunCli({"log", "export", "--combine", "--within", "20"});
-    EXPECT_EQ(ran.out, measures::JournalCsv(measures::CombineByPair(rows, 20.0)));
+    EXPECT_EQ(ran.out,
+              measures::JournalCsv(measures::CombineByPair(testing::MeasuresOf(rows), 20.0)));
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
 }
 
@@ -924,7 +929,7 @@ TEST_F(CommandLine, LogAddShowsWhatItWillAddThenAddsItInOneWrite) {
                   "discoverer=1,epoch=2,pa=3,sep=4", file.string()});
     EXPECT_EQ(ran.status, kAllGiven) << ran.err;
     EXPECT_NE(ran.out.find("1 measure added to "), std::string::npos) << ran.out;
-    const std::vector<measures::Row> rows = measures::ReadLog();
+    const std::vector<measures::Row> rows = testing::LoggedRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Method)], "CCD");
     ran = RunCli({"log", "add", "--columns", "pa=Nope", file.string()});

@@ -192,7 +192,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
 
     const std::string prefix = "dscalc log export: ";
     try {
-        std::vector<measures::Row> rows;
+        std::vector<measures::Measure> rows;
         if (const auto file = options.Value("log")) {
             std::string text;
             try {
@@ -218,8 +218,8 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
             measures::Row wanted{};
             if (name) wanted[measures::IndexOf(measures::Column::Discoverer)] = *name;
             const std::string key = name ? measures::PairKey(wanted) : "";
-            std::erase_if(rows, [&](const measures::Row& row) {
-                const std::string& rowWds = row[measures::IndexOf(measures::Column::Wds)];
+            std::erase_if(rows, [&](const measures::Measure& row) {
+                const std::string rowWds(row.Text(measures::Column::Wds));
                 if (wds && TrimmedBlanks(rowWds) != TrimmedBlanks(*wds)) return true;
                 return name && measures::PairKey(row) != key;
             });
@@ -232,7 +232,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (options.Has("combine")) {
             lines = measures::CombineByPair(rows, within);
         } else {
-            for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
+            for (const measures::Measure& row : rows) lines.push_back(measures::CombineRows({row}));
         }
         if (format == "catalogue") {
             out << measures::CatalogueText(lines, {observer});

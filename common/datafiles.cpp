@@ -108,7 +108,7 @@ int Retried(Call call) {
     }
 }
 
-int WriteBytes(const WriteSteps& steps, std::FILE* file, std::string_view bytes) {
+int WriteAll(const WriteSteps& steps, std::FILE* file, std::string_view bytes) {
     std::size_t done = 0;
     for (int interruptions = 0; done < bytes.size();) {
         errno = 0;
@@ -116,6 +116,15 @@ int WriteBytes(const WriteSteps& steps, std::FILE* file, std::string_view bytes)
         if (done == bytes.size()) break;
         if (errno != EINTR || ++interruptions > kMaxInterruptions) return StepError();
         std::clearerr(file);
+    }
+    return 0;
+}
+
+// Every piece written, then flushed and synced.
+int WriteBytes(const WriteSteps& steps, std::FILE* file,
+               const std::function<std::string_view()>& next) {
+    for (std::string_view piece = next(); !piece.empty(); piece = next()) {
+        if (const int error = WriteAll(steps, file, piece)) return error;
     }
     if (const int error = Retried([&] {
             std::clearerr(file);
@@ -297,6 +306,15 @@ void WriteDataFile(const fs::path& path, const std::array<std::string, 4>& lines
 void MakePrivateFolder(const fs::path& folder) { MakeFolder(folder); }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+    bool given = false;
+    WriteWholeFileInPieces(path, [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+    });
+}
+
+void WriteWholeFileInPieces(const fs::path& path, const std::function<std::string_view()>& next) {
     const WriteSteps steps = CurrentWriteSteps();
     const fs::path folder = path.parent_path();
     MakeFolder(folder);
@@ -319,7 +337,7 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
     (void)flock(fileno(file), LOCK_EX | LOCK_NB);
 #endif
 
-    int error = WriteBytes(steps, file, bytes);
+    int error = WriteBytes(steps, file, next);
     if (!error) error = KeepPermissions(path, file);
     // The stream is released whether or not its close succeeds; a close that
     // fails may have lost what was still buffered.

@@ -75,6 +75,10 @@ void MakePrivateFolder(const std::filesystem::path& folder);
 
 // The same whole-file replacement for any bytes (the measures log).
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// The same for bytes made a piece at a time, so that a long log is never
+// held whole: `next` gives the next piece, an empty one after the last.
+void WriteWholeFileInPieces(const std::filesystem::path& path,
+                            const std::function<std::string_view()>& next);
 
 // The bytes of a plain file of at most `maxBytes`: a missing or unreadable
 // file is its file fault, and one that is larger, or not a plain file (a

@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/sky/current_pair.h"
 #include "common/sky/wds_catalogue.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/wds_lines.h"
 #include "common/testing/write_faults.h"
@@ -591,7 +592,7 @@ TEST_F(AddToLog, TheClockTimeIsTypedAsReadAndLoggedInUniversalTime) {
         script.Fields(kAdd, LastShown(), kTyped);
         window.cmdAddToLog.Run();
         script.ExpectDone();
-        const measures::Row row = measures::ReadLog().back();
+        const measures::Row row = testing::LoggedRows().back();
         EXPECT_EQ(row[measures::IndexOf(measures::Column::UtDate)], c.date);
         EXPECT_EQ(row[measures::IndexOf(measures::Column::UtTime)], c.time);
         EXPECT_EQ(window.chkSaving.Checked(), c.saving.value_or(true));
@@ -717,7 +718,7 @@ TEST_F(AddToLog, AnyTextTypedComesBackFromTheLogByteForByte) {
         script.Fields(kAdd, LastShown(), typed);
         form.cmdAddToLog.Run();
         script.ExpectDone();
-        const std::vector<measures::Row> log = measures::ReadLog();
+        const std::vector<measures::Row> log = testing::LoggedRows();
         ASSERT_EQ(log.size(), ++rows);
         EXPECT_EQ(log.back()[measures::IndexOf(measures::Column::Notes)], text);
         // The window's line names it on one line, cut to its room.
@@ -813,7 +814,7 @@ TEST_F(AddToLog, TheCurrentPairsDesignationsAreOfferedUntilARowIsAddedAfterIt) {
     dialogs.Fields(kAdd, offered, {"07346+3153", "STF1110 AB", "200", "", offered[4]});
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
-    const measures::Row row = measures::ReadLog().at(0);
+    const measures::Row row = testing::LoggedRows().at(0);
     EXPECT_EQ(row[measures::IndexOf(measures::Column::Wds)], "07346+3153");
     EXPECT_EQ(row[measures::IndexOf(measures::Column::Discoverer)], "STF1110 AB");
 
@@ -903,7 +904,7 @@ TEST_F(AddToLog, ADesignationTypedAloneIsFilledFromTheCatalogue) {
         }
         form.cmdAddToLog.Run();
         script.ExpectDone();
-        const measures::Row row = measures::ReadLog().back();
+        const measures::Row row = testing::LoggedRows().back();
         EXPECT_EQ(row[measures::IndexOf(measures::Column::Wds)], c.wds);
         EXPECT_EQ(row[measures::IndexOf(measures::Column::Discoverer)], c.discoverer);
         EXPECT_TRUE(form.lblLogged.Caption().ends_with("2025.4542" + c.logged))

@@ -15,6 +15,7 @@
 #include "common/sky/orbit_catalogue.h"
 #include "common/sky/wds_catalogue.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/testing/wds_lines.h"
 
@@ -132,7 +133,7 @@ TEST_F(FramesWindow, MeasuresACubeAndAddsItToTheLog) {
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
     EXPECT_FALSE(form.cmdAddToLog.Enabled());
-    const auto log = measures::ReadLog();
+    const auto log = testing::LoggedRows();
     ASSERT_EQ(log.size(), 1u);
     const auto& row = log[0];
     EXPECT_EQ(row[measures::IndexOf(measures::Column::Method)], "CCD");

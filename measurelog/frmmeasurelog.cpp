@@ -58,6 +58,23 @@ void SaveObserver(const std::string& name) {
     }
 }
 
+// A line for the label under the export options, which is two lines high
+// and does not wrap: a text longer than one line holds is broken at the
+// blank nearest its middle.
+std::string InTwoLines(std::string text) {
+    constexpr std::size_t kOneLine = 56;  // characters, at the window's first width
+    if (text.size() <= kOneLine) return text;
+    const std::size_t middle = text.size() / 2;
+    const std::size_t before = text.rfind(' ', middle);
+    const std::size_t after = text.find(' ', middle);
+    std::size_t at = before;
+    if (before == std::string::npos ||
+        (after != std::string::npos && after - middle < middle - before))
+        at = after;
+    if (at != std::string::npos) text[at] = '\n';
+    return text;
+}
+
 std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -126,11 +143,12 @@ void TfrmMeasureLog::ReadRows() {
     rows_.clear();
     undo_.clear();
     damaged_ = false;
-    text_.clear();
+    residuals_.clear();
+    stamp_ = {};
     try {
-        std::string text = measures::ReadLogText();
+        const auto text = std::make_shared<const std::string>(measures::ReadLogText());
         rows_ = measures::ParseLog(text, measures::LogFilePath());
-        text_ = std::move(text);
+        stamp_ = measures::StampOf(*text);
     } catch (...) {
         // Shown empty and never rewritten until it reads whole again.
         damaged_ = true;
@@ -161,23 +179,36 @@ void TfrmMeasureLog::ShowWhere() {
 }
 
 void TfrmMeasureLog::ShowRows() {
-    std::vector<ui::Table::Cells> cells;
-    cells.reserve(rows_.size());
-    const measures::AttachedOrbitIndex orbits(orbits_);
-    for (const measures::Row& row : rows_) cells.push_back(CellsOf(row, orbits));
-    tblLog.SetRows(std::move(cells));
+    residuals_.clear();
+    if (!orbits_.empty()) {
+        const measures::AttachedOrbitIndex orbits(orbits_);
+        residuals_.reserve(rows_.size());
+        for (const measures::Measure& row : rows_) residuals_.push_back(ResidualOfRow(row, orbits));
+    }
+    // The table asks for the cells it shows: a long log is not copied.
+    tblLog.SetSource(rows_.size(),
+                     [this](std::size_t row, std::size_t column) { return CellText(row, column); });
     ShowWhere();
     ShowCombined();
 }
 
-std::vector<measures::Row> TfrmMeasureLog::SelectedRows() const {
-    std::vector<measures::Row> rows;
+std::vector<const measures::Measure*> TfrmMeasureLog::SelectedRows() const {
+    std::vector<const measures::Measure*> rows;
     const std::vector<std::size_t>& selected = tblLog.Selection();
     // In the order shown.
     for (std::size_t index : tblLog.Order()) {
         if (std::binary_search(selected.begin(), selected.end(), index) && index < rows_.size())
-            rows.push_back(rows_[index]);
+            rows.push_back(&rows_[index]);
     }
+    return rows;
+}
+
+std::vector<const measures::Measure*> TfrmMeasureLog::RowsWith(
+    std::size_t row, const measures::Measure* measure) const {
+    std::vector<const measures::Measure*> rows;
+    rows.reserve(rows_.size());
+    for (const measures::Measure& each : rows_) rows.push_back(&each);
+    if (row < rows.size()) rows[row] = measure;
     return rows;
 }
 
@@ -186,12 +217,7 @@ double TfrmMeasureLog::SpanYears() const { return measures::ReadSpanYears(edtWit
 void TfrmMeasureLog::ShowCombined() {
     // The selected rows where they are, in the order shown: a selection of
     // a whole long log is not copied for this.
-    std::vector<const measures::Row*> rows;
-    const std::vector<std::size_t>& selected = tblLog.Selection();
-    for (std::size_t index : tblLog.Order()) {
-        if (index < rows_.size() && std::binary_search(selected.begin(), selected.end(), index))
-            rows.push_back(&rows_[index]);
-    }
+    const std::vector<const measures::Measure*> rows = SelectedRows();
     std::vector<ui::Table::Cells> lines;
     double span = measures::kDefaultSpanYears;
     try {
@@ -217,11 +243,11 @@ void TfrmMeasureLog::ShowCombined() {
     tblCombined.SetRows(std::move(lines));
 }
 
-void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
+void TfrmMeasureLog::Save(const std::vector<const measures::Measure*>& rows) {
     if (damaged_) {
         throw InputRefused("The measures log does not read; it is left as it is. ", kLogCaption);
     }
-    std::optional<std::string> written = measures::ReplaceLog(text_, rows);
+    const std::optional<measures::LogStamp> written = measures::ReplaceLog(stamp_, rows);
     if (!written) {
         // Another window added to the log since it was read: what it added
         // is kept, and the observer sees the log as it is now.
@@ -231,7 +257,7 @@ void TfrmMeasureLog::Save(const std::vector<measures::Row>& rows) {
             "now: make the change again. ",
             kLogCaption);
     }
-    text_ = std::move(*written);
+    stamp_ = *written;
 }
 
 std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
@@ -250,82 +276,140 @@ std::string TfrmMeasureLog::EditCell(std::size_t row, std::size_t column,
     }
     const measures::CheckedCell checked = measures::CheckCell(which, typed);
     if (!checked.value) throw InputRefused(checked.refusal, "Input Error");
-    if (row >= rows_.size() || *checked.value == rows_[row][column]) return *checked.value;
-    std::vector<measures::Row> after = rows_;
-    after[row][column] = *checked.value;
-    Save(after);
+    if (row >= rows_.size() || *checked.value == rows_[row].Text(which)) return *checked.value;
+    measures::Row cells = rows_[row].Cells();
+    cells[column] = *checked.value;
+    const std::string filled = FillDesignation(row, which, cells);
+    measures::CheckedMeasure edited = measures::CheckMeasure(cells);
+    if (!edited.measure) throw InputRefused(edited.refusal, "Input Error");
+    Save(RowsWith(row, &*edited.measure));
+    if (!filled.empty()) lblDone.SetCaption(InTwoLines(filled));
     Change change;
-    change.row = row;
-    change.column = column;
-    change.oldText = rows_[row][column];
+    change.edited.emplace_back(row, std::move(rows_[row]));
     undo_.push_back(std::move(change));
-    rows_ = std::move(after);
+    rows_[row] = std::move(*edited.measure);
     // An edited epoch, measure or designation moves the measure against its
     // orbit, or to another orbit.
-    const ui::Table::Cells cells = CellsOf(rows_[row], measures::AttachedOrbitIndex(orbits_));
-    for (std::size_t c = measures::kColumnCount; c < cells.size(); ++c)
-        tblLog.SetCell(row, c, cells[c]);
+    if (!residuals_.empty()) {
+        residuals_[row] = ResidualOfRow(rows_[row], measures::AttachedOrbitIndex(orbits_));
+        for (std::size_t c = measures::kColumnCount; c < tblLog.Headings().size(); ++c)
+            tblLog.SetCell(row, c, CellText(row, c));
+    }
     ShowCombined();
     return *checked.value;
+}
+
+std::string TfrmMeasureLog::FillDesignation(std::size_t row, measures::Column typed,
+                                            measures::Row& cells) {
+    using measures::Column;
+    using measures::IndexOf;
+    if (typed != Column::Wds && typed != Column::Discoverer) return {};
+    const Column other = typed == Column::Wds ? Column::Discoverer : Column::Wds;
+    if (cells[IndexOf(typed)].empty() || !cells[IndexOf(other)].empty()) return {};
+    const WdsCatalogue* catalogue = nullptr;
+    try {
+        catalogue = &wdsCatalogue_.Get();
+    } catch (const InputRefused&) {
+        return {};  // filling is a convenience: a missing catalogue says nothing
+    } catch (const Fault&) {
+        return {};
+    }
+    const DesignationFill fill = ::dscalc::FillDesignation(*catalogue, cells[IndexOf(Column::Wds)],
+                                                           cells[IndexOf(Column::Discoverer)]);
+    const std::string& found = typed == Column::Wds ? fill.discoverer : fill.wds;
+    const std::string where = "Row " + std::to_string(row + 1) + ": ";
+    if (found.empty()) return fill.why.empty() ? "" : where + fill.why;
+    const measures::CheckedCell checked = measures::CheckCell(other, found);
+    if (!checked.value) return {};
+    cells[IndexOf(other)] = *checked.value;
+    return where + (other == Column::Wds ? "WDS " : "") + *checked.value +
+           " from the double-star catalogue.";
 }
 
 void TfrmMeasureLog::DeleteRows() {
     const std::vector<std::size_t> selected = tblLog.Selection();
     if (selected.empty()) throw InputRefused("Select the rows to delete. ", kLogCaption);
-    Change change;
-    std::vector<measures::Row> after;
+    std::vector<const measures::Measure*> after;
     after.reserve(rows_.size());
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (std::binary_search(selected.begin(), selected.end(), i)) {
-            change.deleted.emplace_back(i, rows_[i]);
-        } else {
-            after.push_back(rows_[i]);
-        }
+        if (!std::binary_search(selected.begin(), selected.end(), i)) after.push_back(&rows_[i]);
     }
     Save(after);
+    after = {};
+    // The rows that stay moved up in place: a long log is never held twice.
+    Change change;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (std::binary_search(selected.begin(), selected.end(), i)) {
+            change.deleted.emplace_back(i, std::move(rows_[i]));
+        } else {
+            if (kept != i) rows_[kept] = std::move(rows_[i]);
+            ++kept;
+        }
+    }
+    rows_.resize(kept);
     undo_.push_back(std::move(change));
-    rows_ = std::move(after);
     ShowRows();
 }
 
 void TfrmMeasureLog::Undo() {
     if (undo_.empty()) throw InputRefused("Nothing to undo. ", kLogCaption);
-    const Change& change = undo_.back();
-    std::vector<measures::Row> after = rows_;
+    Change& change = undo_.back();
     std::vector<std::size_t> restored;
     if (!change.added.empty()) {
         // An import taken back: the rows it added, at the end of the log.
-        after.resize(std::min(after.size(), change.added.front()));
+        const std::size_t first = std::min(rows_.size(), change.added.front());
+        std::vector<const measures::Measure*> after = RowsWith(rows_.size(), nullptr);
+        after.resize(first);
+        Save(after);
+        rows_.resize(first);
     } else if (!change.deleted.empty()) {
         // Back at their places, merged with the rows that stayed in one pass
         // (an insertion a row made undoing the deletion of a long log take
         // minutes): each index is the one the row had before the deletion.
-        std::vector<measures::Row> merged;
-        merged.reserve(after.size() + change.deleted.size());
+        std::vector<const measures::Measure*> merged;
+        merged.reserve(rows_.size() + change.deleted.size());
         std::size_t kept = 0;
         for (const auto& [index, row] : change.deleted) {
-            while (merged.size() < index && kept < after.size())
-                merged.push_back(std::move(after[kept++]));
+            while (merged.size() < index && kept < rows_.size()) merged.push_back(&rows_[kept++]);
             restored.push_back(merged.size());
-            merged.push_back(row);
+            merged.push_back(&row);
         }
-        while (kept < after.size()) merged.push_back(std::move(after[kept++]));
-        after = std::move(merged);
-    } else if (change.row < after.size()) {
-        after[change.row][change.column] = change.oldText;
+        while (kept < rows_.size()) merged.push_back(&rows_[kept++]);
+        Save(merged);
+        merged = {};
+        // The same merge in place, from the end.
+        const std::size_t stayed = rows_.size();
+        rows_.resize(stayed + change.deleted.size());
+        std::size_t from = stayed;
+        std::size_t next = change.deleted.size();
+        for (std::size_t place = rows_.size(); place-- > 0;) {
+            if (next > 0 && restored[next - 1] == place) {
+                rows_[place] = std::move(change.deleted[--next].second);
+            } else {
+                rows_[place] = std::move(rows_[--from]);
+            }
+        }
+    } else {
+        std::vector<const measures::Measure*> after = RowsWith(rows_.size(), nullptr);
+        for (const auto& [index, row] : change.edited) {
+            if (index < after.size()) after[index] = &row;
+        }
+        Save(after);
+        for (auto& [index, row] : change.edited) {
+            if (index < rows_.size()) rows_[index] = std::move(row);
+        }
     }
-    Save(after);
     undo_.pop_back();
-    rows_ = std::move(after);
     ShowRows();
     tblLog.Select(std::move(restored));
 }
 
 void TfrmMeasureLog::SelectPair() {
-    const std::vector<measures::Row> rows = SelectedRows();
+    const std::vector<const measures::Measure*> rows = SelectedRows();
     if (rows.empty()) throw InputRefused("Select a row of the pair. ", kLogCaption);
     std::set<std::string> pairs;
-    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
+    for (const measures::Measure* row : rows) pairs.insert(measures::PairKey(*row));
     std::vector<std::size_t> all;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (pairs.count(measures::PairKey(rows_[i]))) all.push_back(i);
@@ -334,20 +418,20 @@ void TfrmMeasureLog::SelectPair() {
 }
 
 void TfrmMeasureLog::Export() {
-    std::vector<measures::Row> rows;
+    std::vector<const measures::Measure*> rows;
     if (radSelected.Checked()) {
         rows = SelectedRows();
         if (rows.empty())
             throw InputRefused("Select the rows to export, or choose All. ", kExportCaption);
     } else {
-        for (std::size_t index : tblLog.Order()) rows.push_back(rows_[index]);
+        for (std::size_t index : tblLog.Order()) rows.push_back(&rows_[index]);
         if (rows.empty()) throw InputRefused("The log holds no measures yet. ", kExportCaption);
     }
     std::vector<measures::ExportLine> lines;
     if (radCombined.Checked()) {
         lines = measures::CombineByPair(rows, SpanYears());
     } else {
-        for (const measures::Row& row : rows) lines.push_back(measures::CombineRows({row}));
+        for (const measures::Measure* row : rows) lines.push_back(measures::CombineRows({*row}));
     }
     std::string text, suggested, filter, what;
     if (radCatalogue.Checked()) {
@@ -451,11 +535,12 @@ void TfrmMeasureLog::Import() {
         {{"What OK adds (Cancel adds nothing)", measures::PreviewText(file, mapping, preview, 200),
           "", true}});
     if (!confirmed) return;
-    std::vector<measures::Row> after = rows_;
-    after.insert(after.end(), preview.rows.begin(), preview.rows.end());
+    std::vector<const measures::Measure*> after = RowsWith(rows_.size(), nullptr);
+    for (const measures::Measure& row : preview.rows) after.push_back(&row);
     Save(after);
+    after = {};
     const std::size_t first = rows_.size();
-    rows_ = std::move(after);
+    rows_.insert(rows_.end(), preview.rows.begin(), preview.rows.end());
     Change change;
     for (std::size_t i = first; i < rows_.size(); ++i) change.added.push_back(i);
     undo_.push_back(std::move(change));
@@ -477,26 +562,42 @@ namespace {
 
 constexpr const char* kOrbitCaption = "Attached Orbits";
 
-std::string PairName(const measures::Row& row) {
-    const std::string& discoverer = row[measures::IndexOf(measures::Column::Discoverer)];
-    return discoverer.empty() ? row[measures::IndexOf(measures::Column::Wds)] : discoverer;
+std::string PairName(const measures::Measure& row) {
+    const std::string_view discoverer = row.Text(measures::Column::Discoverer);
+    return std::string(discoverer.empty() ? row.Text(measures::Column::Wds) : discoverer);
 }
 
 }  // namespace
 
-ui::Table::Cells TfrmMeasureLog::CellsOf(const measures::Row& row,
-                                         const measures::AttachedOrbitIndex& orbits) const {
-    ui::Table::Cells cells(row.begin(), row.end());
-    if (const measures::AttachedOrbit* attached = orbits.Of(row)) {
-        const measures::Residual r =
-            measures::ResidualOf(row, attached->elements, FrameOf(attached->orbit));
-        cells.insert(cells.end(),
-                     {r.positionAngle, r.separation, r.positionAngleOC, r.separationOC, r.note});
-    }
+measures::Residual TfrmMeasureLog::ResidualOfRow(const measures::Measure& row,
+                                                 const measures::AttachedOrbitIndex& orbits) const {
     // Empty orbit cells for a pair without an orbit, so that an edit that
     // takes a measure away from its orbit empties them.
-    cells.resize(tblLog.Headings().size());
-    return cells;
+    const measures::AttachedOrbit* attached = orbits.Of(row);
+    if (!attached) return {};
+    return measures::ResidualOf(row, attached->elements, FrameOf(attached->orbit));
+}
+
+std::string TfrmMeasureLog::CellText(std::size_t row, std::size_t column) const {
+    if (row >= rows_.size()) return {};
+    if (column < measures::kColumnCount)
+        return std::string(rows_[row].Text(measures::ColumnAt(column)));
+    if (row >= residuals_.size()) return {};
+    const measures::Residual& r = residuals_[row];
+    switch (column - measures::kColumnCount) {
+    case 0:
+        return r.positionAngle;
+    case 1:
+        return r.separation;
+    case 2:
+        return r.positionAngleOC;
+    case 3:
+        return r.separationOC;
+    case 4:
+        return r.note;
+    default:
+        return {};
+    }
 }
 
 void TfrmMeasureLog::ReadOrbits() {
@@ -511,17 +612,17 @@ void TfrmMeasureLog::ReadOrbits() {
     ShowRows();
 }
 
-measures::Row TfrmMeasureLog::SelectedPairRow() const {
-    const std::vector<measures::Row> rows = SelectedRows();
+measures::Measure TfrmMeasureLog::SelectedPairRow() const {
+    const std::vector<const measures::Measure*> rows = SelectedRows();
     if (rows.empty()) throw InputRefused("Select a row of the pair. ", kOrbitCaption);
     std::set<std::string> pairs;
-    for (const measures::Row& row : rows) pairs.insert(measures::PairKey(row));
+    for (const measures::Measure* row : rows) pairs.insert(measures::PairKey(*row));
     if (pairs.size() > 1) throw InputRefused("Select rows of one pair only. ", kOrbitCaption);
-    return rows.front();
+    return *rows.front();
 }
 
 void TfrmMeasureLog::AttachOrbit() {
-    const measures::Row row = SelectedPairRow();
+    const measures::Measure row = SelectedPairRow();
     const std::string pair = PairName(row);
     const std::string line =
         PromptForValue(kOrbitCaption, "Paste the orbit catalogue's line for " + pair + ":");
@@ -536,7 +637,7 @@ void TfrmMeasureLog::AttachOrbit() {
 }
 
 void TfrmMeasureLog::PickOrbit() {
-    const measures::Row row = SelectedPairRow();
+    const measures::Measure row = SelectedPairRow();
     const std::string pair = PairName(row);
     const std::vector<measures::AttachedOrbit> orbits = measures::CatalogueOrbitsOf(row);
     // The pair's lines of incomplete elements are listed after its orbits,
@@ -599,7 +700,7 @@ void TfrmMeasureLog::ShowOrbitsAgain() {
 }
 
 void TfrmMeasureLog::DetachOrbit() {
-    const measures::Row row = SelectedPairRow();
+    const measures::Measure row = SelectedPairRow();
     if (!measures::DetachOrbit(row)) {
         throw InputRefused("No orbit is attached to " + PairName(row) + ". ", kOrbitCaption);
     }

@@ -11,6 +11,8 @@
 
 #include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
+#include "common/measures/orbit_residuals.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/ui/form.h"
 
 namespace dscalc {
@@ -112,19 +114,23 @@ public:
     ui::Command cmdDetachOrbit{*this, "De&tach Orbit", "Ctrl+Shift+T", [this] { DetachOrbit(); }};
 
 private:
-    // One change the observer may take back: a cell's old text, the rows
-    // deleted with their places in the log, or the rows an import added.
+    // One change the observer may take back: the rows edited as they were
+    // before (every cell one edit changed), the rows deleted with their
+    // places in the log, or the rows an import added.
     struct Change {
-        std::vector<std::pair<std::size_t, measures::Row>> deleted;
-        std::size_t row = 0;
-        std::size_t column = 0;
-        std::string oldText;
+        std::vector<std::pair<std::size_t, measures::Measure>> edited;
+        std::vector<std::pair<std::size_t, measures::Measure>> deleted;
         std::vector<std::size_t> added;
     };
 
     void SetTips();
     void ReadRows();
     std::string EditCell(std::size_t row, std::size_t column, const std::string& typed);
+    // A designation typed into a row without the other: the other from the
+    // double-star catalogue into `cells` when it names one pair there; the
+    // line that says what was filled, or why nothing was (nothing when the
+    // catalogue cannot be read).
+    std::string FillDesignation(std::size_t row, measures::Column typed, measures::Row& cells);
     void DeleteRows();
     void Undo();
     void SelectPair();
@@ -138,18 +144,23 @@ private:
     void ShowWhere();
     // Writes these rows as the whole log, or ends the click with the
     // writer's box, the window and the file as they were.
-    void Save(const std::vector<measures::Row>& rows);
-    std::vector<measures::Row> SelectedRows() const;
+    void Save(const std::vector<const measures::Measure*>& rows);
+    // The rows as they stand, the row at `row` replaced by `measure`.
+    std::vector<const measures::Measure*> RowsWith(std::size_t row,
+                                                   const measures::Measure* measure) const;
+    std::vector<const measures::Measure*> SelectedRows() const;
 
     // Measures against attached orbits.
-    // The row's cells as the table shows them: the log's, then its O-C.
-    ui::Table::Cells CellsOf(const measures::Row& row,
-                             const measures::AttachedOrbitIndex& orbits) const;
+    // A cell as the table shows it: the log's, then the row's O-C.
+    std::string CellText(std::size_t row, std::size_t column) const;
+    // The row's O-C against its pair's orbit, empty without one.
+    measures::Residual ResidualOfRow(const measures::Measure& row,
+                                     const measures::AttachedOrbitIndex& orbits) const;
     // Reads the attached orbits again; a file that does not read leaves none
     // attached, and its box is shown after the log.
     void ReadOrbits();
     // The one pair of the selected rows, or the box that asks for one.
-    measures::Row SelectedPairRow() const;
+    measures::Measure SelectedPairRow() const;
     void AttachOrbit();
     void PickOrbit();
     void DetachOrbit();
@@ -157,13 +168,19 @@ private:
     // shown with them, the selection kept.
     void ShowOrbitsAgain();
 
-    std::vector<measures::Row> rows_;  // as in the file, in its order
-    std::string text_;                 // the file's bytes as last read or written
+    std::vector<measures::Measure> rows_;  // as in the file, in its order
+    measures::LogStamp stamp_;             // of the file's bytes as last read or written
     std::vector<Change> undo_;
     bool damaged_ = false;  // the log does not read whole: never rewritten
 
     // Measures against attached orbits.
     std::vector<measures::AttachedOrbit> orbits_;
+    // Each row's O-C, while any orbit is attached.
+    std::vector<measures::Residual> residuals_;
+
+    // The double-star catalogue for filling designations, read when first
+    // wanted and again when the file changes.
+    WdsCatalogueFile wdsCatalogue_;
 };
 
 }  // namespace dscalc

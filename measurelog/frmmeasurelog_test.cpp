@@ -8,8 +8,10 @@
 #include "common/measures/attached_orbits.h"
 #include "common/measures/log.h"
 #include "common/sky/orbit_catalogue.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 #include "common/testing/write_faults.h"
 
 namespace dscalc {
@@ -43,6 +45,13 @@ Row MakeRow(std::string wds, std::string discoverer, std::string epoch, std::str
     return row;
 }
 
+// Every row of a table as it shows them, in the given order.
+std::vector<ui::Table::Cells> AllCells(const ui::Table& table) {
+    std::vector<ui::Table::Cells> rows;
+    for (std::size_t row = 0; row < table.RowCount(); ++row) rows.push_back(table.RowCells(row));
+    return rows;
+}
+
 // A filar and a ring reduction, then two nights of one pair on either side
 // of north.
 std::vector<Row> FourRows() {
@@ -71,7 +80,7 @@ protected:
     }
     static std::vector<std::string> Column(const TfrmMeasureLog& form, measures::Column column) {
         std::vector<std::string> cells;
-        for (const auto& row : form.tblLog.Rows()) cells.push_back(row[IndexOf(column)]);
+        for (const auto& row : AllCells(form.tblLog)) cells.push_back(row[IndexOf(column)]);
         return cells;
     }
 };
@@ -245,8 +254,8 @@ TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
     dialogs.ExpectDone();
     ASSERT_EQ(form.tblLog.RowCount(), 6u);
     EXPECT_EQ(form.tblLog.Selection(), (std::vector<std::size_t>{4, 5}));
-    EXPECT_EQ(form.tblLog.Rows()[4][IndexOf(Column::Calculator)], "import");
-    EXPECT_EQ(form.tblLog.Rows()[4][IndexOf(Column::Latitude)], "");
+    EXPECT_EQ(AllCells(form.tblLog)[4][IndexOf(Column::Calculator)], "import");
+    EXPECT_EQ(AllCells(form.tblLog)[4][IndexOf(Column::Latitude)], "");
     EXPECT_EQ(form.lblDone.Caption(), "Imported 2 measures from ~/mine.csv; 1 line refused.");
     EXPECT_EQ(measures::ReadLog().size(), 6u);
     // Undo takes the import back whole.
@@ -288,18 +297,77 @@ TEST_F(MeasureLog, ATypedCellIsCheckedAndTheLogRewritten) {
         if (c.kept.empty()) {
             dialogs.Message(c.refusal, "Input Error");
             EXPECT_FALSE(form.tblLog.TypeCell(1, column, c.typed));
-            EXPECT_EQ(form.tblLog.Rows()[1][column], expected[1][column]);
+            EXPECT_EQ(AllCells(form.tblLog)[1][column], expected[1][column]);
             EXPECT_EQ(LogBytes(), before);
         } else {
             EXPECT_TRUE(form.tblLog.TypeCell(1, column, c.typed));
             expected[1][column] = c.kept;
-            EXPECT_EQ(form.tblLog.Rows()[1][column], c.kept);
+            EXPECT_EQ(AllCells(form.tblLog)[1][column], c.kept);
             EXPECT_EQ(LogBytes(), measures::LogText(expected));
         }
     }
     // What was written reads back whole, note and name byte for byte.
     TfrmMeasureLog again;
-    EXPECT_EQ(again.tblLog.Rows(), form.tblLog.Rows());
+    EXPECT_EQ(AllCells(again.tblLog), AllCells(form.tblLog));
+}
+
+// A designation typed into a row without the other gets the other from the
+// double-star catalogue when it names one pair there, as one step of Undo;
+// otherwise nothing is filled and the line under the table says why.
+TEST_F(MeasureLog, ATypedDesignationFillsTheOtherFromTheCatalogue) {
+    const Row bare = MakeRow("", "", "2026.1000", "10.000", "5.000", "2026-02-06");
+    WriteLog({bare});
+    testing::WriteFileBytes(WdsCatalogueFilePath(), testing::CastorLine() + "\n" +
+                                                        testing::EpsilonLyrae12Line() + "\n" +
+                                                        testing::EpsilonLyrae34Line() + "\n" +
+                                                        testing::GammaVirginisLine() + "\n");
+    TfrmMeasureLog form;
+    const struct {
+        const char* name;
+        measures::Column column;
+        std::string typed;
+        std::string wds, discoverer;  // as the row then holds them
+        std::string said;             // the line under the table
+    } cases[] = {
+        {"discoverer alone", Column::Discoverer, " stf 1110ab ", "07346+3153", "stf 1110ab",
+         "Row 1: WDS 07346+3153 from the double-star catalogue."},
+        {"WDS alone", Column::Wds, "12417-0127", "12417-0127", "STF1670 AB",
+         "Row 1: STF1670 AB from the double-star catalogue."},
+        {"a WDS of two pairs", Column::Wds, "18443+3940", "18443+3940", "",
+         "Row 1: WDS 18443+3940 has 2 pairs in the double-star\n"
+         "catalogue: type the discoverer designation."},
+        {"not in it", Column::Discoverer, "STF 9999 AB", "", "STF 9999 AB",
+         "Row 1: STF 9999 AB is not in the double-star catalogue."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.lblDone.SetCaption("");
+        ASSERT_TRUE(form.tblLog.TypeCell(0, IndexOf(c.column), c.typed));
+        Row expected = bare;
+        expected[IndexOf(Column::Wds)] = c.wds;
+        expected[IndexOf(Column::Discoverer)] = c.discoverer;
+        EXPECT_EQ(AllCells(form.tblLog)[0][IndexOf(Column::Wds)], c.wds);
+        EXPECT_EQ(AllCells(form.tblLog)[0][IndexOf(Column::Discoverer)], c.discoverer);
+        EXPECT_EQ(LogBytes(), measures::LogText({expected}));
+        EXPECT_EQ(form.lblDone.Caption(), c.said);
+        // The edit and what it filled go back as one.
+        form.btnUndo.Click();
+        EXPECT_EQ(LogBytes(), measures::LogText({bare}));
+    }
+    // The other designation there already: nothing looked up or said.
+    ASSERT_TRUE(form.tblLog.TypeCell(0, IndexOf(Column::Discoverer), "STF 2382 AB"));
+    form.lblDone.SetCaption("");
+    ASSERT_TRUE(form.tblLog.TypeCell(0, IndexOf(Column::Wds), "07346+3153"));
+    EXPECT_EQ(AllCells(form.tblLog)[0][IndexOf(Column::Discoverer)], "STF 2382 AB");
+    EXPECT_EQ(form.lblDone.Caption(), "");
+    // Without a catalogue nothing is filled, and nothing said.
+    fs::remove(WdsCatalogueFilePath());
+    form.btnUndo.Click();
+    form.btnUndo.Click();
+    ASSERT_TRUE(form.tblLog.TypeCell(0, IndexOf(Column::Wds), "12417-0127"));
+    EXPECT_EQ(AllCells(form.tblLog)[0][IndexOf(Column::Discoverer)], "");
+    EXPECT_EQ(form.lblDone.Caption(), "");
+    dialogs.ExpectDone();
 }
 
 TEST_F(MeasureLog, DeletedRowsAndEditsAreUndoneOneAtATime) {
@@ -399,7 +467,7 @@ TEST_F(MeasureLog, ALogThatDoesNotReadOrWriteGetsABoxAndIsLeftAsItIs) {
     }
     EXPECT_EQ(LogBytes(), before);
     EXPECT_EQ(working.tblLog.RowCount(), 4u);
-    EXPECT_EQ(working.tblLog.Rows()[0][IndexOf(Column::Notes)], "");
+    EXPECT_EQ(AllCells(working.tblLog)[0][IndexOf(Column::Notes)], "");
     // And works again once the disk has room.
     working.btnDelete.Click();
     EXPECT_EQ(working.tblLog.RowCount(), 3u);
@@ -494,7 +562,7 @@ std::string Stf60Line() {
 }
 
 std::vector<std::string> OrbitCells(const TfrmMeasureLog& form, std::size_t row) {
-    const auto& cells = form.tblLog.Rows().at(row);
+    const auto cells = form.tblLog.RowCells(row);
     return {cells.begin() + measures::kColumnCount, cells.end()};
 }
 
@@ -554,7 +622,7 @@ TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
     const fs::path file = home.Root() / "sheet.csv";
     testing::WriteFileBytes(file, sheet);
     std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
-                                        "", "", "", "", "", "", ""};
+                                        "", "",     "",     "",   "",       "",    ""};
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, guessed);
     const std::string preview =

@@ -553,7 +553,7 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
             "measures with the orbit.");
         return;
     }
-    std::vector<measures::Row> rows;
+    std::vector<measures::Measure> rows;
     try {
         rows = measures::ReadLog();
     } catch (const InputRefused&) {
@@ -578,18 +578,19 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     std::vector<ui::Table::Cells> cells;
     plottedMeasures_.clear();
-    for (const measures::Row& row : rows) {
+    for (const measures::Measure& row : rows) {
         if (byDesignations ? !measures::IsOfPair(row, pair.wds, pair.discoverer)
                            : !measures::IsNamed(row, pair.name))
             continue;
         const measures::Residual r = measures::ResidualOf(row, elements, frame);
         using measures::Column;
         using measures::IndexOf;
-        cells.push_back({row[IndexOf(Column::Epoch)], row[IndexOf(Column::PositionAngle)],
-                         row[IndexOf(Column::Separation)], r.positionAngle, r.separation,
+        const std::string epoch(row.Text(Column::Epoch));
+        cells.push_back({epoch, std::string(row.Text(Column::PositionAngle)),
+                         std::string(row.Text(Column::Separation)), r.positionAngle, r.separation,
                          r.positionAngleOC, r.separationOC, r.note});
         if (const auto sky = measures::OnTheSky(row, elements))
-            plottedMeasures_.push_back({*sky, row[IndexOf(Column::Epoch)]});
+            plottedMeasures_.push_back({*sky, epoch});
     }
     measuredElements_ = elements;
     const std::string count = std::to_string(cells.size());

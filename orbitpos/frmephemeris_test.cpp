@@ -401,8 +401,8 @@ TEST(EphemerisMeasures, PredictedFiguresAreTheEphemerisRows) {
             const std::string epoch = FormatFixed(1900.0 + step * 0.3125, 0, 4);
             SCOPED_TRACE(epoch);
             const EphemerisRow row = EphemerisRowAt(elements, ReadNumber(epoch));
-            const measures::Residual r =
-                measures::ResidualOf(Measure("", "X", epoch, "0.000", "0.000"), elements);
+            const measures::Residual r = measures::ResidualOf(
+                testing::MeasureOf(Measure("", "X", epoch, "0.000", "0.000")), elements);
             EXPECT_EQ(r.positionAngle, row.positionAngle);
             EXPECT_EQ(r.separation, row.separation);
         }
@@ -446,13 +446,14 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
 
         measures::AttachOrbit(line);
         const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();
-        const std::vector<measures::Row> rows = measures::ReadLog();
+        const std::vector<measures::Row> rows = testing::LoggedRows();
         const measures::AttachedOrbitIndex index(attached);
         for (std::size_t i = 0; i < 2; ++i) {
-            const measures::AttachedOrbit* orbit = index.Of(rows[i]);
+            const measures::Measure measure = testing::MeasureOf(rows[i]);
+            const measures::AttachedOrbit* orbit = index.Of(measure);
             ASSERT_NE(orbit, nullptr);
             const measures::Residual r =
-                measures::ResidualOf(rows[i], orbit->elements, FrameOf(orbit->orbit));
+                measures::ResidualOf(measure, orbit->elements, FrameOf(orbit->orbit));
             EXPECT_EQ(form.tblOC.Rows()[i],
                       (std::vector<std::string>{
                           rows[i][measures::IndexOf(measures::Column::Epoch)],

@@ -47,8 +47,8 @@ public:
         if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole &&
             role != Qt::ToolTipRole && role != Qt::TextAlignmentRole)
             return {};
-        const std::string& cell = table_.RowAt(
-            static_cast<std::size_t>(index.row()))[static_cast<std::size_t>(index.column())];
+        const std::string cell = table_.Cell(table_.Order()[static_cast<std::size_t>(index.row())],
+                                             static_cast<std::size_t>(index.column()));
         if (role == Qt::TextAlignmentRole) {
             // A figure right-aligned: a column's figures have its decimals,
             // so their points stand one under the other.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/measures/addtolog.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/add_to_log_prompt.h"
 #include "common/ui/names.h"
@@ -60,7 +61,7 @@ TEST(MeasuresLog, EachWorkedReductionAddsItsRowAsTheWindowShowsIt) {
         dialogs.ExpectDone();
         programs.push_back(window.program);
 
-        const std::vector<measures::Row> log = measures::ReadLog();
+        const std::vector<measures::Row> log = testing::LoggedRows();
         ASSERT_EQ(log.size(), programs.size());
         const measures::Row& row = log.back();
         EXPECT_EQ(row[IndexOf(Column::Wds)], wds);

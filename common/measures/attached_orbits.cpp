@@ -25,7 +25,16 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 OrbitElements AsTheFieldsTakeThem(const CatalogueOrbit& orbit) {
     const CatalogueElementTexts texts = ElementTexts(orbit);
-    const auto read = [](const std::string& text) { return ParseNumber(text).value_or(0.0); };
+    // The texts are the elements' shortest round trips: each reads back as
+    // its value, and one that would not is refused, never taken as 0.
+    const auto read = [](const std::string& text) {
+        const std::optional<double> value = ParseNumber(text);
+        if (!value) {
+            throw InputRefused("The orbit's element '" + text + "' does not read as a number. ",
+                               kCaption);
+        }
+        return *value;
+    };
     return {read(texts.period),
             read(texts.semiMajorAxis),
             read(texts.inclination),
@@ -128,14 +137,14 @@ AttachedOrbitIndex::AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits)
     }
 }
 
-const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
+const AttachedOrbit* AttachedOrbitIndex::Of(const Measure& row) const {
     const auto find = [](const std::unordered_map<std::string, std::size_t>& map,
                          const std::string& key) {
         const auto found = key.empty() ? map.end() : map.find(key);
         return found == map.end() ? kNoOrbit : found->second;
     };
-    const std::string discoverer = NormalisedDesignation(row[IndexOf(Column::Discoverer)]);
-    const std::string wds = NormalisedDesignation(row[IndexOf(Column::Wds)]);
+    const std::string discoverer = NormalisedDesignation(row.Text(Column::Discoverer));
+    const std::string wds = NormalisedDesignation(row.Text(Column::Wds));
     // As IsOfPair: a measure with a discoverer designation is of an orbit
     // with the same one, or of an orbit that has none and the same WDS
     // designation; one without, of any orbit with its WDS designation.
@@ -145,7 +154,7 @@ const AttachedOrbit* AttachedOrbitIndex::Of(const Row& row) const {
     return place == kNoOrbit ? nullptr : &orbits_[place];
 }
 
-std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row) {
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Measure& row) {
     std::string why;
     const Catalogue* catalogue = SharedCatalogueFile().TryGet(why);
     if (!catalogue) {
@@ -169,7 +178,7 @@ std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row) {
     return orbits;
 }
 
-std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Row& row) {
+std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Measure& row) {
     std::string why;
     const Catalogue* catalogue = SharedCatalogueFile().TryGet(why);
     std::vector<PassedOverLine> lines;
@@ -213,7 +222,7 @@ CatalogueOrbit AttachOrbit(std::string_view line) {
     return *parsed.orbit;
 }
 
-bool DetachOrbit(const Row& row) {
+bool DetachOrbit(const Measure& row) {
     LogLock lock;
     std::vector<AttachedOrbit> orbits = ReadAttachedOrbits();
     const std::size_t before = orbits.size();

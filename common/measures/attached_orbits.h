@@ -54,7 +54,7 @@ class AttachedOrbitIndex {
 public:
     // The orbits must outlive the index.
     explicit AttachedOrbitIndex(const std::vector<AttachedOrbit>& orbits);
-    const AttachedOrbit* Of(const Row& row) const;
+    const AttachedOrbit* Of(const Measure& row) const;
 
 private:
     const std::vector<AttachedOrbit>& orbits_;
@@ -72,11 +72,11 @@ private:
 // holds them, in its order; lines that are not orbits are passed over. A
 // file that is missing, larger than kMaxCatalogueBytes or unreadable ends
 // the click with a box (caption "Attached Orbits") naming its path.
-std::vector<AttachedOrbit> CatalogueOrbitsOf(const Row& row);
+std::vector<AttachedOrbit> CatalogueOrbitsOf(const Measure& row);
 
 // The lines of the same copy that name the pair but whose elements are
 // incomplete; none when the file does not read.
-std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Row& row);
+std::vector<PassedOverLine> IncompleteCatalogueOrbitsOf(const Measure& row);
 
 // Attaches the orbit of one catalogue line to its pair, in place of the
 // pair's earlier one, and rewrites the file whole under the log's lock. A
@@ -86,6 +86,6 @@ CatalogueOrbit AttachOrbit(std::string_view line);
 
 // Removes the orbit attached to the pair of this measure; whether there was
 // one. The file is rewritten whole under the log's lock.
-bool DetachOrbit(const Row& row);
+bool DetachOrbit(const Measure& row);
 
 }  // namespace dscalc::measures

@@ -10,6 +10,7 @@
 #include "common/faults.h"
 #include "common/measures/orbit_residuals.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc::measures {
@@ -19,11 +20,12 @@ using testing::CatalogueFields;
 using testing::CatalogueLine;
 using testing::PutAt;
 
-Row Measure(std::string wds, std::string discoverer) {
+// A measure of the pair with these designations, its figures 0.
+Measure Of(std::string wds, std::string discoverer) {
     Row row;
     row[IndexOf(Column::Wds)] = std::move(wds);
     row[IndexOf(Column::Discoverer)] = std::move(discoverer);
-    return row;
+    return testing::MeasureOf(row);
 }
 
 // The test line's pair under another discoverer designation.
@@ -71,11 +73,11 @@ TEST_F(AttachedOrbits, OneLinePerPairKeptAsPasted) {
     EXPECT_EQ(orbits[1].elements.period.Value(), 15202.47604 / 365.242198781);
     EXPECT_EQ(orbits[1].elements.periastronEpoch.Value(), 1934.008);
 
-    const Row measure = Measure("", "TST 41 AB");
+    const Measure measure = Of("", "TST 41 AB");
     const AttachedOrbitIndex index(orbits);
     ASSERT_NE(index.Of(measure), nullptr);
     EXPECT_EQ(index.Of(measure)->line, days);
-    EXPECT_EQ(index.Of(Measure("", "TST 43 AB")), nullptr);
+    EXPECT_EQ(index.Of(Of("", "TST 43 AB")), nullptr);
 
     EXPECT_TRUE(DetachOrbit(measure));
     EXPECT_FALSE(DetachOrbit(measure));
@@ -130,7 +132,7 @@ TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
 // the first in the file that the row is of.
 TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
     const auto firstOfPair = [](const std::vector<AttachedOrbit>& orbits,
-                                const Row& row) -> const AttachedOrbit* {
+                                const Measure& row) -> const AttachedOrbit* {
         for (const AttachedOrbit& attached : orbits) {
             if (IsOfPair(row, attached.orbit.wds, attached.orbit.discoverer)) return &attached;
         }
@@ -149,19 +151,15 @@ TEST(AttachedOrbitIndex, FindsWhatTheLookUpFinds) {
                                                orbit("07346+3153", "STF1110AB"),
                                                orbit("07346+3153", ""),
                                                orbit("", "BU1AB")};
-    const std::vector<Row> rows = {Measure("15232+3017", "STF 1937 AB"),
-                                   Measure("15232+3017", ""),
-                                   Measure("15232+3017", "STF 1937 BC"),
-                                   Measure("00491+5749", "stf 60 ab"),
-                                   Measure("00491+5749", ""),
-                                   Measure("07346+3153", "STF 1110 AB"),
-                                   Measure("07346+3153", "STF 1110 BC"),
-                                   Measure("", "BU 1 AB"),
-                                   Measure("", ""),
-                                   Measure("99999+9999", "XYZ 1")};
+    const std::vector<Measure> rows = {
+        Of("15232+3017", "STF 1937 AB"), Of("15232+3017", ""), Of("15232+3017", "STF 1937 BC"),
+        Of("00491+5749", "stf 60 ab"),   Of("00491+5749", ""), Of("07346+3153", "STF 1110 AB"),
+        Of("07346+3153", "STF 1110 BC"), Of("", "BU 1 AB"),    Of("", ""),
+        Of("99999+9999", "XYZ 1")};
     const AttachedOrbitIndex index(orbits);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row[IndexOf(Column::Wds)] + " " + row[IndexOf(Column::Discoverer)]);
+    for (const Measure& row : rows) {
+        SCOPED_TRACE(std::string(row.Text(Column::Wds)) + " " +
+                     std::string(row.Text(Column::Discoverer)));
         EXPECT_EQ(index.Of(row), firstOfPair(orbits, row));
     }
 }
@@ -193,7 +191,7 @@ TEST_F(AttachedOrbits, EveryLineEndIsALineEnd) {
 // The pair's orbits in the observer's copy of the catalogue, read through
 // the one cache of it: a changed file is read again.
 TEST_F(AttachedOrbits, CatalogueOrbitsOfAPairComeFromTheCopy) {
-    const Row measure = Measure("00057+4549", "STT 547 AB");
+    const Measure measure = Of("00057+4549", "STT 547 AB");
     testing::WriteFileBytes(OrbitCatalogueFilePath(), std::string(testing::kStt547Pop1996b) + "\r" +
                                                           testing::kStt547Kiy2001 + "\r" +
                                                           testing::kGj13 + "\r");

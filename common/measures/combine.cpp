@@ -14,16 +14,6 @@ namespace dscalc::measures {
 
 namespace {
 
-double Value(const Row& row, Column column) {
-    return ParseNumber(row[IndexOf(column)]).value_or(0.0);
-}
-
-std::optional<double> Given(const Row& row, Column column) {
-    const std::string& text = row[IndexOf(column)];
-    if (text.empty()) return std::nullopt;
-    return ParseNumber(text);
-}
-
 double SampleSpread(const std::vector<double>& deviations) {
     if (deviations.size() < 2) return 0.0;
     double sum = 0.0;
@@ -41,64 +31,82 @@ std::string NormalisedDesignation(std::string_view text) {
     return key;
 }
 
+namespace {
+
+std::string KeyOf(std::string_view discoverer, std::string_view wds) {
+    const std::string key = NormalisedDesignation(discoverer);
+    return key.empty() ? "WDS " + std::string(wds) : key;
+}
+
+}  // namespace
+
 std::string PairKey(const Row& row) {
-    const std::string key = NormalisedDesignation(row[IndexOf(Column::Discoverer)]);
-    return key.empty() ? "WDS " + row[IndexOf(Column::Wds)] : key;
+    return KeyOf(row[IndexOf(Column::Discoverer)], row[IndexOf(Column::Wds)]);
+}
+
+std::string PairKey(const Measure& measure) {
+    return KeyOf(measure.Text(Column::Discoverer), measure.Text(Column::Wds));
 }
 
 namespace {
 
 // The mean of rows held elsewhere: grouping a long log by pair and span
 // copies no row.
-PairMean CombinePointers(const std::vector<const Row*>& rows) {
+PairMean CombinePointers(const std::vector<const Measure*>& rows) {
     PairMean mean;
     if (rows.empty()) return mean;
     mean.rows = static_cast<int>(rows.size());
     const double n = static_cast<double>(rows.size());
     double epochs = 0.0, seps = 0.0, east = 0.0, north = 0.0;
-    std::set<std::string> dates;
-    const Row& first = *rows.front();
-    mean.aperture = first[IndexOf(Column::Aperture)];
-    mean.method = first[IndexOf(Column::Method)];
-    mean.observer = first[IndexOf(Column::Observer)];
-    for (const Row* each : rows) {
-        const Row& row = *each;
-        if (mean.wds.empty()) mean.wds = row[IndexOf(Column::Wds)];
-        if (mean.discoverer.empty()) mean.discoverer = row[IndexOf(Column::Discoverer)];
-        epochs += Value(row, Column::Epoch);
-        seps += Value(row, Column::Separation);
-        const double theta = Value(row, Column::PositionAngle) * kPi / 180.0;
+    std::set<std::string_view> dates;
+    const Measure& first = *rows.front();
+    const std::string_view aperture = first.Text(Column::Aperture);
+    const std::string_view method = first.Text(Column::Method);
+    const std::string_view observer = first.Text(Column::Observer);
+    bool sameAperture = true, sameMethod = true, sameObserver = true;
+    for (const Measure* each : rows) {
+        const Measure& row = *each;
+        if (mean.wds.empty()) mean.wds = row.Text(Column::Wds);
+        if (mean.discoverer.empty()) mean.discoverer = row.Text(Column::Discoverer);
+        epochs += row.Epoch();
+        seps += row.Separation();
+        const double theta = row.PositionAngle() * kPi / 180.0;
         east += std::sin(theta);
         north += std::cos(theta);
-        const std::string& date = row[IndexOf(Column::UtDate)];
-        if (const std::string& nights = row[IndexOf(Column::Nights)]; !nights.empty()) {
+        const std::string_view date = row.Text(Column::UtDate);
+        if (const std::optional<int> nights = row.Nights()) {
             // A mean of several nights already (an imported measure).
-            mean.nights += std::stoi(nights);
+            mean.nights += *nights;
         } else if (date.empty()) {
             ++mean.nights;
         } else if (dates.insert(date).second) {
             ++mean.nights;
         }
-        if (row[IndexOf(Column::Aperture)] != mean.aperture) mean.aperture.clear();
-        if (row[IndexOf(Column::Method)] != mean.method) mean.method.clear();
-        if (row[IndexOf(Column::Observer)] != mean.observer) mean.observer.clear();
-        const std::string& note = row[IndexOf(Column::Notes)];
-        if (!note.empty()) mean.notes += (mean.notes.empty() ? "" : "; ") + note;
+        sameAperture = sameAperture && row.Text(Column::Aperture) == aperture;
+        sameMethod = sameMethod && row.Text(Column::Method) == method;
+        sameObserver = sameObserver && row.Text(Column::Observer) == observer;
+        const std::string_view note = row.Text(Column::Notes);
+        if (!note.empty()) {
+            if (!mean.notes.empty()) mean.notes += "; ";
+            mean.notes += note;
+        }
     }
+    if (sameAperture) mean.aperture = first.Aperture();
+    if (sameMethod) mean.method = method;
+    if (sameObserver) mean.observer = observer;
     mean.epoch = epochs / n;
     mean.separation = seps / n;
     // Directions that cancel (0 and 180) have no mean direction; the first
     // row's stands for it.
     const double direction = (std::hypot(east, north) < 1e-12 * n)
-                                 ? Value(first, Column::PositionAngle)
+                                 ? first.PositionAngle()
                                  : std::atan2(east, north) * 180.0 / kPi;
     mean.positionAngle = ReduceDegrees(Real(direction)).Value();
     std::vector<double> paDeviations, sepDeviations;
-    for (const Row* each : rows) {
-        const Row& row = *each;
+    for (const Measure* each : rows) {
         paDeviations.push_back(
-            WithinHalfTurn(Real(Value(row, Column::PositionAngle) - mean.positionAngle)).Value());
-        sepDeviations.push_back(Value(row, Column::Separation) - mean.separation);
+            WithinHalfTurn(Real(each->PositionAngle() - mean.positionAngle)).Value());
+        sepDeviations.push_back(each->Separation() - mean.separation);
     }
     mean.positionAngleSpread = SampleSpread(paDeviations);
     mean.separationSpread = SampleSpread(sepDeviations);
@@ -106,48 +114,47 @@ PairMean CombinePointers(const std::vector<const Row*>& rows) {
         mean.positionAngleSd = mean.positionAngleSpread;
         mean.separationSd = mean.separationSpread;
     } else {
-        mean.positionAngleSd = Given(first, Column::PositionAngleSd);
-        mean.separationSd = Given(first, Column::SeparationSd);
+        mean.positionAngleSd = first.PositionAngleSd();
+        mean.separationSd = first.SeparationSd();
     }
     return mean;
 }
 
+std::vector<const Measure*> PointersTo(const std::vector<Measure>& rows) {
+    std::vector<const Measure*> pointers;
+    pointers.reserve(rows.size());
+    for (const Measure& row : rows) pointers.push_back(&row);
+    return pointers;
+}
+
 }  // namespace
 
-PairMean CombineRows(const std::vector<Row>& rows) {
-    std::vector<const Row*> pointers;
-    pointers.reserve(rows.size());
-    for (const Row& row : rows) pointers.push_back(&row);
-    return CombinePointers(pointers);
+PairMean CombineRows(const std::vector<Measure>& rows) { return CombinePointers(PointersTo(rows)); }
+
+std::vector<PairMean> CombineByPair(const std::vector<Measure>& rows, double withinYears) {
+    return CombineByPair(PointersTo(rows), withinYears);
 }
 
-std::vector<PairMean> CombineByPair(const std::vector<Row>& rows, double withinYears) {
-    std::vector<const Row*> pointers;
-    pointers.reserve(rows.size());
-    for (const Row& row : rows) pointers.push_back(&row);
-    return CombineByPair(pointers, withinYears);
-}
-
-std::vector<PairMean> CombineByPair(const std::vector<const Row*>& rows, double withinYears) {
-    // Each pair's rows with their epochs, read once.
-    using Dated = std::pair<double, const Row*>;
+std::vector<PairMean> CombineByPair(const std::vector<const Measure*>& rows, double withinYears) {
+    // Each pair's rows with their epochs.
+    using Dated = std::pair<double, const Measure*>;
     std::vector<std::string> order;
     std::map<std::string, std::vector<Dated>> groups;
-    for (const Row* each : rows) {
-        const Row& row = *each;
+    for (const Measure* each : rows) {
+        const Measure& row = *each;
         // Measures of different methods are different series for the
         // catalogue, never averaged together.
-        const std::string key = PairKey(row) + '\n' + row[IndexOf(Column::Method)];
+        const std::string key = PairKey(row) + '\n' + std::string(row.Text(Column::Method));
         auto [it, added] = groups.try_emplace(key);
         if (added) order.push_back(key);
-        it->second.emplace_back(Value(row, Column::Epoch), &row);
+        it->second.emplace_back(row.Epoch(), &row);
     }
     std::vector<PairMean> means;
     means.reserve(order.size());
     // A hair over the span, so that nights typed exactly a span apart (at
     // four decimals of a year) are still one span.
     const double reach = withinYears + 1e-9;
-    std::vector<const Row*> span;
+    std::vector<const Measure*> span;
     for (const std::string& key : order) {
         std::vector<Dated>& group = groups[key];
         std::stable_sort(group.begin(), group.end(),

@@ -29,15 +29,15 @@ struct PairMean {
     std::optional<double> separationSd;
     std::string method;    // the rows' method ("filar micrometer"), when they share one
     std::string observer;  // the rows' observer, when they share one (empty for the exporter)
-    std::string aperture;  // mm, when every row gives the same; else empty
-    std::string notes;     // the rows' notes that are not empty, joined by "; "
+    std::optional<double> aperture;  // mm, when every row gives the same; else nothing
+    std::string notes;               // the rows' notes that are not empty, joined by "; "
 };
 
 // The mean of rows of one pair. Position angles are averaged as directions
 // (the angle of the sum of unit vectors), so 359 and 1 give 0 and not 180;
 // their spread is taken about that mean the short way round. The spreads
 // are sample standard deviations, 0 for a single row.
-PairMean CombineRows(const std::vector<Row>& rows);
+PairMean CombineRows(const std::vector<Measure>& rows);
 
 // A designation as the log's pairs are told apart: blanks dropped, letters
 // in upper case ("STF 1937 AB" and "stf1937ab" are one pair).
@@ -48,6 +48,7 @@ std::string NormalisedDesignation(std::string_view text);
 // WDS designation when it has none. (One WDS designation covers every pair
 // of a multiple star; the components tell them apart.)
 std::string PairKey(const Row& row);
+std::string PairKey(const Measure& measure);
 
 // How far apart in time nights are combined by default, in years: a pair
 // that moves is not averaged over years of its motion.
@@ -59,10 +60,10 @@ inline constexpr double kDefaultSpanYears = 1.0;
 // than `withinYears` after it, so a pair measured over many years is
 // several lines, one a span, in order of epoch. (2008.50, 2009.20, 2019.40,
 // 2026.30 within a year: three lines, the first of two nights.)
-std::vector<PairMean> CombineByPair(const std::vector<Row>& rows,
+std::vector<PairMean> CombineByPair(const std::vector<Measure>& rows,
                                     double withinYears = kDefaultSpanYears);
 // The same for rows held elsewhere (the rows a window shows selected).
-std::vector<PairMean> CombineByPair(const std::vector<const Row*>& rows, double withinYears);
+std::vector<PairMean> CombineByPair(const std::vector<const Measure*>& rows, double withinYears);
 
 // The text of a span typed in a field or an option: years, more than 0.
 // Refuses anything else with the calculators' boxes (caption "Input Error").

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,28 @@ struct ReadRecord {
 // quote.
 std::vector<ReadRecord> ParseRecords(std::string_view text);
 
+// A record as ParseRecords reads it, without a copy of its fields: each
+// field lies in the text (unquoted, or quoted without a doubled quote:
+// then the bytes between the quotes), or else in a buffer of the reader
+// that holds it until the next record; `raw` is the record's bytes in the
+// text, its line end included.
+struct RecordView {
+    std::size_t line;
+    std::string_view raw;
+    std::vector<std::string_view> fields;
+    std::vector<bool> quoted;  // whether each field was written in quotes
+};
+
+// ParseRecords one record at a time, in the text's order, for a long text
+// (the measures log): `each` sees every record, and the SyntaxError is the
+// same, thrown when reading reaches it.
+template <typename Each>
+void ForEachRecord(std::string_view text, Each&& each);
+
+// Whether a field that QuoteField or GuardText would write otherwise.
+bool NeedsQuotes(std::string_view field);
+bool NeedsGuard(std::string_view text);
+
 // Spreadsheets run a cell that starts with =, +, -, @, a tab or a carriage
 // return as a formula. A text cell (never a number) that starts with one of
 // them, or with the apostrophe itself, is written with an apostrophe in
@@ -56,5 +79,27 @@ std::vector<ReadRecord> ParseRecords(std::string_view text);
 // off again, so every text survives a round trip unchanged.
 std::string GuardText(std::string_view text);
 std::string UnguardText(std::string_view cell);
+
+namespace detail {
+
+// Reads the record at `i`, moving `i` and `line` past it.
+void ReadRecordAt(std::string_view text, std::size_t& i, std::size_t& line, RecordView& record,
+                  std::deque<std::string>& unquoted);
+std::size_t SkipBlankLines(std::string_view text, std::size_t i, std::size_t& line);
+
+}  // namespace detail
+
+template <typename Each>
+void ForEachRecord(std::string_view text, Each&& each) {
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t line = 1;
+    RecordView record;
+    std::deque<std::string> unquoted;
+    for (i = detail::SkipBlankLines(text, i, line); i < text.size();
+         i = detail::SkipBlankLines(text, i, line)) {
+        detail::ReadRecordAt(text, i, line, record, unquoted);
+        each(static_cast<const RecordView&>(record));
+    }
+}
 
 }  // namespace dscalc::csv

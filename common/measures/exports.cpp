@@ -135,9 +135,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
         }
         out += "  " + std::to_string(std::max(line.nights, 1)) + "  ";
         std::string aperture;
-        if (const auto mm = ParseNumber(line.aperture); mm && !line.aperture.empty()) {
-            aperture = Fixed(*mm / 25.4, 1);
-        }
+        if (line.aperture) aperture = Fixed(*line.aperture / 25.4, 1);
         const std::optional<std::string> code = MethodCode(line.method);
         if (!code) {
             throw InputRefused(

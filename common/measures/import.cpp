@@ -270,8 +270,16 @@ ImportPreview PreviewImport(const ImportFile& file, const ImportMapping& mapping
             row[measures::IndexOf(Column::Discoverer)].empty())
             refusal = "the row has no designation. ";
         if (refusal.empty()) {
-            preview.rows.push_back(std::move(row));
-        } else {
+            // Every cell is checked by now: the measure of them, with the
+            // cells no column gave.
+            CheckedMeasure measure = CheckMeasure(row);
+            if (measure.measure) {
+                preview.rows.push_back(std::move(*measure.measure));
+            } else {
+                refusal = std::string(InfoOf(measure.column).heading) + ": " + measure.refusal;
+            }
+        }
+        if (!refusal.empty()) {
             while (!refusal.empty() && refusal.back() == ' ') refusal.pop_back();
             preview.refused.push_back({record.line, refusal});
         }
@@ -290,7 +298,7 @@ std::string PreviewText(const ImportFile& file, const ImportMapping& mapping,
     }
     if (text.back() == ';') text.back() = '.';
     std::set<std::string> pairs;
-    for (const Row& row : preview.rows) pairs.insert(PairKey(row));
+    for (const Measure& row : preview.rows) pairs.insert(PairKey(row));
     text += "\n" + std::to_string(preview.rows.size()) +
             (preview.rows.size() == 1 ? " measure" : " measures") + " of " +
             std::to_string(pairs.size()) + (pairs.size() == 1 ? " pair" : " pairs") + " to add; " +

@@ -81,7 +81,7 @@ struct ImportRefusal {
     std::string reason;
 };
 struct ImportPreview {
-    std::vector<Row> rows;
+    std::vector<Measure> rows;
     std::vector<ImportRefusal> refused;
 };
 

@@ -44,7 +44,7 @@ TEST(Import, AnAmateursSpreadsheetGoesInWithTheMappingItsHeaderSuggests) {
     const ImportPreview preview = PreviewImport(file, mapping, "filar micrometer");
     EXPECT_TRUE(preview.refused.empty());
     ASSERT_EQ(preview.rows.size(), 300u);
-    const Row& row = preview.rows[11];
+    const Measure& row = preview.rows[11];
     EXPECT_EQ(row[IndexOf(Column::Discoverer)], "STF 101 AB");
     EXPECT_EQ(row[IndexOf(Column::Epoch)], "2002.5000");
     EXPECT_EQ(row[IndexOf(Column::PositionAngle)], "8.200");
@@ -130,7 +130,7 @@ TEST(Import, AddsInOneWriteToTheLog) {
     testing::TemporaryDataHome home;
     const ImportFile file = ReadImportFile(Spreadsheet(3, 4), "m.csv");
     AppendRowsToLog(PreviewImport(file, GuessMapping(file.header), "").rows);
-    const std::vector<Row> rows = ReadLog();
+    const std::vector<Measure> rows = ReadLog();
     EXPECT_EQ(rows.size(), 12u);
     // Four measures of each pair, two years apart, each with its own count
     // of nights: combined within a year they stay four lines a pair.

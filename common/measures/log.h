@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,16 +58,90 @@ const ColumnInfo& InfoOf(Column column);
 inline std::size_t IndexOf(Column column) { return static_cast<std::size_t>(column); }
 Column ColumnAt(std::size_t index);
 
+// A row's cells as text: as a window makes them or an observer types them,
+// before they are checked.
 using Row = std::array<std::string, kColumnCount>;
 
 // A cell as typed, checked for its column: the text to keep (figures
 // rewritten at their column's decimals) or the reason it is refused, worded
-// as the calculators' boxes are ("'12,5' is not a valid number. ").
+// as the calculators' boxes are ("'12,5' is not a valid number. "); for a
+// figure that is not empty, also its value (of the text kept).
 struct CheckedCell {
     std::optional<std::string> value;
     std::string refusal;
+    std::optional<double> number;
 };
 CheckedCell CheckCell(Column column, std::string_view typed);
+
+// One row of the log as read once: every cell's text as the log holds it
+// and shows it, and the value of every figure, so that nothing that sums,
+// exports or compares measures reads a cell's text again. Only checked
+// cells make a measure (CheckMeasure, ParseLog): a figure that must be
+// there always is.
+//
+// The texts of a log's measures stay in the log's bytes as they were read,
+// shared, so that a long log costs little more than its file; a measure
+// whose cells the file does not hold as they are (quoted with doubled
+// quotes, guarded, or rewritten by the check) keeps its own.
+class Measure {
+public:
+    std::string_view Text(Column column) const;
+    std::string_view operator[](std::size_t index) const { return Text(ColumnAt(index)); }
+    // The cells as text, in the log's order.
+    Row Cells() const;
+
+    double Epoch() const { return epoch_; }            // Besselian year
+    double PositionAngle() const { return pa_; }       // degrees, 0 <= PA < 360
+    double Separation() const { return separation_; }  // seconds of arc
+    // Nothing where the cell is empty (not known).
+    std::optional<double> PositionAngleSd() const { return Known(paSd_); }
+    std::optional<double> SeparationSd() const { return Known(separationSd_); }
+    std::optional<double> Latitude() const { return Known(latitude_); }
+    std::optional<double> Longitude() const { return Known(longitude_); }
+    std::optional<double> Aperture() const { return Known(aperture_); }  // mm
+    std::optional<int> Count() const { return Whole(count_); }
+    // The nights the row stands for when it says (an imported mean).
+    std::optional<int> Nights() const { return Whole(nights_); }
+
+private:
+    friend class MeasureMaker;
+    static std::optional<double> Known(double value) {
+        return value == value ? std::optional<double>(value) : std::nullopt;
+    }
+    static std::optional<int> Whole(std::int32_t value) {
+        return value > 0 ? std::optional<int>(value) : std::nullopt;
+    }
+
+    // The cells lie in `text_`, each ending at its `ends_` and the next one
+    // starting one byte later (past a comma in the log's bytes), or one more
+    // for each quote around a cell that `quoted_` marks.
+    std::shared_ptr<const std::string> text_;
+    std::uint32_t start_ = 0;
+    std::uint32_t quoted_ = 0;  // bit i: cell i stands between quotes
+    std::array<std::uint32_t, kColumnCount> ends_{};
+    double epoch_ = 0, pa_ = 0, separation_ = 0;
+    // NaN where the cell is empty.
+    double paSd_ = 0, separationSd_ = 0, latitude_ = 0, longitude_ = 0, aperture_ = 0;
+    std::int32_t count_ = 0, nights_ = 0;  // 0 where the cell is empty
+};
+
+// A row's cells checked for their columns (CheckCell) into a measure, or
+// the first cell refused, its column and why.
+struct CheckedMeasure {
+    std::optional<Measure> measure;
+    Column column = Column::Wds;
+    std::string refusal;
+};
+CheckedMeasure CheckMeasure(const Row& typed);
+
+// A cell of the log's own, told as CheckCell would keep it without
+// rewriting it (a log is read by the million): its figure's value, or
+// nothing for an empty cell or one of text. Nothing at all where that is
+// not plain at a glance: CheckCell then says.
+struct KeptCell {
+    std::optional<double> number;
+};
+std::optional<KeptCell> AsKept(Column column, std::string_view cell);
 
 // A WDS designation: five digits, a sign and four digits ("06451-1643").
 bool IsWdsDesignation(std::string_view text);
@@ -74,21 +150,28 @@ std::filesystem::path LogFilePath();  // DataDirectory() / "measures.csv"
 
 // The file's text for these rows, header first.
 std::string LogText(const std::vector<Row>& rows);
+std::string LogText(const std::vector<Measure>& measures);
 
-// The rows of a log's text. A text that is not well-formed, has a header
+// The measures of a log's text. A text that is not well-formed, has a header
 // other than the log's, a row with too few or too many cells or a cell its
 // column refuses ends the click with a box (caption "Measures Log") naming
-// the line and the column. Lines of nothing but blanks and tabs at the end
-// (an editor's leftovers) are read as if the text ended before them.
-std::vector<Row> ParseLog(std::string_view text, const std::filesystem::path& shownPath);
+// the line and the column (a text that is not well-formed is named so
+// first, wherever it stops reading). Lines of nothing but blanks and tabs
+// at the end (an editor's leftovers) are read as if the text ended before
+// them. The measures keep `text` (shared) for their cells.
+std::vector<Measure> ParseLog(std::shared_ptr<const std::string> text,
+                              const std::filesystem::path& shownPath);
+std::vector<Measure> ParseLog(std::string_view text, const std::filesystem::path& shownPath);
 
-// The log's rows; a missing log is empty. A log that cannot be read is a
+// The log's measures; a missing log is empty. A log that cannot be read is a
 // file fault; one that does not read whole, as ParseLog.
-std::vector<Row> ReadLog();
+std::vector<Measure> ReadLog();
 
 // Adds a row at the end, and replaces the whole log, holding the log's lock
 // from reading to the rename, so that no other window's row is lost. The log
-// is left as it was when it does not read whole or cannot be written.
+// is read and checked once; one written as this program writes it gets the
+// row's line after its bytes, any other is written whole again. The log is
+// left as it was when it does not read whole or cannot be written.
 void AppendToLog(const Row& row);
 
 // Replaces the whole log with these rows, under the lock (the measures
@@ -99,16 +182,26 @@ void RewriteLog(const std::vector<Row>& rows);
 // ReadLog refuses a log that cannot be read.
 std::string ReadLogText();
 
+// What tells one state of the log's bytes from another without keeping
+// them: their length and a 64-bit FNV-1a hash.
+struct LogStamp {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const LogStamp&) const = default;
+};
+LogStamp StampOf(std::string_view bytes);
+
 // Replaces the whole log with `after`, under the lock, only when the file
-// still holds `before`, the bytes a window read (or last wrote) and shows;
-// returns the bytes written, or nothing, the log untouched, when another
-// window has changed it since. Comparing bytes rather than rows spares a
-// long log a second parse on every change.
-std::optional<std::string> ReplaceLog(std::string_view before, const std::vector<Row>& after);
+// still holds the bytes a window read (or last wrote) and shows, as their
+// stamp `before` tells; returns the stamp of the bytes written, or nothing,
+// the log untouched, when another window has changed it since. The file is
+// read and written a piece at a time: a long log is never held twice.
+std::optional<LogStamp> ReplaceLog(const LogStamp& before,
+                                   const std::vector<const Measure*>& after);
 
 // Adds rows at the end in one write, holding the lock from reading to the
 // rename (an import): all of them or, the log left as it was, none.
-void AppendRowsToLog(const std::vector<Row>& rows);
+void AppendRowsToLog(const std::vector<Measure>& measures);
 
 // The lock's file beside the log; held by one process at a time. Waits a few
 // seconds for another window to finish, then ends the click with a box.

@@ -17,6 +17,7 @@
 #include "common/measures/log.h"
 #include "common/numbers.h"
 #include "common/observation.h"
+#include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
 
 namespace dscalc::measures {
@@ -34,6 +35,16 @@ std::string FileBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The sums take measures read from the log: rows as a window makes them,
+// checked as the log checks them.
+PairMean CombineRows(const std::vector<Row>& rows) {
+    return measures::CombineRows(testing::MeasuresOf(rows));
+}
+std::vector<PairMean> CombineByPair(const std::vector<Row>& rows,
+                                    double withinYears = kDefaultSpanYears) {
+    return measures::CombineByPair(testing::MeasuresOf(rows), withinYears);
 }
 
 Row MakeRow(std::string wds, std::string discoverer, std::string epoch, std::string pa,
@@ -56,6 +67,18 @@ Row MakeRow(std::string wds, std::string discoverer, std::string epoch, std::str
     row[IndexOf(Column::Aperture)] = "203";
     row[IndexOf(Column::Notes)] = std::move(notes);
     return row;
+}
+
+// The rows of a log's text as csv reads them, the header left out.
+std::vector<Row> LogTextRows(const std::string& header, const std::string& text) {
+    std::vector<Row> rows;
+    for (const csv::ReadRecord& record : csv::ParseRecords(text.substr(header.size()))) {
+        Row row;
+        for (std::size_t i = 0; i < record.fields.size() && i < kColumnCount; ++i)
+            row[i] = record.fields[i];
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 std::string Refusal(const std::function<void()>& call) {
@@ -184,12 +207,66 @@ TEST(Log, CellsAreCheckedAsTheCalculatorsCheckThem) {
     }
 }
 
+// The log's own cells are told at a glance where CheckCell would keep them
+// as they are; whatever is told so is exactly what CheckCell keeps.
+TEST(Log, ACellToldAtAGlanceIsWhatTheCheckKeeps) {
+    const std::vector<std::pair<Column, std::vector<std::string>>> cells = {
+        {Column::Wds, {"", "06451-1643", " 06451-1643", "0645-1643"}},
+        {Column::Discoverer, {"", "STF 1110 AB", " STF", "STF\t", "Σ 2272"}},
+        {Column::Notes, {"", " a, b ", "\t"}},
+        {Column::Epoch,
+         {"2026.1000", "2026.1", "-1000000.0000", "1000000.0000", "1000000.0001", "-0.0000",
+          "0.0000", "02026.1000", "+2026.1000", "2026.10000", "", "1e3", " 2026.1000"}},
+        {Column::PositionAngle,
+         {"0.000", "359.999", "360.000", "-1.000", "12.5", "12.500", "-0.000", "359.9995"}},
+        {Column::PositionAngleSd, {"", "0.500", "360.000", "360.001", "0.5"}},
+        {Column::Separation, {"", "0.000", "10.000", "999999999.999", "1000000000.000", "-1.000"}},
+        {Column::SeparationSd, {"", "0.100", "1000000000.000"}},
+        {Column::Count, {"", "4", "04", "0", "123456789", "1234567890", "+4", "4.0"}},
+        {Column::Nights, {"", "3", "0", "03"}},
+        {Column::UtDate,
+         {"", "2026-02-28", "2024-02-29", "2026-02-29", "2026-2-28", " 2026-02-28"}},
+        {Column::UtTime, {"", "21:30:00", "23:59:59", "24:00:00", "21:60:00", "21:30"}},
+        {Column::Latitude, {"", "51.50000", "-90.00000", "90.00001", "-0.00000", "51.5"}},
+        {Column::Longitude, {"", "-0.12000", "360.00000", "-180.00001"}},
+        {Column::Aperture, {"", "203", "203.0", "0", "100000", "100001", "-1", "0203"}},
+    };
+    for (const auto& [column, texts] : cells) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(InfoOf(column).key) + " '" + text + "'");
+            const CheckedCell checked = CheckCell(column, text);
+            if (const std::optional<KeptCell> kept = AsKept(column, text)) {
+                ASSERT_TRUE(checked.value);
+                EXPECT_EQ(*checked.value, text);
+                EXPECT_EQ(kept->number, checked.number);
+            }
+        }
+    }
+    // The figures a reduction writes are told at a glance.
+    for (int i = 0; i < 20000; ++i) {
+        const double x = (i * 7919 % 20000) / 20000.0;
+        for (const auto& [column, value] :
+             std::vector<std::pair<Column, double>>{{Column::Epoch, 1900 + 200 * x},
+                                                    {Column::PositionAngle, 360 * x},
+                                                    {Column::Separation, 100 * x},
+                                                    {Column::Latitude, 180 * x - 90},
+                                                    {Column::Longitude, 360 * x - 180},
+                                                    {Column::Aperture, 1000 * x}}) {
+            const CheckedCell checked = CheckCell(column, FormatFixed(value, 0, 6));
+            ASSERT_TRUE(checked.value);
+            const std::optional<KeptCell> kept = AsKept(column, *checked.value);
+            ASSERT_TRUE(kept) << *checked.value;
+            EXPECT_EQ(kept->number, checked.number) << *checked.value;
+        }
+    }
+}
+
 TEST(Log, AppendsKeepEveryRowAndEveryByteOfText) {
     testing::TemporaryDataHome home;
     const std::string note = "seeing 3/5, \"steady\"\nsecond line; =SUM(A1) 星";
     AppendToLog(MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000"));
     AppendToLog(MakeRow("", "-STT 1", "2026.3000", "1.000", "10.200", "", note));
-    const std::vector<Row> rows = ReadLog();
+    const std::vector<Row> rows = testing::LoggedRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][IndexOf(Column::Wds)], "06451-1643");
     EXPECT_EQ(rows[1][IndexOf(Column::Discoverer)], "-STT 1");
@@ -211,15 +288,117 @@ TEST(Log, AReplacementOnlyReplacesTheLogItWasMadeFrom) {
     testing::TemporaryDataHome home;
     const Row first = MakeRow("", "A 1", "2026.1000", "1.000", "1.000");
     const Row second = MakeRow("", "A 2", "2026.2000", "2.000", "2.000");
-    const std::optional<std::string> written = ReplaceLog(ReadLogText(), {first});
+    const Measure firstMeasure = testing::MeasureOf(first);
+    const Measure secondMeasure = testing::MeasureOf(second);
+    const std::optional<LogStamp> written = ReplaceLog(StampOf(ReadLogText()), {&firstMeasure});
     ASSERT_TRUE(written);
-    EXPECT_EQ(*written, FileBytes(LogFilePath()));
+    EXPECT_EQ(*written, StampOf(FileBytes(LogFilePath())));
     AppendToLog(second);
     const std::string grown = FileBytes(LogFilePath());
     EXPECT_FALSE(ReplaceLog(*written, {}));
     EXPECT_EQ(FileBytes(LogFilePath()), grown);
-    EXPECT_TRUE(ReplaceLog(grown, {second}));
-    EXPECT_EQ(ReadLog(), std::vector<Row>{second});
+    EXPECT_TRUE(ReplaceLog(StampOf(grown), {&secondMeasure}));
+    EXPECT_EQ(testing::LoggedRows(), std::vector<Row>{second});
+}
+
+// The log is read once into measures: each cell's text as the log holds
+// it, each figure's value as that text says, however the file wrote them.
+TEST(Log, ReadsEachCellAsItsTextAndEachFigureAsItsValue) {
+    const std::string header = LogText(std::vector<Row>{});
+    const std::string text =
+        header +
+        // As written: every cell where the file has it.
+        "06451-1643,STF 1110 AB,2026.1000,359.000,0.500,10.000,0.100,4,filar micrometer,"
+        "filarobs,2026-02-06,21:30:00,51.50000,-0.12000,203,,,\r\n"
+        // Quoted with doubled quotes, a guarded name, figures typed by hand,
+        // and what is not known left empty.
+        ",'-STT 1,2026.3,12.5,,10,,,\"ring, micrometer\",hoopobs,,,,,,"
+        "\"seeing \"\"steady\"\"\",3,J. Smith\n";
+    const std::vector<Measure> measures = ParseLog(text, "measures.csv");
+    ASSERT_EQ(measures.size(), 2u);
+    const Measure& written = measures[0];
+    EXPECT_EQ(written.Cells(), LogTextRows(header, text)[0]);
+    EXPECT_EQ(written.Epoch(), 2026.1);
+    EXPECT_EQ(written.PositionAngle(), 359.0);
+    EXPECT_EQ(written.Separation(), 10.0);
+    EXPECT_EQ(written.PositionAngleSd(), 0.5);
+    EXPECT_EQ(written.SeparationSd(), 0.1);
+    EXPECT_EQ(written.Count(), 4);
+    EXPECT_EQ(written.Latitude(), 51.5);
+    EXPECT_EQ(written.Longitude(), -0.12);
+    EXPECT_EQ(written.Aperture(), 203.0);
+    EXPECT_FALSE(written.Nights());
+    const Measure& typed = measures[1];
+    EXPECT_EQ(typed.Text(Column::Wds), "");
+    EXPECT_EQ(typed.Text(Column::Discoverer), "-STT 1");
+    EXPECT_EQ(typed.Text(Column::Epoch), "2026.3000");
+    EXPECT_EQ(typed.Text(Column::PositionAngle), "12.500");
+    EXPECT_EQ(typed.Text(Column::Separation), "10.000");
+    EXPECT_EQ(typed.Text(Column::Method), "ring, micrometer");
+    EXPECT_EQ(typed.Text(Column::Notes), "seeing \"steady\"");
+    EXPECT_EQ(typed.Text(Column::Observer), "J. Smith");
+    EXPECT_EQ(typed.Epoch(), 2026.3);
+    EXPECT_EQ(typed.PositionAngle(), 12.5);
+    EXPECT_EQ(typed.Separation(), 10.0);
+    EXPECT_FALSE(typed.PositionAngleSd());
+    EXPECT_FALSE(typed.SeparationSd());
+    EXPECT_FALSE(typed.Count());
+    EXPECT_FALSE(typed.Latitude());
+    EXPECT_FALSE(typed.Aperture());
+    EXPECT_EQ(typed.Nights(), 3);
+    // Written again, each reads back the same.
+    EXPECT_EQ(LogText(ParseLog(LogText(measures), "again")), LogText(measures));
+}
+
+// A row's cells become a measure only when each is what its column takes.
+TEST(Log, AMeasureIsMadeOfCheckedCellsOnly) {
+    Row row = MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000");
+    ASSERT_TRUE(CheckMeasure(row).measure);
+    row[IndexOf(Column::Separation)] = "ten";
+    const CheckedMeasure refused = CheckMeasure(row);
+    EXPECT_FALSE(refused.measure);
+    EXPECT_EQ(refused.column, Column::Separation);
+    EXPECT_EQ(refused.refusal, "'ten' is not a valid number. ");
+}
+
+// A text that is not CSV is said so first, even below a cell its column
+// refuses: the box names where the file must be mended first.
+TEST(Log, TextThatIsNotCsvIsNamedBeforeARefusedCellAboveIt) {
+    Row bad = MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000");
+    bad[IndexOf(Column::Separation)] = "ten";
+    const std::string text = LogText({bad, bad}) + "\"never closed\r\n";
+    const std::string said = Refusal([&] { ParseLog(text, "measures.csv"); });
+    EXPECT_NE(said.find("does not read at line 4, column 1 (wds): a quoted field that is never "
+                        "closed"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(Refusal([&] {
+                  ParseLog(LogText({bad}), "measures.csv");
+              }).find("line 2, column 6 (sep): 'ten' is not a valid number."),
+              std::string::npos);
+}
+
+// Adding a row reads and checks the log once; a log as this program writes
+// it keeps its bytes with the row's line after them, any other is written
+// whole again as the log is written.
+TEST(Log, AnAdditionKeepsTheBytesOfALogAsWritten) {
+    testing::TemporaryDataHome home;
+    const Row first = MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000", "10.000",
+                              "2026-02-06", "a, \"quoted\" note");
+    const Row second = MakeRow("", "A 1", "2026.3000", "1.000", "1.000");
+    WriteBytes(LogFilePath(), LogText({first}));
+    AppendToLog(second);
+    EXPECT_EQ(FileBytes(LogFilePath()), LogText({first, second}));
+    // Another program's spelling of the same rows: line feeds, a byte-order
+    // mark, quotes where none are needed, a figure as typed.
+    std::string foreign = "\xEF\xBB\xBF" + LogText({first});
+    for (std::size_t at; (at = foreign.find("\r\n")) != std::string::npos;)
+        foreign.replace(at, 2, "\n");
+    foreign.replace(foreign.find("STF 1110 AB"), 11, "\"STF 1110 AB\"");
+    foreign.replace(foreign.find("359.000"), 7, "359");
+    WriteBytes(LogFilePath(), foreign);
+    AppendToLog(second);
+    EXPECT_EQ(FileBytes(LogFilePath()), LogText({first, second}));
 }
 
 TEST(Log, MissingLogIsEmpty) {
@@ -299,7 +478,7 @@ TEST(Log, BlankLastLinesAndALogOfTheFirstColumnsRead) {
         "06451-1643,STF 1110 AB,2026.1000,359.000,,10.000,,4,filar micrometer,"
         "filarobs,2026-02-06,21:30:00,51.50000,-0.12000,203,old\r\n";
     WriteBytes(LogFilePath(), older);
-    const std::vector<Row> rows = ReadLog();
+    const std::vector<Row> rows = testing::LoggedRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][IndexOf(Column::Notes)], "old");
     EXPECT_EQ(rows[0][IndexOf(Column::Nights)], "");

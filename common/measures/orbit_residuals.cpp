@@ -18,22 +18,21 @@ namespace {
 // many thousandths a figure is not compared at all.
 constexpr double kLargestThousandths = 1e15;
 
-// A cell's figure; a blank cell holds none (it is not a measure of 0).
-std::optional<double> Figure(std::string_view text) {
-    if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
-    try {
-        return ParseNumber(text);
-    } catch (const Fault&) {
-        return std::nullopt;  // beyond the range of a double
-    }
-}
-
-std::optional<long long> Thousandths(std::string_view text) {
-    const std::optional<double> value = Figure(text);
-    if (!value) return std::nullopt;
-    const double scaled = *value * 1000.0;
+// A figure in thousandths, or nothing beyond the bound.
+std::optional<long long> Thousandths(double value) {
+    const double scaled = value * 1000.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= kLargestThousandths) return std::nullopt;
     return std::llround(scaled);
+}
+
+// The thousandths of a predicted figure as shown (never a cell of the log).
+std::optional<long long> Thousandths(std::string_view shown) {
+    try {
+        if (const std::optional<double> value = ParseNumber(shown)) return Thousandths(*value);
+    } catch (const Fault&) {
+        // beyond the range of a double
+    }
+    return std::nullopt;
 }
 
 std::string ThousandthsText(long long value) {
@@ -43,20 +42,14 @@ std::string ThousandthsText(long long value) {
     return (value < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "." + decimals;
 }
 
-std::string Cell(const Row& row, Column column) { return row[IndexOf(column)]; }
-
 }  // namespace
 
-Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFrame& frame) {
+Residual ResidualOf(const Measure& measure, const OrbitElements& elements,
+                    const OrbitFrame& frame) {
     Residual residual;
-    const std::optional<double> epoch = Figure(Cell(row, Column::Epoch));
-    if (!epoch) {
-        residual.note = "no epoch";
-        return residual;
-    }
     std::optional<ApparentPosition> position;
     try {
-        position = OrbitPositionOfDate(elements, frame, *epoch);
+        position = OrbitPositionOfDate(elements, frame, measure.Epoch());
     } catch (const Fault& fault) {
         residual.note = "no prediction: " + fault.Message();
         return residual;
@@ -75,12 +68,12 @@ Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFr
     residual.positionAngle = PositionAngleText(position->positionAngle, 3, 3);
     residual.separation = FormatFixed(position->separation, 3, 3);
 
-    const auto measuredPA = Thousandths(Cell(row, Column::PositionAngle));
-    const auto measuredSep = Thousandths(Cell(row, Column::Separation));
+    const auto measuredPA = Thousandths(measure.PositionAngle());
+    const auto measuredSep = Thousandths(measure.Separation());
     const auto predictedPA = Thousandths(residual.positionAngle);
     const auto predictedSep = Thousandths(residual.separation);
     if (!measuredPA || !measuredSep) {
-        residual.note = "the measure is not a figure";
+        residual.note = "the measure is too large to compare";
         return residual;
     }
     if (!predictedPA || !predictedSep) {
@@ -96,23 +89,21 @@ Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFr
     return residual;
 }
 
-std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements,
+std::optional<MeasureOnTheSky> OnTheSky(const Measure& measure, const OrbitElements& elements,
                                         const OrbitFrame& frame) {
-    const std::optional<double> epoch = Figure(Cell(row, Column::Epoch));
-    const std::optional<double> pa = Figure(Cell(row, Column::PositionAngle));
-    const std::optional<double> sep = Figure(Cell(row, Column::Separation));
-    if (!epoch || !pa || !sep) return std::nullopt;
+    const double pa = measure.PositionAngle();
+    const double sep = measure.Separation();
     std::optional<ApparentPosition> position;
     try {
-        position = OrbitPositionOfDate(elements, frame, *epoch);
+        position = OrbitPositionOfDate(elements, frame, measure.Epoch());
     } catch (const Fault&) {
         return std::nullopt;
     }
     if (!position) return std::nullopt;
     constexpr double kRadians = 3.14159265358979323846 / 180.0;
     MeasureOnTheSky sky;
-    sky.measuredNorth = *sep * std::cos(*pa * kRadians);
-    sky.measuredEast = *sep * std::sin(*pa * kRadians);
+    sky.measuredNorth = sep * std::cos(pa * kRadians);
+    sky.measuredEast = sep * std::sin(pa * kRadians);
     if (!position->eclipse) {
         const double theta = position->positionAngle.Value() * kRadians;
         sky.predictedNorth = position->separation.Value() * std::cos(theta);
@@ -124,18 +115,18 @@ std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& ele
     return sky;
 }
 
-bool IsOfPair(const Row& row, std::string_view wds, std::string_view discoverer) {
-    const std::string rowDiscoverer = NormalisedDesignation(Cell(row, Column::Discoverer));
+bool IsOfPair(const Measure& measure, std::string_view wds, std::string_view discoverer) {
+    const std::string rowDiscoverer = NormalisedDesignation(measure.Text(Column::Discoverer));
     const std::string pairDiscoverer = NormalisedDesignation(discoverer);
     if (!rowDiscoverer.empty() && !pairDiscoverer.empty()) return rowDiscoverer == pairDiscoverer;
-    const std::string rowWds = NormalisedDesignation(Cell(row, Column::Wds));
+    const std::string rowWds = NormalisedDesignation(measure.Text(Column::Wds));
     return !rowWds.empty() && rowWds == NormalisedDesignation(wds);
 }
 
-bool IsNamed(const Row& row, std::string_view name) {
+bool IsNamed(const Measure& measure, std::string_view name) {
     const std::string key = NormalisedDesignation(name);
-    return !key.empty() && (key == NormalisedDesignation(Cell(row, Column::Discoverer)) ||
-                            key == NormalisedDesignation(Cell(row, Column::Wds)));
+    return !key.empty() && (key == NormalisedDesignation(measure.Text(Column::Discoverer)) ||
+                            key == NormalisedDesignation(measure.Text(Column::Wds)));
 }
 
 }  // namespace dscalc::measures

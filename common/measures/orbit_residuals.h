@@ -33,10 +33,11 @@ struct Residual {
     std::string note;             // empty when both O-C cells hold a figure
 };
 
-// The measure of `row` (its Besselian epoch as written, its position angle
-// and separation) against the orbit of these elements, whose angles are of
+// The measure (its Besselian epoch as written, its position angle and
+// separation) against the orbit of these elements, whose angles are of
 // `frame`'s equinox.
-Residual ResidualOf(const Row& row, const OrbitElements& elements, const OrbitFrame& frame = {});
+Residual ResidualOf(const Measure& measure, const OrbitElements& elements,
+                    const OrbitFrame& frame = {});
 
 // A measure and the orbit's place at its epoch as offsets from the primary
 // on the sky, seconds of arc north and east (position angle θ from north
@@ -48,19 +49,19 @@ struct MeasureOnTheSky {
     double predictedNorth = 0;
     double predictedEast = 0;
 };
-// Nothing when the measure is not figures or the orbit gives no place.
+// Nothing when the orbit gives no place.
 // The orbit's place is of the date's equinox, as in ResidualOf.
-std::optional<MeasureOnTheSky> OnTheSky(const Row& row, const OrbitElements& elements,
+std::optional<MeasureOnTheSky> OnTheSky(const Measure& measure, const OrbitElements& elements,
                                         const OrbitFrame& frame = {});
 
 // Whether a logged measure is of the pair with these designations (an
 // orbit's): the discoverer designations with their components when both
 // have one (one WDS designation covers every pair of a multiple star), else
 // the WDS designations; never when neither pair of designations is there.
-bool IsOfPair(const Row& row, std::string_view wds, std::string_view discoverer);
+bool IsOfPair(const Measure& measure, std::string_view wds, std::string_view discoverer);
 
 // Whether a name typed for a star is the row's discoverer designation or
 // its WDS designation, blanks and case aside.
-bool IsNamed(const Row& row, std::string_view name);
+bool IsNamed(const Measure& measure, std::string_view name);
 
 }  // namespace dscalc::measures

@@ -4,18 +4,22 @@
 
 #include <string>
 
+#include "common/testing/measure_rows.h"
+
 namespace dscalc::measures {
 namespace {
 
-Row Measure(std::string epoch, std::string pa, std::string sep, std::string wds = "16147+3352",
-            std::string discoverer = "STF 1937 AB") {
+// A measure as the log reads it: an empty figure reads as 0, as a typed
+// field does.
+Measure Logged(std::string epoch, std::string pa, std::string sep, std::string wds = "16147+3352",
+               std::string discoverer = "STF 1937 AB") {
     Row row;
     row[IndexOf(Column::Wds)] = std::move(wds);
     row[IndexOf(Column::Discoverer)] = std::move(discoverer);
     row[IndexOf(Column::Epoch)] = std::move(epoch);
     row[IndexOf(Column::PositionAngle)] = std::move(pa);
     row[IndexOf(Column::Separation)] = std::move(sep);
-    return row;
+    return testing::MeasureOf(row);
 }
 
 // eta CrB: 318.424 and 0.411 for 1980.0.
@@ -30,37 +34,37 @@ TEST(OrbitResiduals, MeasureMinusThePredictedRowAsShown) {
     struct Case {
         const char* what;
         OrbitElements elements;
-        Row row;
+        Measure row;
         Residual expected;
     };
     const Case cases[] = {
         {"on the orbit",
          kEtaCrB,
-         Measure("1980.0000", "318.424", "0.411"),
+         Logged("1980.0000", "318.424", "0.411"),
          {"318.424", "0.411", "0.000", "0.000", ""}},
         {"off it both ways",
          kEtaCrB,
-         Measure("1980.0000", "320.000", "0.300"),
+         Logged("1980.0000", "320.000", "0.300"),
          {"318.424", "0.411", "1.576", "-0.111", ""}},
         {"359.5 measured, 0.5 predicted: the short way round",
          kDial,
-         Measure("2000.5000", "359.500", "1.000"),
+         Logged("2000.5000", "359.500", "1.000"),
          {"0.500", "1.000", "-1.000", "0.000", ""}},
         {"0.5 measured, 359.5 predicted",
          kDial,
-         Measure("2359.5000", "0.500", "1.000"),
+         Logged("2359.5000", "0.500", "1.000"),
          {"359.500", "1.000", "1.000", "0.000", ""}},
         {"half a turn either way reads +180",
          kDial,
-         Measure("2180.0000", "0.000", "1.000"),
+         Logged("2180.0000", "0.000", "1.000"),
          {"180.000", "1.000", "180.000", "0.000", ""}},
         {"and from the other side",
          kDial,
-         Measure("2000.0000", "180.000", "1.000"),
+         Logged("2000.0000", "180.000", "1.000"),
          {"0.000", "1.000", "180.000", "0.000", ""}},
         {"less than a thousandth below: no negative zero",
          kDial,
-         Measure("2000.0000", "359.9996", "0.9996"),
+         Logged("2000.0000", "359.9996", "0.9996"),
          {"0.000", "1.000", "0.000", "0.000", ""}},
     };
     for (const Case& c : cases) {
@@ -82,21 +86,16 @@ TEST(OrbitResiduals, NothingToCompareLeavesTheOCCellsEmptyWithTheReason) {
     struct Case {
         const char* what;
         OrbitElements elements;
-        Row row;
+        Measure row;
         const char* positionAngle;
         const char* separation;
         const char* note;
     };
     const Case cases[] = {
-        {"eclipse", noAxis, Measure("1980.0000", "318.424", "0.411"), "Stars in", "eclipse",
+        {"eclipse", noAxis, Logged("1980.0000", "318.424", "0.411"), "Stars in", "eclipse",
          "the orbit puts the stars in eclipse"},
-        {"Kepler refused", unbound, Measure("1980.0000", "318.424", "0.411"), "", "",
+        {"Kepler refused", unbound, Logged("1980.0000", "318.424", "0.411"), "", "",
          "Kepler's equation did not converge for these elements"},
-        {"no epoch", kEtaCrB, Measure("", "318.424", "0.411"), "", "", "no epoch"},
-        {"no position angle", kEtaCrB, Measure("1980.0000", "", "0.411"), "318.424", "0.411",
-         "the measure is not a figure"},
-        {"a separation beyond the columns", kEtaCrB, Measure("1980.0000", "318.424", "1e300"),
-         "318.424", "0.411", "the measure is not a figure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +112,7 @@ TEST(OrbitResiduals, AMeasureAndItsPredictedPlaceOnTheSky) {
     struct Case {
         const char* what;
         OrbitElements elements;
-        Row row;
+        Measure row;
         MeasureOnTheSky expected;
     };
     OrbitElements noAxis = kDial;
@@ -121,15 +120,15 @@ TEST(OrbitResiduals, AMeasureAndItsPredictedPlaceOnTheSky) {
     const Case cases[] = {
         {"due east, predicted due north",
          kDial,
-         Measure("2000.0000", "90.000", "2.000"),
+         Logged("2000.0000", "90.000", "2.000"),
          {0, 2, 1, 0}},
         {"due south, predicted due west",
          kDial,
-         Measure("2270.0000", "180.000", "0.500"),
+         Logged("2270.0000", "180.000", "0.500"),
          {-0.5, 0, 0, -1}},
         {"in eclipse: the primary's place",
          noAxis,
-         Measure("2000.0000", "0.000", "1.000"),
+         Logged("2000.0000", "0.000", "1.000"),
          {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -143,29 +142,28 @@ TEST(OrbitResiduals, AMeasureAndItsPredictedPlaceOnTheSky) {
     }
     OrbitElements unbound = kEtaCrB;
     unbound.eccentricity = 1.5;
-    EXPECT_FALSE(OnTheSky(Measure("1980.0000", "1.000", "1.000"), unbound));
-    EXPECT_FALSE(OnTheSky(Measure("1980.0000", "", "1.000"), kEtaCrB));
+    EXPECT_FALSE(OnTheSky(Logged("1980.0000", "1.000", "1.000"), unbound));
 }
 
 TEST(OrbitResiduals, MeasuresOfThePairAreFoundByDiscovererElseByWds) {
     struct Case {
         const char* what;
-        Row row;
+        Measure row;
         const char* wds;
         const char* discoverer;
         bool of;
     };
     const Case cases[] = {
-        {"discoverer, blanks and case aside", Measure("", "", "", "", "stf 1937 ab"), "",
+        {"discoverer, blanks and case aside", Logged("", "", "", "", "stf 1937 ab"), "",
          "STF1937AB", true},
-        {"same WDS, other components", Measure("", "", "", "16147+3352", "STF 1937 BC"),
+        {"same WDS, other components", Logged("", "", "", "16147+3352", "STF 1937 BC"),
          "16147+3352", "STF1937AB", false},
-        {"the log gives only the WDS", Measure("", "", "", "16147+3352", ""), "16147+3352",
+        {"the log gives only the WDS", Logged("", "", "", "16147+3352", ""), "16147+3352",
          "STF1937AB", true},
-        {"the orbit gives only the WDS", Measure("", "", "", "16147+3352", "STF 1937 AB"),
+        {"the orbit gives only the WDS", Logged("", "", "", "16147+3352", "STF 1937 AB"),
          "16147+3352", "", true},
-        {"other WDS", Measure("", "", "", "16147+3353", ""), "16147+3352", "STF1937AB", false},
-        {"nothing to match on", Measure("", "", "", "", ""), "", "", false},
+        {"other WDS", Logged("", "", "", "16147+3353", ""), "16147+3352", "STF1937AB", false},
+        {"nothing to match on", Logged("", "", "", "", ""), "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,13 +172,13 @@ TEST(OrbitResiduals, MeasuresOfThePairAreFoundByDiscovererElseByWds) {
 }
 
 TEST(OrbitResiduals, ATypedNameIsTheDiscovererOrTheWds) {
-    const Row row = Measure("", "", "", "16147+3352", "STF 1937 AB");
+    const Measure row = Logged("", "", "", "16147+3352", "STF 1937 AB");
     EXPECT_TRUE(IsNamed(row, "STF1937AB"));
     EXPECT_TRUE(IsNamed(row, " stf 1937 ab "));
     EXPECT_TRUE(IsNamed(row, "16147+3352"));
     EXPECT_FALSE(IsNamed(row, "eta CrB"));
     EXPECT_FALSE(IsNamed(row, "STF 1937"));
-    EXPECT_FALSE(IsNamed(Measure("", "", "", "", ""), ""));
+    EXPECT_FALSE(IsNamed(Logged("", "", "", "", ""), ""));
 }
 
 }  // namespace

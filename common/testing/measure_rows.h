@@ -3,8 +3,10 @@
 // figures as written, the rest filled in plausibly.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/measures/log.h"
 
@@ -29,6 +31,27 @@ inline measures::Row LoggedMeasureRow(std::string wds, std::string discoverer, s
     row[IndexOf(Column::Latitude)] = "51.50000";
     row[IndexOf(Column::Longitude)] = "-0.12000";
     return row;
+}
+
+// The measure of cells checked as the log checks them; cells that do not
+// check are a fault of the test itself.
+inline measures::Measure MeasureOf(const measures::Row& row) {
+    measures::CheckedMeasure checked = measures::CheckMeasure(row);
+    if (!checked.measure) throw std::invalid_argument("not a measure: " + checked.refusal);
+    return std::move(*checked.measure);
+}
+
+inline std::vector<measures::Measure> MeasuresOf(const std::vector<measures::Row>& rows) {
+    std::vector<measures::Measure> measures;
+    for (const measures::Row& row : rows) measures.push_back(MeasureOf(row));
+    return measures;
+}
+
+// The log's rows as text, as a window shows them.
+inline std::vector<measures::Row> LoggedRows() {
+    std::vector<measures::Row> rows;
+    for (const measures::Measure& measure : measures::ReadLog()) rows.push_back(measure.Cells());
+    return rows;
 }
 
 }  // namespace dscalc::testing

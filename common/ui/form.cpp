@@ -179,6 +179,8 @@ Table::Table(Container& parent, Rect rect, std::vector<std::string> headings, St
     : Control(parent, ControlKind::Table, "", rect, style), headings_(std::move(headings)) {}
 
 void Table::SetRows(std::vector<Cells> rows) {
+    source_ = nullptr;
+    sourceRows_ = 0;
     rows_ = std::move(rows);
     for (Cells& row : rows_) row.resize(headings_.size());
     const bool hadSelection = !selection_.empty();
@@ -186,6 +188,29 @@ void Table::SetRows(std::vector<Cells> rows) {
     Resort();
     Notify();
     if (hadSelection && onSelection_) onSelection_();
+}
+
+void Table::SetSource(std::size_t rows, CellSource source) {
+    rows_.clear();
+    source_ = std::move(source);
+    sourceRows_ = source_ ? rows : 0;
+    const bool hadSelection = !selection_.empty();
+    selection_.clear();
+    Resort();
+    Notify();
+    if (hadSelection && onSelection_) onSelection_();
+}
+
+std::string Table::Cell(std::size_t row, std::size_t column) const {
+    if (row >= RowCount() || column >= headings_.size()) return {};
+    return source_ ? source_(row, column) : rows_[row][column];
+}
+
+Table::Cells Table::RowCells(std::size_t row) const {
+    Cells cells;
+    for (std::size_t column = 0; column < headings_.size(); ++column)
+        cells.push_back(Cell(row, column));
+    return cells;
 }
 
 void Table::SortBy(int column, bool descending) {
@@ -205,7 +230,8 @@ struct SortKey {
     const std::string* text = nullptr;
 };
 
-SortKey KeyOf(const std::string& cell) {
+// A table with a source keeps the texts of a text column while it sorts.
+SortKey KeyOf(const std::string& cell, std::vector<std::string>* kept = nullptr) {
     SortKey key{2, 0, &cell};
     if (cell.empty()) {
         key.rank = 0;
@@ -216,7 +242,12 @@ SortKey KeyOf(const std::string& cell) {
     while (first < last && *first == ' ') ++first;
     if (first < last && *first == '+') ++first;
     const auto [end, ec] = std::from_chars(first, last, key.number);
-    if (ec == std::errc() && end == last && first < last) key.rank = 1;
+    if (ec == std::errc() && end == last && first < last) {
+        key.rank = 1;
+    } else if (kept) {
+        key.text = nullptr;  // set once every text is kept
+        kept->push_back(cell);
+    }
     return key;
 }
 
@@ -229,13 +260,25 @@ bool KeyLess(const SortKey& a, const SortKey& b) {
 }  // namespace
 
 void Table::Resort() {
-    order_.resize(rows_.size());
+    order_.resize(RowCount());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     if (sortColumn_ < 0) return;
     std::vector<SortKey> keys;
-    keys.reserve(rows_.size());
-    for (const Cells& row : rows_)
-        keys.push_back(KeyOf(row[static_cast<std::size_t>(sortColumn_)]));
+    keys.reserve(RowCount());
+    std::vector<std::string> texts;
+    if (source_) {
+        const auto column = static_cast<std::size_t>(sortColumn_);
+        for (std::size_t row = 0; row < sourceRows_; ++row) {
+            const std::string cell = source_(row, column);
+            keys.push_back(KeyOf(cell, &texts));
+        }
+        static const std::string kEmpty;
+        std::size_t next = 0;
+        for (SortKey& key : keys) key.text = key.rank == 2 ? &texts[next++] : &kEmpty;
+    } else {
+        for (const Cells& row : rows_)
+            keys.push_back(KeyOf(row[static_cast<std::size_t>(sortColumn_)]));
+    }
     std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         return descending_ ? KeyLess(keys[b], keys[a]) : KeyLess(keys[a], keys[b]);
     });
@@ -243,11 +286,12 @@ void Table::Resort() {
 
 bool Table::TypeCell(std::size_t row, std::size_t column, const std::string& typed) {
     bool kept = false;
-    if (row < rows_.size() && column < headings_.size()) {
+    if (row < RowCount() && column < headings_.size()) {
         ControlForm().RunClick([&] {
             std::string text = check_ ? check_(row, column, typed) : typed;
-            // The check may have replaced the rows (a log read again).
-            if (row < rows_.size()) rows_[row][column] = std::move(text);
+            // The check may have replaced the rows (a log read again); a
+            // source holds what the check kept.
+            if (!source_ && row < rows_.size()) rows_[row][column] = std::move(text);
             kept = true;
         });
     }
@@ -258,14 +302,15 @@ bool Table::TypeCell(std::size_t row, std::size_t column, const std::string& typ
 }
 
 void Table::SetCell(std::size_t row, std::size_t column, std::string text) {
-    if (row >= rows_.size() || column >= headings_.size()) return;
-    rows_[row][column] = std::move(text);
+    if (row >= RowCount() || column >= headings_.size()) return;
+    // A source holds its cells: the change is only shown.
+    if (!source_) rows_[row][column] = std::move(text);
     if (static_cast<int>(column) == sortColumn_) Resort();
     Notify();
 }
 
 void Table::Select(std::vector<std::size_t> rows) {
-    std::erase_if(rows, [this](std::size_t r) { return r >= rows_.size(); });
+    std::erase_if(rows, [this](std::size_t r) { return r >= RowCount(); });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows == selection_) return;

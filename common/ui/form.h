@@ -279,16 +279,28 @@ public:
 
     Table(Container& parent, Rect rect, std::vector<std::string> headings, Style style = {});
 
+    // A long table's cells kept by its form (the measures log): the table
+    // holds none of them and asks for a cell, by its row in the given order,
+    // when it shows or sorts it.
+    using CellSource = std::function<std::string(std::size_t row, std::size_t column)>;
+
     const std::vector<std::string>& Headings() const { return headings_; }
-    // Every row in the given order.
+    // Every row in the given order (a table without a source).
     const std::vector<Cells>& Rows() const { return rows_; }
-    std::size_t RowCount() const { return rows_.size(); }
+    std::size_t RowCount() const { return source_ ? sourceRows_ : rows_.size(); }
     // Replaces every row; the sort column stays and the selection empties.
     void SetRows(std::vector<Cells> rows);
+    // Shows `rows` rows of the source instead, as SetRows does.
+    void SetSource(std::size_t rows, CellSource source);
+
+    // A cell by its row in the given order, and a whole row so.
+    std::string Cell(std::size_t row, std::size_t column) const;
+    Cells RowCells(std::size_t row) const;
 
     // The rows as shown: Order()[place] is the index of the row shown at
     // that place.
     const std::vector<std::size_t>& Order() const { return order_; }
+    // A table without a source.
     const Cells& RowAt(std::size_t place) const { return rows_[order_[place]]; }
     // Sorts the shown rows by a column, stably: cells that read whole as
     // plain numbers by their value and before the others, which sort by
@@ -324,6 +336,8 @@ private:
 
     std::vector<std::string> headings_;
     std::vector<Cells> rows_;
+    CellSource source_;
+    std::size_t sourceRows_ = 0;
     std::vector<std::size_t> order_;
     std::vector<std::size_t> selection_;
     int sortColumn_ = -1;

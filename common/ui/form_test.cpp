@@ -436,6 +436,44 @@ TEST(Table, SelectionIsOfRowsInTheGivenOrder) {
     EXPECT_EQ(told, 2);
 }
 
+// A table whose cells its form keeps shows, sorts and checks them as one
+// that holds them, and asks only for the cells it needs.
+TEST(Table, ASourceOfCellsShowsAndSortsAsHeldRows) {
+    TfrmLog held;
+    TfrmLog sourced;
+    std::vector<ui::Table::Cells> kept = held.table.Rows();
+    int asked = 0;
+    sourced.table.SetSource(kept.size(), [&](std::size_t row, std::size_t column) {
+        ++asked;
+        return kept[row][column];
+    });
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(sourced.table.RowCount(), 4u);
+    EXPECT_EQ(sourced.table.Cell(3, 1), "STF 2");
+    EXPECT_EQ(sourced.table.RowCells(0), held.table.Rows()[0]);
+    EXPECT_EQ(sourced.table.Cell(4, 0), "");
+    for (const int column : {0, 1, 2}) {
+        for (const bool descending : {false, true}) {
+            held.table.SortBy(column, descending);
+            sourced.table.SortBy(column, descending);
+            EXPECT_EQ(sourced.table.Order(), held.table.Order()) << column << descending;
+        }
+    }
+    // The check keeps a typed cell in the source; the table only shows it.
+    sourced.table.SetCellCheck([&](std::size_t row, std::size_t column, const std::string& typed) {
+        kept[row][column] = typed;
+        return typed;
+    });
+    sourced.table.SortBy(0);
+    EXPECT_TRUE(sourced.table.TypeCell(2, 0, "0"));
+    EXPECT_EQ(sourced.table.Cell(2, 0), "0");
+    EXPECT_EQ(sourced.table.Order().front(), 2u);
+    // Rows of its own again: the source is let go.
+    sourced.table.SetRows({{"e", "1", ""}});
+    EXPECT_EQ(sourced.table.RowCount(), 1u);
+    EXPECT_EQ(sourced.table.Cell(0, 0), "e");
+}
+
 TEST(Command, RunsAsAClickOnlyWhileEnabledAndTellsOfChanges) {
     TfrmSample form;
     int runs = 0;

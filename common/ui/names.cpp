@@ -147,7 +147,7 @@ std::string TableText(const Table& table) {
         text += (i ? "\t" : "") + CellText(table.Headings()[i]);
     text += "\n";
     for (std::size_t place = 0; place < table.RowCount(); ++place) {
-        const Table::Cells& row = table.RowAt(place);
+        const Table::Cells row = table.RowCells(table.Order()[place]);
         for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + CellText(row[i]);
         text += "\n";
     }
