@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
-#include <QTemporaryDir>
+#include <QLockFile>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,14 +46,32 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     dscalc::qt::InstallLook(app);
     dscalc::qt::SetNightVision(night);
-    const QTemporaryDir data;
-    if (!data.isValid()) {
-        std::fprintf(stderr, "screenshot: no temporary folder for the examples' data files\n");
+    // The examples' data files go into a home of one fixed path, emptied
+    // before and after: a window that shows the end of a data file's path
+    // (the frames' file) lays its text out the same on every run, so the
+    // screenshots compare pixel for pixel. (A random temporary name shifts
+    // the visible end by fractions of a pixel.) Runs at the same time take
+    // turns through the lock.
+    const QString top = QDir::tempPath() + "/dscalc-screenshot-" + qgetenv("USER");
+    QLockFile lock(top + ".lock");
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        std::fprintf(stderr, "screenshot: cannot lock %s.lock\n", qPrintable(top));
         return 1;
     }
+    const QString home = top + "/home/observer";
+    QDir(top).removeRecursively();
+    if (!QDir().mkpath(home)) {
+        std::fprintf(stderr, "screenshot: cannot create %s\n", qPrintable(home));
+        return 1;
+    }
+    struct Emptied {
+        QString folder;
+        ~Emptied() { QDir(folder).removeRecursively(); }
+    } emptied{top};
     // Set once the look is installed, so that the fonts are found as before.
-    qputenv("HOME", QFile::encodeName(data.path()));
-    dscalc::SetDataDirectoryForTesting(data.path().toStdString() + "/.local/share/dscalc");
+    qputenv("HOME", QFile::encodeName(home));
+    dscalc::SetDataDirectoryForTesting(home.toStdString() + "/.local/share/dscalc");
     const std::string wanted = argv[first];
     const QDir folder(QString::fromLocal8Bit(argv[first + 1]));
     if (!folder.exists() && !QDir().mkpath(folder.path())) {
