@@ -32,7 +32,15 @@ int DaysInMonth(std::int64_t year, int month) {
 // (howardhinnant.github.io/date_algorithms.html, days_from_civil and
 // civil_from_days), counted from the Julian day number of the era's start
 // instead of from 1970.
-std::int64_t DayNumber(std::int64_t year, int month, std::int64_t day) {
+std::int64_t DayNumber(std::int64_t year, int typedMonth, std::int64_t day) {
+    // A month outside 1 to 12 counts on in whole years (13 is January of
+    // the year after, 0 December of the year before), as the day counts on
+    // from the month; the windows check the month before, so only a caller
+    // of the bare sum sees this, and never an overflow.
+    const std::int64_t monthsFromJanuary = static_cast<std::int64_t>(typedMonth) - 1;
+    year += FloorDiv(monthsFromJanuary, 12);
+    const int month =
+        static_cast<int>(monthsFromJanuary - FloorDiv(monthsFromJanuary, 12) * 12) + 1;
     // January and February are the last months of the year before, which
     // begins on March 1.
     const std::int64_t marchYear = month <= 2 ? year - 1 : year;

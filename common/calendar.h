@@ -34,7 +34,8 @@ struct CivilDate {
 // days from -4713 November 24 (4713 BC January 1 of the Julian calendar) as
 // day 0; 2000 January 1 is day 2451545. The day numbered n begins at 0 h UT,
 // Julian date n - 0.5, so a Julian date JD falls on day floor(JD + 0.5).
-// The month is 1 to 12; the day counts on from the first of the month
+// The month is 1 to 12 (13 counts on to January of the year after, 0 back
+// to December of the year before); the day counts on from the first of the month
 // whatever its size: 0 is the last day of the month before, 32 of January
 // is February 1. Exact for years and days within +-10^14.
 std::int64_t DayNumber(std::int64_t year, int month, std::int64_t day);

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPixmap>
 #include <QLockFile>
+#include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
