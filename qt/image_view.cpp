@@ -12,12 +12,11 @@
 #include <cmath>
 
 #include "binding.h"
+#include "internal.h"
 
 namespace dscalc::qt {
 
 namespace {
-
-QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 // The picture itself, as large as the zoom makes it.
 class Canvas : public QWidget {
