@@ -36,7 +36,7 @@ std::string OtherPair() {
     return line;
 }
 
-std::string Refusal(const std::function<void()>& action) {
+std::string AttachedOrbitsRefusal(const std::function<void()>& action) {
     try {
         action();
     } catch (const InputRefused& refused) {
@@ -106,7 +106,7 @@ TEST_F(AttachedOrbits, RefusedLinesLeaveTheFileAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Refusal([&] { AttachOrbit(c.line); }), c.box);
+        EXPECT_EQ(AttachedOrbitsRefusal([&] { AttachOrbit(c.line); }), c.box);
         EXPECT_EQ(FileBytes(), before);
     }
 }
@@ -115,7 +115,7 @@ TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
     std::filesystem::create_directories(AttachedOrbitsFilePath().parent_path());
     std::string truncated = CatalogueLine().substr(0, 100);
     testing::WriteFileBytes(AttachedOrbitsFilePath(), CatalogueLine() + "\n\n" + truncated + "\n");
-    const std::string box = Refusal([] { ReadAttachedOrbits(); });
+    const std::string box = AttachedOrbitsRefusal([] { ReadAttachedOrbits(); });
     EXPECT_EQ(box.rfind("Line 3 of " + ShownPath(AttachedOrbitsFilePath()) +
                             " is not an orbit of the catalogue: ",
                         0),
@@ -124,7 +124,7 @@ TEST_F(AttachedOrbits, ADamagedFileIsNamedWithItsLine) {
     EXPECT_NE(box.find(ParseCatalogueLine(truncated).fault.message), std::string::npos) << box;
     // Nor is it rewritten by an attachment.
     const std::string before = FileBytes();
-    Refusal([] { AttachOrbit(OtherPair()); });
+    AttachedOrbitsRefusal([] { AttachOrbit(OtherPair()); });
     EXPECT_EQ(FileBytes(), before);
 }
 

@@ -10,14 +10,7 @@
 namespace dscalc::measures {
 namespace {
 
-std::string Refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const InputRefused& refused) {
-        return refused.Text();
-    }
-    return "(not refused)";
-}
+using testing::Refusal;
 
 // An amateur's spreadsheet: designation, epoch, PA, separation and their
 // errors, as columns named in his own way, saved as CSV.

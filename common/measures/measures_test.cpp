@@ -81,14 +81,7 @@ std::vector<Row> LogTextRows(const std::string& header, const std::string& text)
     return rows;
 }
 
-std::string Refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const InputRefused& refused) {
-        return refused.Text();
-    }
-    return "(not refused)";
-}
+using testing::Refusal;
 
 TEST(Csv, FieldsSurviveARoundTrip) {
     const std::vector<std::string> fields = {

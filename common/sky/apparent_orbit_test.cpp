@@ -50,7 +50,7 @@ TEST(ApparentOrbit, CurveAgreesWithOrbitPosition) {
                 el.periastronEpoch.Value() + el.period.Value() * (E - e * std::sin(E)) / (2 * kPi);
             const auto position = OrbitPosition(el, date);
             ASSERT_TRUE(position);
-            SCOPED_TRACE(testing::Message() << "P " << el.period.Value() << " E " << E);
+            SCOPED_TRACE(::testing::Message() << "P " << el.period.Value() << " E " << E);
             if (position->eclipse) {
                 // Below the eclipse separation there is no angle to compare.
                 EXPECT_NEAR(std::hypot(orbit->curve[k].north, orbit->curve[k].east),
@@ -115,7 +115,7 @@ TEST(ApparentOrbit, DirectionOfMotion) {
          {Case{10, 30, 1}, Case{10, 150, -1}, Case{-10, 30, -1}, Case{-10, 150, 1}, Case{10, 0, 1},
           Case{10, 180, -1}, Case{10, 90, 0}, Case{10, -90, 0}, Case{10, 270, 0}}) {
         const OrbitElements el = Elements(c.period, 1, c.inclination, 70, 2000, 0.4, 110);
-        SCOPED_TRACE(testing::Message() << "P " << c.period << " i " << c.inclination);
+        SCOPED_TRACE(::testing::Message() << "P " << c.period << " i " << c.inclination);
         const auto orbit = ApparentOrbitOf(el);
         ASSERT_TRUE(orbit);
         EXPECT_EQ(orbit->sense, c.sense);

@@ -28,7 +28,7 @@ TEST(CalendarDate, DatesAndTimes) {
         {2451544.4999999999, 2000, 1, 1, 0, 0, 0, 1},  // rounds to the next day
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::fixed << c.julianDate);
+        SCOPED_TRACE(::testing::Message() << std::fixed << c.julianDate);
         const UniversalInstant t = CalendarDate(c.julianDate);
         EXPECT_EQ(t.year, c.year);
         EXPECT_EQ(t.month, c.month);

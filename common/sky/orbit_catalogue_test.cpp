@@ -7,6 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/parsed_orbit.h"
 
 namespace dscalc {
 namespace {
@@ -15,11 +16,7 @@ using testing::CatalogueFields;
 using testing::CatalogueLine;
 using testing::PutAt;
 
-CatalogueOrbit Parsed(const std::string& line) {
-    const ParsedCatalogueLine parsed = ParseCatalogueLine(line);
-    EXPECT_TRUE(parsed.orbit) << parsed.fault.message;
-    return parsed.orbit.value_or(CatalogueOrbit{});
-}
+using testing::Parsed;
 
 std::string FaultOf(const std::string& line) {
     const ParsedCatalogueLine parsed = ParseCatalogueLine(line);

@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "common/testing/catalogue_lines.h"
+#include "common/testing/parsed_orbit.h"
 
 namespace dscalc {
 namespace {
 
-CatalogueOrbit Parsed(const std::string& line) {
-    const ParsedCatalogueLine parsed = ParseCatalogueLine(line);
-    EXPECT_TRUE(parsed.orbit) << parsed.fault.message;
-    return parsed.orbit.value_or(CatalogueOrbit{});
-}
+using testing::Parsed;
 
 // North at the star turns by about 0.00557° sin α sec δ a year: the
 // largest turn at α = 6 h, none at 0 h, more at high declinations.

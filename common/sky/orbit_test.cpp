@@ -51,7 +51,7 @@ TEST(SolveKepler, AgreesWithBisection) {
     for (const double e : {0.0, 0.2763, 0.7, 0.95, 0.999}) {
         for (int k = 0; k <= 64; ++k) {
             const double M = kPi * k / 64.0;
-            SCOPED_TRACE(testing::Message() << "e " << e << " M " << M);
+            SCOPED_TRACE(::testing::Message() << "e " << e << " M " << M);
             EXPECT_NEAR(SolveKepler(M, e)->Value(), Bisect(M, e), 1e-12);
         }
     }
@@ -136,7 +136,7 @@ TEST(OrbitPosition, NearlyParabolicOrbitsAlwaysHaveAPlace) {
             dates.push_back(-d);
         }
         for (const double date : dates) {
-            SCOPED_TRACE(testing::Message() << "e " << e << " date " << date);
+            SCOPED_TRACE(::testing::Message() << "e " << e << " date " << date);
             const OrbitElements el{1.0, 1.0, 30.0, 0.0, 0.0, e, 0.0};
             const auto position = OrbitPosition(el, date);
             ASSERT_TRUE(position);

@@ -32,7 +32,7 @@ TEST(PrecessPositionAngle, WorkedExamples) {
 TEST(PrecessPositionAngle, EqualDatesGiveTheAngleBack) {
     for (const double dec : {-90.0, -45.0, 0.0, 60.0, 89.9999, 90.0}) {
         for (const double pa : {30.0, -30.0, 360.0, 725.0}) {
-            SCOPED_TRACE(testing::Message() << dec << " " << pa);
+            SCOPED_TRACE(::testing::Message() << dec << " " << pa);
             EXPECT_EQ(Precess(6, dec, 500, pa, 2000, 2000), ReduceDegrees(pa));
         }
     }

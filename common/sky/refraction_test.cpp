@@ -62,7 +62,7 @@ TEST(GeometryOf, AgreesWithVectorsOnTheSphere) {
     for (const double latitudeDeg : {-60.0, -10.0, 20.0, 51.5, 80.0}) {
         for (const double declinationDeg : {-70.0, -20.0, 0.0, 35.0, 75.0}) {
             for (const double hourAngleDeg : {-150.0, -60.0, -5.0, 10.0, 90.0, 170.0}) {
-                SCOPED_TRACE(testing::Message()
+                SCOPED_TRACE(::testing::Message()
                              << latitudeDeg << " " << declinationDeg << " " << hourAngleDeg);
                 const double phi = DegreesToRadians(latitudeDeg).Value();
                 const double delta = DegreesToRadians(declinationDeg).Value();

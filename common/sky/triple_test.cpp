@@ -26,7 +26,7 @@ TEST(TripleStarFromPrimary, AgreesWithVectorAddition) {
         {350, 3, 10, 40}, {90, 4, 270, 1}, {-30, 2, 400, 3}, {123.4, 0.5, 321, 0.25},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.paAB << " " << c.paMidC);
+        SCOPED_TRACE(::testing::Message() << c.paAB << " " << c.paMidC);
         const PolarMeasure m = TripleStarFromPrimary(DegreesToRadians(c.paAB), c.sepAB,
                                                      DegreesToRadians(c.paMidC), c.sepMidC);
         const PolarMeasure v = ByVectors(c.paAB, c.sepAB, c.paMidC, c.sepMidC);

@@ -4,10 +4,12 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/faults.h"
 #include "common/ui/dialogs.h"
 
 namespace dscalc::testing {
@@ -120,5 +122,15 @@ private:
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The text of the InputRefused that an action throws, or "(not refused)".
+inline std::string Refusal(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const InputRefused& refused) {
+        return refused.Text();
+    }
+    return "(not refused)";
+}
 
 }  // namespace dscalc::testing
