@@ -99,14 +99,7 @@ std::optional<int> ReadEphemerisCommandLine(const std::vector<std::string>& argu
                                             EphemerisRequest& request) {
     Options options;
     std::string wrong = ParseOptions(arguments, 1, EphemerisOptions(), options);
-    if (wrong.empty() && options.Has("help")) {
-        out << EphemerisHelp();
-        return kAllGiven;
-    }
-    if (wrong.empty() && options.Has("version")) {
-        out << VersionLine();
-        return kAllGiven;
-    }
+    if (const auto end = HelpOrVersion(options, wrong, EphemerisHelp(), out)) return *end;
     if (wrong.empty() && !options.positional.empty()) {
         wrong = "'" + options.positional.front() + "': the dates are options (--date)";
     }

@@ -115,13 +115,28 @@ const CatalogueOrbit& ChosenOrbit(const Catalogue& catalogue, const std::string&
 }  // namespace
 
 std::vector<KnownOption> FramesOptions() {
-    return {{"primary"},       {"companion"},   {"camera"},
-            {"scale"},         {"west"},        {"mirrored", false},
-            {"date"},          {"interval"},    {"per-frame", false},
-            {"drift", false},  {"star"},        {"dec"},
-            {"known-pa"},      {"known-sep"},   {"save"},
-            {"known-orbit"},   {"orbit-reference"}, {"dec-of"},
-            {"north", false},  {"csv", false},    {"json", false}, {"help", false},
+    return {{"primary"},
+            {"companion"},
+            {"camera"},
+            {"scale"},
+            {"west"},
+            {"mirrored", false},
+            {"date"},
+            {"interval"},
+            {"per-frame", false},
+            {"drift", false},
+            {"star"},
+            {"dec"},
+            {"known-pa"},
+            {"known-sep"},
+            {"save"},
+            {"known-orbit"},
+            {"orbit-reference"},
+            {"dec-of"},
+            {"north", false},
+            {"csv", false},
+            {"json", false},
+            {"help", false},
             {"version", false}};
 }
 
@@ -129,14 +144,7 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                      std::ostream& err) {
     Options options;
     std::string wrong = ParseOptions(arguments, 1, FramesOptions(), options);
-    if (wrong.empty() && options.Has("help")) {
-        out << kHelp;
-        return kAllGiven;
-    }
-    if (wrong.empty() && options.Has("version")) {
-        out << VersionLine();
-        return kAllGiven;
-    }
+    if (const auto end = HelpOrVersion(options, wrong, kHelp, out)) return *end;
     const bool drift = options.Has("drift");
     const bool north = options.Has("north");
     const bool byOrbit = options.Has("known-orbit");
@@ -230,6 +238,22 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                           : options.Has("json") ? Format::Json
                                                 : Format::Tabs;
     const std::string prefix = "dscalc frames: ";
+    // The camera named in the camera file, or the scale and west typed (with
+    // --mirrored); nothing, told on `err`, when no camera has that name.
+    const auto namedOrTyped = [&]() -> std::optional<Calibration> {
+        if (const auto name = options.Value("camera")) {
+            const auto camera = FindCamera(*name);
+            if (!camera)
+                err << prefix << "no camera called '" << *name << "' in the camera file.\n";
+            return camera;
+        }
+        Calibration typed;
+        typed.scale = *scale;
+        typed.west = *west;
+        typed.mirrored = options.Has("mirrored");
+        typed.method = "typed";
+        return typed;
+    };
     try {
         if (drift) {
             StarTracker tracker(star->first, star->second);
@@ -288,19 +312,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             return kAllGiven;
         }
         if (north) {
-            Calibration calibration;
-            if (const auto name = options.Value("camera")) {
-                const auto camera = FindCamera(*name);
-                if (!camera) {
-                    err << prefix << "no camera called '" << *name << "' in the camera file.\n";
-                    return kRefused;
-                }
-                calibration = *camera;
-            } else {
-                calibration.scale = *scale;
-                calibration.west = *west;
-                calibration.method = "typed";
-            }
+            const auto found = namedOrTyped();
+            if (!found) return kRefused;
+            Calibration calibration = *found;
             StarTracker tracker(star->first, star->second);
             std::vector<FrameMeasure> frames;
             ForEachFrame(source, [&](const Frame& frame, FrameMeasure& meta,
@@ -327,18 +341,10 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         Calibration calibration;
         if (byPair) {
             calibration = PixelCalibration(options.Has("mirrored"));
-        } else if (const auto name = options.Value("camera")) {
-            const auto camera = FindCamera(*name);
-            if (!camera) {
-                err << prefix << "no camera called '" << *name << "' in the camera file.\n";
-                return kRefused;
-            }
-            calibration = *camera;
+        } else if (const auto found = namedOrTyped()) {
+            calibration = *found;
         } else {
-            calibration.scale = *scale;
-            calibration.west = *west;
-            calibration.mirrored = options.Has("mirrored");
-            calibration.method = "typed";
+            return kRefused;
         }
         PairTracker tracker(primary->first, primary->second, companion->first, companion->second);
         std::vector<FrameMeasure> frames;

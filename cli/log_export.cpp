@@ -67,14 +67,7 @@ constexpr std::size_t kMaxImportBytes = 64u * 1024u * 1024u;
 int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Options options;
     std::string wrong = ParseOptions(arguments, 2, LogAddOptions(), options);
-    if (wrong.empty() && options.Has("help")) {
-        out << kAddHelp;
-        return kAllGiven;
-    }
-    if (wrong.empty() && options.Has("version")) {
-        out << VersionLine();
-        return kAllGiven;
-    }
+    if (const auto end = HelpOrVersion(options, wrong, kAddHelp, out)) return *end;
     if (wrong.empty() && options.positional.size() != 1) {
         wrong = options.positional.empty() ? "the file of measures is missing"
                                            : "one file of measures at a time";
@@ -152,14 +145,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     Options options;
     std::string wrong = ParseOptions(arguments, 2, LogExportOptions(), options);
-    if (wrong.empty() && options.Has("help")) {
-        out << kHelp;
-        return kAllGiven;
-    }
-    if (wrong.empty() && options.Has("version")) {
-        out << VersionLine();
-        return kAllGiven;
-    }
+    if (const auto end = HelpOrVersion(options, wrong, kHelp, out)) return *end;
     if (wrong.empty() && !options.positional.empty()) {
         wrong = "'" + options.positional.front() + "' is not an option";
     }

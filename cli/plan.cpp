@@ -100,14 +100,7 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
     Options options;
     std::string wrong = ParseOptions(arguments, 1, PlanOptions(), options);
-    if (wrong.empty() && options.Has("help")) {
-        out << PlanHelp();
-        return kAllGiven;
-    }
-    if (wrong.empty() && options.Has("version")) {
-        out << VersionLine();
-        return kAllGiven;
-    }
+    if (const auto end = HelpOrVersion(options, wrong, PlanHelp(), out)) return *end;
     if (wrong.empty() && !options.positional.empty())
         wrong = "'" + options.positional.front() + "': the filters are options";
     if (wrong.empty() && options.Has("csv") && options.Has("json"))

@@ -105,4 +105,18 @@ int Run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
 
 std::string VersionLine() { return "dscalc (dscalc) " DSCALC_VERSION "\n"; }
 
+std::optional<int> HelpOrVersion(const Options& options, const std::string& wrong,
+                                 const std::string& help, std::ostream& out) {
+    if (!wrong.empty()) return std::nullopt;
+    if (options.Has("help")) {
+        out << help;
+        return kAllGiven;
+    }
+    if (options.Has("version")) {
+        out << VersionLine();
+        return kAllGiven;
+    }
+    return std::nullopt;
+}
+
 }  // namespace dscalc::cli

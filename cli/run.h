@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ std::vector<Command> Commands();
 
 // What --version prints, the windows' own form of it.
 std::string VersionLine();
+
+// A command line that is otherwise right and asks for --help or --version:
+// the command's help or the version line told on `out`, and kAllGiven to end
+// the run with; nothing when the run goes on (`wrong` says what is wrong).
+std::optional<int> HelpOrVersion(const Options& options, const std::string& wrong,
+                                 const std::string& help, std::ostream& out);
 
 // Runs `dscalc <arguments>` (the program's name not among them): cases from
 // `in` where the command line gives none, results on `out`, boxes and
