@@ -14,4 +14,13 @@ target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE PkgConfig::CFITSI
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
   dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)
+  # The longest of the unit tests (some hundreds of frames drawn and fitted):
+  # started first, so that the others run beside it.
+  set_tests_properties(frames_test PROPERTIES COST 90)
+endif()
+if(DSCALC_SANITIZE AND NOT DSCALC_FUZZ)
+  # Eigen's fits at -O1 even under the sanitizers: every access is still
+  # checked, and at -O0 Eigen's small expression templates are not inlined,
+  # which makes the pair fits of the frames' tests three times slower.
+  target_compile_options(dscalc_frames PRIVATE -O1)
 endif()

@@ -256,7 +256,7 @@ TEST(FitsFile, BadFilesAreRefusedNamingThem) {
         }
     }
     EXPECT_THROW(FrameFile(Scratch("missing.fits")), FrameFileError);
-    EXPECT_THROW(FrameFile(fs::temp_directory_path()), FrameFileError);
+    EXPECT_THROW(FrameFile{fs::temp_directory_path()}, FrameFileError);
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
 }
 
