@@ -14,9 +14,15 @@ target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE PkgConfig::CFITSI
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
   dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)
-  # The longest of the unit tests (some hundreds of frames drawn and fitted):
-  # started first, so that the others run beside it.
-  set_tests_properties(frames_test PROPERTIES COST 90)
+  # The longest of the unit tests: the drifts draw and fit some hundreds of
+  # frames. Run as two tests of one program, the drifts and the rest, each
+  # started early, so that the other tests run beside them.
+  add_test(NAME frames_drift_test COMMAND frames_test)
+  set_tests_properties(frames_drift_test PROPERTIES
+    ENVIRONMENT "${DSCALC_TEST_ENV};GTEST_FILTER=DriftCalibration.*"
+    FIXTURES_REQUIRED test_locale COST 90)
+  set_tests_properties(frames_test PROPERTIES
+    ENVIRONMENT "${DSCALC_TEST_ENV};GTEST_FILTER=-DriftCalibration.*" COST 80)
 endif()
 if(DSCALC_SANITIZE AND NOT DSCALC_FUZZ)
   # Eigen's fits at -O1 even under the sanitizers: every access is still
