@@ -185,7 +185,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # is named here: the window-system plugins (xcb, Wayland), the SVG plugins for
 # the programs' icons, and the fonts the windows are designed with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, libqt6svg6")
+# CFITSIO is opened by framemeasure and dscalc when a frame is, so the
+# library dependencies found from the executables do not name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, qt6-qpa-plugins, libqt6svg6, ${DSCALC_CFITSIO_PACKAGE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,5 +1,6 @@
 #include "fits.h"
 
+#include <dlfcn.h>
 #include <fitsio.h>
 
 #include <algorithm>
@@ -16,6 +17,103 @@
 namespace dscalc::frames {
 
 namespace {
+
+// CFITSIO is loaded when the first frame file is opened or written, not when
+// the program starts: Debian's links libcurl, GnuTLS, LDAP and Kerberos,
+// twenty-seven libraries whose loading and relocation were a fifth of
+// framemeasure's start and of every dscalc command's. The library is the one
+// the build compiled against, by its SONAME; no path or name comes from
+// outside.
+struct Cfitsio {
+    decltype(&::ffgerr) ffgerr;
+    decltype(&::ffgky) ffgky;
+    decltype(&::ffdkopn) ffdkopn;
+    decltype(&::ffclos) ffclos;
+    decltype(&::ffthdu) ffthdu;
+    decltype(&::ffmahd) ffmahd;
+    decltype(&::ffgipr) ffgipr;
+    decltype(&::ffghadll) ffghadll;
+    decltype(&::ffgpxv) ffgpxv;
+    decltype(&::ffgsv) ffgsv;
+    decltype(&::ffdkinit) ffdkinit;
+    decltype(&::ffcrim) ffcrim;
+    decltype(&::ffuky) ffuky;
+    decltype(&::ffpscl) ffpscl;
+    decltype(&::ffpky) ffpky;
+    decltype(&::ffppx) ffppx;
+};
+
+template <typename Pointer>
+void Resolve(void* library, Pointer& pointer, const char* name) {
+    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
+    if (pointer == nullptr) {
+        throw FrameFileError(std::string("CFITSIO (" DSCALC_CFITSIO_SONAME ") has no ") + name +
+                             ".");
+    }
+}
+
+Cfitsio LoadCfitsio() {
+    void* library = dlopen(DSCALC_CFITSIO_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        throw FrameFileError(std::string("CFITSIO (" DSCALC_CFITSIO_SONAME
+                                         ") cannot be loaded: ") +
+                             (why ? why : "not found") + ".");
+    }
+    Cfitsio api{};
+    Resolve(library, api.ffgerr, "ffgerr");
+    Resolve(library, api.ffgky, "ffgky");
+    Resolve(library, api.ffdkopn, "ffdkopn");
+    Resolve(library, api.ffclos, "ffclos");
+    Resolve(library, api.ffthdu, "ffthdu");
+    Resolve(library, api.ffmahd, "ffmahd");
+    Resolve(library, api.ffgipr, "ffgipr");
+    Resolve(library, api.ffghadll, "ffghadll");
+    Resolve(library, api.ffgpxv, "ffgpxv");
+    Resolve(library, api.ffgsv, "ffgsv");
+    Resolve(library, api.ffdkinit, "ffdkinit");
+    Resolve(library, api.ffcrim, "ffcrim");
+    Resolve(library, api.ffuky, "ffuky");
+    Resolve(library, api.ffpscl, "ffpscl");
+    Resolve(library, api.ffpky, "ffpky");
+    Resolve(library, api.ffppx, "ffppx");
+    return api;
+}
+
+// Loaded once, by whichever thread asks first; a load that failed is tried
+// again at the next file.
+const Cfitsio& Library() {
+    static const Cfitsio api = LoadCfitsio();
+    return api;
+}
+
+// The names fitsio.h's fits_* macros stand for, found here before the
+// library's own declarations: each calls through the loaded library.
+#define DSCALC_CFITSIO_CALL(name)                                     \
+    struct name##_call {                                              \
+        template <typename... Args>                                   \
+        auto operator()(Args... args) const {                         \
+            return Library().name(args...);                           \
+        }                                                             \
+    };                                                                \
+    constexpr name##_call name {}
+DSCALC_CFITSIO_CALL(ffgerr);
+DSCALC_CFITSIO_CALL(ffgky);
+DSCALC_CFITSIO_CALL(ffdkopn);
+DSCALC_CFITSIO_CALL(ffclos);
+DSCALC_CFITSIO_CALL(ffthdu);
+DSCALC_CFITSIO_CALL(ffmahd);
+DSCALC_CFITSIO_CALL(ffgipr);
+DSCALC_CFITSIO_CALL(ffghadll);
+DSCALC_CFITSIO_CALL(ffgpxv);
+DSCALC_CFITSIO_CALL(ffgsv);
+DSCALC_CFITSIO_CALL(ffdkinit);
+DSCALC_CFITSIO_CALL(ffcrim);
+DSCALC_CFITSIO_CALL(ffuky);
+DSCALC_CFITSIO_CALL(ffpscl);
+DSCALC_CFITSIO_CALL(ffpky);
+DSCALC_CFITSIO_CALL(ffppx);
+#undef DSCALC_CFITSIO_CALL
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 

@@ -10,7 +10,22 @@ add_library(dscalc_frames STATIC
   # Frames with a known truth, for the tests, the benchmark and the worked example.
   ${CMAKE_CURRENT_LIST_DIR}/synthetic.cpp
 )
-target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE PkgConfig::CFITSIO Eigen3::Eigen)
+# CFITSIO's headers only: the library is opened by its SONAME when the first
+# frame file is (fits.cpp), so the Debian package names it in its Depends.
+target_include_directories(dscalc_frames SYSTEM PRIVATE ${CFITSIO_INCLUDE_DIRS})
+target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE Eigen3::Eigen ${CMAKE_DL_LIBS})
+find_library(DSCALC_CFITSIO_LIBRARY NAMES cfitsio HINTS ${CFITSIO_LIBRARY_DIRS} REQUIRED)
+execute_process(COMMAND objdump -p ${DSCALC_CFITSIO_LIBRARY} OUTPUT_VARIABLE cfitsio_headers
+                RESULT_VARIABLE cfitsio_read)
+string(REGEX MATCH "SONAME +([^ \n]+)" cfitsio_soname "${cfitsio_headers}")
+if(NOT cfitsio_read EQUAL 0 OR NOT CMAKE_MATCH_1)
+  message(FATAL_ERROR "the SONAME of ${DSCALC_CFITSIO_LIBRARY} cannot be read (objdump)")
+endif()
+set(DSCALC_CFITSIO_SONAME ${CMAKE_MATCH_1})
+target_compile_definitions(dscalc_frames PRIVATE DSCALC_CFITSIO_SONAME="${DSCALC_CFITSIO_SONAME}")
+# libcfitsio.so.10 is Debian's libcfitsio10.
+string(REGEX REPLACE "^(lib[a-z0-9]+)\\.so\\.([0-9]+)$" "\\1\\2" DSCALC_CFITSIO_PACKAGE
+       ${DSCALC_CFITSIO_SONAME})
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
   dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)
