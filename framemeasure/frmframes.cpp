@@ -51,6 +51,12 @@ TfrmFrames::TfrmFrames()
                  &edtWest,       &chkMirror,    &btnNorth,     &edtDec,        &btnDrift,
                  &btnDecCurrent, &btnDecLookUp, &edtKnownPA,   &edtKnownSep,   &btnPair,
                  &btnKnownOrbit, &btnMeasure,   &btnCancel});
+    // A larger window is a larger frame: the image takes the added width and
+    // height, the controls under it and the right-hand column move with its
+    // right and bottom edges, the frames' and camera's boxes staying at the
+    // top and the results and Measure at the bottom.
+    GrowRowAt(465);
+    GrowColumnAt(300);
     imgFrame.SetName("Frame");
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
     edtFrame.SetName("Frame number");

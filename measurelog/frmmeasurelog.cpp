@@ -101,6 +101,11 @@ std::vector<std::string> TfrmMeasureLog::TableHeadings() {
 TfrmMeasureLog::TfrmMeasureLog()
     : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
     ShowMenuBar();
+    // A larger window is a larger log: its table takes the added height and
+    // width; what is below it moves down, and the right-hand column (the
+    // export's choices of nights and rows, Quit) keeps to the right edge.
+    GrowRowAt(160);
+    GrowColumnAt(578);
     tblLog.SetName("Measures");
     tblCombined.SetName("Nights Combined");
     edtObserver.SetName("Observer");

@@ -26,18 +26,17 @@ public:
     // The table's: the log's, then the columns of the attached orbits.
     static std::vector<std::string> TableHeadings();
 
-    ui::Label lblWhere{*this, "", {8, 8, 744, 17}, {.growX = ui::Grow::Stretch}};
+    ui::Label lblWhere{*this, "", {8, 8, 744, 17}};
     ui::Table tblLog{*this,
                      {8, 30, 744, 260},
                      TableHeadings(),
-                     {.editable = true, .growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
+                     {.editable = true}};
 
     // The selected rows' nights combined, a line for each span of nights of
     // each pair.
     ui::GroupBox grpCombined{*this,
                              " Nights Combined ",
-                             {8, 298, 388, 180},
-                             {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+                             {8, 298, 388, 180}};
     ui::Table tblCombined{grpCombined, {10, 22, 368, 122}, CombinedHeadings()};
     ui::Label lblWithin{grpCombined, "Combine nights within", {10, 154, 146, 17}};
     ui::Edit edtWithin{grpCombined, {160, 152, 50, 21}};
@@ -45,51 +44,34 @@ public:
 
     ui::GroupBox grpFormat{*this,
                            " Export As ",
-                           {404, 298, 172, 98},
-                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+                           {404, 298, 172, 98}};
     ui::RadioButton radCatalogue{grpFormat, "Catalogue text", {10, 22, 154, 19}, true};
     ui::RadioButton radCsv{grpFormat, "Journal table, CSV", {10, 46, 154, 19}, false};
     ui::RadioButton radLatex{grpFormat, "Journal table, LaTeX", {10, 70, 154, 19}, false};
 
     ui::GroupBox grpNights{*this,
                            " Nights ",
-                           {580, 298, 172, 50},
-                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+                           {580, 298, 172, 50}};
     ui::RadioButton radCombined{grpNights, "Combined", {8, 22, 84, 19}, true};
     ui::RadioButton radEach{grpNights, "Each", {94, 22, 74, 19}, false};
 
     ui::GroupBox grpRows{*this,
                          " Rows ",
-                         {580, 352, 172, 50},
-                         {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
+                         {580, 352, 172, 50}};
     ui::RadioButton radAll{grpRows, "All", {8, 22, 84, 19}, true};
     ui::RadioButton radSelected{grpRows, "Selected", {94, 22, 74, 19}, false};
 
-    ui::Label lblObserver{*this, "Observer", {404, 410, 70, 17}, {.growY = ui::Grow::Move}};
-    ui::Edit edtObserver{
-        *this, {478, 408, 274, 21}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
+    ui::Label lblObserver{*this, "Observer", {404, 410, 70, 17}};
+    ui::Edit edtObserver{*this, {478, 408, 274, 21}};
     // What the last export or import wrote, and where.
-    ui::Label lblDone{
-        *this, "", {404, 438, 348, 34}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
+    ui::Label lblDone{*this, "", {404, 438, 348, 34}};
 
-    ui::Button btnDelete{
-        *this, "&Delete", {8, 490, 90, 27}, [this] { DeleteRows(); }, {.growY = ui::Grow::Move}};
-    ui::Button btnUndo{
-        *this, "&Undo", {106, 490, 90, 27}, [this] { Undo(); }, {.growY = ui::Grow::Move}};
-    ui::Button btnPair{*this,
-                       "Select &Pair",
-                       {204, 490, 110, 27},
-                       [this] { SelectPair(); },
-                       {.growY = ui::Grow::Move}};
-    ui::Button btnImport{
-        *this, "&Import...", {322, 490, 110, 27}, [this] { Import(); }, {.growY = ui::Grow::Move}};
-    ui::Button btnExport{
-        *this, "&Export...", {440, 490, 110, 27}, [this] { Export(); }, {.growY = ui::Grow::Move}};
-    ui::Button btnExit{*this,
-                       "&Quit",
-                       {662, 490, 90, 27},
-                       [this] { Terminate(); },
-                       {.growX = ui::Grow::Move, .growY = ui::Grow::Move}};
+    ui::Button btnDelete{*this, "&Delete", {8, 490, 90, 27}, [this] { DeleteRows(); }};
+    ui::Button btnUndo{*this, "&Undo", {106, 490, 90, 27}, [this] { Undo(); }};
+    ui::Button btnPair{*this, "Select &Pair", {204, 490, 110, 27}, [this] { SelectPair(); }};
+    ui::Button btnImport{*this, "&Import...", {322, 490, 110, 27}, [this] { Import(); }};
+    ui::Button btnExport{*this, "&Export...", {440, 490, 110, 27}, [this] { Export(); }};
+    ui::Button btnExit{*this, "&Quit", {662, 490, 90, 27}, [this] { Terminate(); }};
 
     // The buttons' commands in the menu bar, with their shortcuts.
     ui::Command cmdImport{*this, "&Import Measures…", "Ctrl+I", [this] { Import(); },

@@ -26,6 +26,15 @@ namespace dscalc {
 TfrmEphemeris::TfrmEphemeris()
     : ui::Form(DSCALC_PROGRAM_NAME, "Position Angle & Separation of a Double Star", 880, 700, 11) {
     ShowMenuBar();
+    // A larger window: the plot takes the added width and height, the
+    // ephemeris columns grow taller with it, the catalogue's and the span's
+    // boxes and the measures against the orbit widen to the plot's right
+    // edge, and what is below the ephemeris moves down.
+    GrowRowAt(300);
+    GrowColumnAt(600);
+    grpPaSep.GrowRowAt(100);
+    grpCatalogue.GrowColumnAt(340);
+    grpOC.GrowColumnAt(400);
     SetTabOrder({&edtName, &edtPeriod, &edtSMaxis, &edtInclin, &edtAscNode, &edtEpPeri, &edtEccen,
                  &edtArgPeri, &edtDateObs, &btnCalc, &btnExit, &memName, &memDate, &memPA, &memSep,
                  // The star's place.

@@ -83,13 +83,9 @@ public:
 
     // The log's measures of the pair against the orbit: a row per measure,
     // worked out afresh from the log each time the elements are used.
-    ui::GroupBox grpOC{
-        *this,
-        " Measures against the Orbit ",
-        {8, 537, 856, 124},
-        {.color = ui::TextColor::Blue, .growX = ui::Grow::Stretch, .growY = ui::Grow::Move}};
-    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}, {.growX = ui::Grow::Stretch}};
-    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings(), {.growX = ui::Grow::Stretch}};
+    ui::GroupBox grpOC{*this, " Measures against the Orbit ", {8, 537, 856, 124}};
+    ui::Label lblOCSource{grpOC, "", {8, 20, 840, 17}};
+    ui::Table tblOC{grpOC, {8, 40, 840, 78}, MeasuresHeadings()};
     static std::vector<std::string> MeasuresHeadings();
     // The listed measures and the orbit's places at their epochs, on the
     // sky, with the epochs as logged: what the plot draws of them.
@@ -115,8 +111,7 @@ public:
     // catalogue keepers publish ephemerides (the star's place from the
     // fields below).
     ui::CheckBox chkOfDate{grpSpan, "PA for the &equinox of date", {272, 48, 191, 19}, false};
-    ui::Plot pltOrbit{
-        *this, {385, 154, 471, 375}, {.growX = ui::Grow::Stretch, .growY = ui::Grow::Stretch}};
+    ui::Plot pltOrbit{*this, {385, 154, 471, 375}};
 
     // The star's place for 2000, which carries a position angle from the
     // orbit's equinox to a date: filled in with a catalogue orbit, optional

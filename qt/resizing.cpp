@@ -1,5 +1,6 @@
 // A window larger than its design: each control keeps its place, moves with
-// its parent's right or bottom edge, or grows with it, as its style says.
+// its parent's right or bottom edge, or grows with it, as its container's
+// growing row and column (or its own style) say.
 #include <QLabel>
 #include <QResizeEvent>
 
@@ -36,15 +37,15 @@ void FormWindow::PlaceControls() {
     for (ui::Control* control : form_.Controls()) {
         const auto found = widgets_.find(control);
         if (found == widgets_.end()) continue;
-        const ui::Style& style = control->GetStyle();
+        const ui::Grow growX = control->GrowX(), growY = control->GrowY();
         const Growth parent = control->Parent() ? grown[control->Parent()] : window;
         ui::Rect r = control->Geometry();
         if (!control->Parent()) r.top += menu;
         Growth own;
-        if (style.growX == ui::Grow::Move) r.left += parent.dx;
-        if (style.growX == ui::Grow::Stretch) r.width += own.dx = parent.dx;
-        if (style.growY == ui::Grow::Move) r.top += parent.dy;
-        if (style.growY == ui::Grow::Stretch) r.height += own.dy = parent.dy;
+        if (growX == ui::Grow::Move) r.left += parent.dx;
+        if (growX == ui::Grow::Stretch) r.width += own.dx = parent.dx;
+        if (growY == ui::Grow::Move) r.top += parent.dy;
+        if (growY == ui::Grow::Stretch) r.height += own.dy = parent.dy;
         grown[control] = own;
         QWidget* widget = found->second;
         const QRect rect(r.left, r.top, r.width, r.height);

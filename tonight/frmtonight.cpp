@@ -29,6 +29,11 @@ std::optional<double> Limit(const ui::Edit& field) {
 }  // namespace
 
 TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight", 988, 664, 13) {
+    // A larger window is a longer and wider list of pairs: the table takes
+    // the added height and width, the filters' box widens with it, and the
+    // count, the current pair and the buttons follow the bottom edge.
+    GrowRowAt(300);
+    GrowColumnAt(700);
     edtDate.SetName("Date");
     edtMinAlt.SetName("Min. altitude");
     edtAperture.SetName("Aperture");

@@ -22,6 +22,31 @@ Control::Control(Container& parent, ControlKind kind, std::string text, Rect rec
     form_.Add(*this);
 }
 
+namespace {
+
+// Against a container's growing line at `line` (a row's y or a column's x),
+// a control from `start` to `start + length`.
+Grow AgainstGrowingLine(std::optional<int> line, int start, int length) {
+    if (!line) return Grow::Fixed;
+    if (start >= *line) return Grow::Move;
+    if (start + length > *line) return Grow::Stretch;
+    return Grow::Fixed;
+}
+
+}  // namespace
+
+Grow Control::GrowX() const {
+    if (style_.growX != Grow::Fixed) return style_.growX;
+    const Container& container = parent_ ? static_cast<const Container&>(*parent_) : form_;
+    return AgainstGrowingLine(container.GrowingColumn(), rect_.left, rect_.width);
+}
+
+Grow Control::GrowY() const {
+    if (style_.growY != Grow::Fixed) return style_.growY;
+    const Container& container = parent_ ? static_cast<const Container&>(*parent_) : form_;
+    return AgainstGrowingLine(container.GrowingRow(), rect_.top, rect_.height);
+}
+
 int Control::FontPixels() const {
     if (style_.fontPixels > 0) return style_.fontPixels;
     switch (kind_) {
@@ -372,8 +397,7 @@ void Form::RunClick(const std::function<void()>& handler) {
 
 bool Form::Resizable() const {
     for (const Control* control : controls_) {
-        const Style& style = control->GetStyle();
-        if (style.growX != Grow::Fixed || style.growY != Grow::Fixed) return true;
+        if (control->GrowX() != Grow::Fixed || control->GrowY() != Grow::Fixed) return true;
     }
     return false;
 }

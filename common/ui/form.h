@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,11 @@ enum class Align { Auto, Left, Right, Center };
 // How a control follows its parent (the window, or its group box) when the
 // observer makes the window larger than its design size: it stays where it
 // was designed (Fixed), keeps its distance to the parent's right or bottom
-// edge (Move), or grows with the parent (Stretch). A window with a control
-// that is not Fixed is resizable, never smaller than its design size.
+// edge (Move), or grows with the parent (Stretch). A container says it once
+// for all its controls with a growing row and column (Container::GrowRowAt,
+// GrowColumnAt); a control's own Style may say it for itself. A window with
+// a control that is not Fixed is resizable, never smaller than its design
+// size.
 enum class Grow { Fixed, Move, Stretch };
 
 // What a control may set for itself; everything else comes from its kind.
@@ -75,6 +79,21 @@ public:
     virtual ~Container() = default;
     virtual Form& OwnerForm() = 0;
     virtual GroupBox* AsGroupBox() { return nullptr; }
+
+    // The row and the column that take what the container grows by, when
+    // the window is made larger than its design (a form's client area, or a
+    // group box that stretches). The row at y (in the container's own
+    // coordinates): a control that spans it grows taller, one wholly below
+    // it moves down, one above it stays. The column at x: the same across.
+    // Without them, nothing in the container follows the growth.
+    void GrowRowAt(int y) { growingRow_ = y; }
+    void GrowColumnAt(int x) { growingColumn_ = x; }
+    std::optional<int> GrowingRow() const { return growingRow_; }
+    std::optional<int> GrowingColumn() const { return growingColumn_; }
+
+private:
+    std::optional<int> growingRow_;
+    std::optional<int> growingColumn_;
 };
 
 class Control {
@@ -93,6 +112,10 @@ public:
     const Style& GetStyle() const { return style_; }
     int FontPixels() const;
     bool Bold() const { return kind_ == ControlKind::ResultLabel || style_.bold; }
+    // How the control follows its container's growth: its style's, or else
+    // where it lies against the container's growing column and row.
+    Grow GrowX() const;
+    Grow GrowY() const;
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;
@@ -413,7 +436,7 @@ public:
     // The window's commands beyond its buttons, in declaration order.
     const std::vector<Command*>& Commands() const { return commands_; }
     // Whether the observer may make the window larger: one of its controls
-    // grows or moves with it (Style::growX, growY).
+    // grows or moves with it (Control::GrowX, GrowY).
     bool Resizable() const;
     // A window with a menu bar (File, Edit, View, Help) above its controls,
     // carrying its commands and those every window has.

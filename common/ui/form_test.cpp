@@ -518,5 +518,53 @@ TEST(PromptForFields, ARefusalShowsItsBoxThenTheFieldsAsTyped) {
     EXPECT_THROW(PromptForFields("Ask", fields, check), ClickCancelled);
 }
 
+
+TEST(Form, AGrowingRowAndColumnSayHowEachControlFollowsTheWindow) {
+    // A window 300 x 200 whose row at y 100 and column at x 150 grow, with a
+    // group box that spans both and has a column of its own at x 60.
+    class TfrmGrowing : public ui::Form {
+    public:
+        TfrmGrowing() : ui::Form("probe", "Growing", 300, 200, 13) {
+            GrowRowAt(100);
+            GrowColumnAt(150);
+            grpMiddle.GrowColumnAt(60);
+        }
+        ui::Label lblTop{*this, "top", {8, 8, 100, 17}};
+        ui::Edit edtAcross{*this, {8, 30, 280, 21}};
+        ui::Button btnRight{*this, "Right", {200, 30, 80, 25}, [] {}};
+        ui::GroupBox grpMiddle{*this, "Middle", {8, 60, 280, 80}};
+        ui::Label lblLeft{grpMiddle, "left", {8, 20, 40, 17}};
+        ui::Edit edtWide{grpMiddle, {8, 40, 200, 21}};
+        ui::Button btnBelow{*this, "Below", {8, 150, 80, 25}, [] {}};
+        ui::Button btnCorner{*this, "Corner", {200, 150, 80, 25}, [] {}};
+        ui::Label lblEdge{*this, "edge", {8, 100, 40, 17}};
+        ui::Label lblOwn{*this, "own", {8, 180, 40, 17}, {.growX = ui::Grow::Stretch}};
+    };
+    TfrmGrowing form;
+    using G = ui::Grow;
+    const struct {
+        const ui::Control& control;
+        G x, y;
+    } cases[] = {
+        {form.lblTop, G::Fixed, G::Fixed},      // above the row, left of the column
+        {form.edtAcross, G::Stretch, G::Fixed}, // spans the column
+        {form.btnRight, G::Move, G::Fixed},     // wholly right of it
+        {form.grpMiddle, G::Stretch, G::Stretch},
+        {form.lblLeft, G::Fixed, G::Fixed},     // the group's column is at 60; it has no row
+        {form.edtWide, G::Stretch, G::Fixed},
+        {form.btnBelow, G::Fixed, G::Move},
+        {form.btnCorner, G::Move, G::Move},
+        {form.lblEdge, G::Fixed, G::Move},      // starting on the row is below it
+        {form.lblOwn, G::Stretch, G::Move},     // its style first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.Text());
+        EXPECT_EQ(c.control.GrowX(), c.x);
+        EXPECT_EQ(c.control.GrowY(), c.y);
+    }
+    EXPECT_TRUE(form.Resizable());
+    EXPECT_FALSE(TfrmSample().Resizable());
+}
+
 }  // namespace
 }  // namespace dscalc

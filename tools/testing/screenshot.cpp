@@ -1,7 +1,7 @@
 // Renders calculator windows to PNG files without a display:
-//   screenshot [--night] [--empty] [--width N] <program>|all <folder>
+//   screenshot [--night] [--empty] [--width N] [--height N] <program>|all <folder>
 // writes <folder>/<program>.png at the window's design size (N pixels wide
-// with --width, for a window that grows), after the
+// or high with --width or --height, for a window that grows), after the
 // program's worked example (fields typed, prompts answered, the button
 // clicked) unless --empty; --night draws it in night vision. The example's
 // data files go to a private folder, never the observer's; that folder
@@ -23,7 +23,7 @@
 
 int main(int argc, char** argv) {
     bool night = false, empty = false;
-    int width = 0;
+    int width = 0, height = 0;
     int first = 1;
     for (; first < argc && argv[first][0] == '-'; ++first) {
         const std::string option = argv[first];
@@ -33,13 +33,16 @@ int main(int argc, char** argv) {
             empty = true;
         } else if (option == "--width" && first + 1 < argc) {
             width = std::atoi(argv[++first]);
+        } else if (option == "--height" && first + 1 < argc) {
+            height = std::atoi(argv[++first]);
         } else {
             break;
         }
     }
     if (argc - first != 2) {
         std::fprintf(stderr,
-                     "usage: screenshot [--night] [--empty] [--width N] <program>|all <folder>\n");
+                     "usage: screenshot [--night] [--empty] [--width N] [--height N] "
+                     "<program>|all <folder>\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -85,7 +88,9 @@ int main(int argc, char** argv) {
         if (!empty) entry.example(*form);
         dscalc::qt::FormWindow window(*form);
         // The window comes at its design size, its menu bar included.
-        if (width > 0) window.resize(width, window.height());
+        if (width > 0 || height > 0) {
+            window.resize(width > 0 ? width : window.width(), height > 0 ? height : window.height());
+        }
         window.show();
         const QString file = folder.filePath(QString::fromStdString(entry.program) + ".png");
         if (!window.grab().save(file, "PNG")) {
