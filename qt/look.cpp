@@ -114,24 +114,14 @@ public:
             top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
                             option->fontMetrics.height());
         }
-        const QRect area = option->rect.adjusted(0, top, 0, 0);
-        const QRectF frame = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
-        // Drawn in bands of a few rows: Qt's raster engine hands a fill of
-        // more than about 96 spans to a pool of threads, and a group box's
-        // frame, clipped around the widgets in it, is many more; starting the
-        // threads and waking them for every fill made the first frame some
-        // 15 ms later on two cores, for no less work. Each band is the same
-        // frame clipped, so every pixel is what one fill would give.
-        constexpr int kBandRows = 4;
-        for (int y = area.top(); y <= area.bottom(); y += kBandRows) {
-            painter->save();
-            painter->setClipRect(QRect(area.left(), y, area.width(), kBandRows), Qt::IntersectClip);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QColor(0, 0, 0, 40));
-            painter->setBrush(QColor(0, 0, 0, 8));
-            painter->drawRoundedRect(frame, 2.0, 2.0);
-            painter->restore();
-        }
+        const QRectF frame =
+            QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor(0, 0, 0, 40));
+        painter->setBrush(QColor(0, 0, 0, 8));
+        painter->drawRoundedRect(frame, 2.0, 2.0);
+        painter->restore();
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -266,8 +256,8 @@ namespace {
 // weight a window uses before Qt goes on to the next; the list is read once
 // the application's font database can be asked. The installed families are
 // read as one list: QFontDatabase::hasFamily runs fontconfig's alias
-// substitution for each name asked, which cost a twelfth of a window's
-// start.
+// substitution for each name asked, some 3 % of a window's work to its
+// first frame.
 QStringList CalculatorFamilies() {
     const QStringList wanted{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
     if (!qApp) return wanted;
