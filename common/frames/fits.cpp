@@ -24,23 +24,16 @@ namespace {
 // framemeasure's start and of every dscalc command's. The library is the one
 // the build compiled against, by its SONAME; no path or name comes from
 // outside.
+// The CFITSIO functions this file calls, by the names fitsio.h's fits_*
+// macros stand for.
+#define DSCALC_CFITSIO_FUNCTIONS(X)                                                     \
+    X(ffgerr) X(ffgky) X(ffdkopn) X(ffclos) X(ffthdu) X(ffmahd) X(ffgipr) X(ffghadll) \
+    X(ffgpxv) X(ffgsv) X(ffdkinit) X(ffcrim) X(ffuky) X(ffpscl) X(ffpky) X(ffppx)
+
 struct Cfitsio {
-    decltype(&::ffgerr) ffgerr;
-    decltype(&::ffgky) ffgky;
-    decltype(&::ffdkopn) ffdkopn;
-    decltype(&::ffclos) ffclos;
-    decltype(&::ffthdu) ffthdu;
-    decltype(&::ffmahd) ffmahd;
-    decltype(&::ffgipr) ffgipr;
-    decltype(&::ffghadll) ffghadll;
-    decltype(&::ffgpxv) ffgpxv;
-    decltype(&::ffgsv) ffgsv;
-    decltype(&::ffdkinit) ffdkinit;
-    decltype(&::ffcrim) ffcrim;
-    decltype(&::ffuky) ffuky;
-    decltype(&::ffpscl) ffpscl;
-    decltype(&::ffpky) ffpky;
-    decltype(&::ffppx) ffppx;
+#define DSCALC_CFITSIO_POINTER(name) decltype(&::name) name = nullptr;
+    DSCALC_CFITSIO_FUNCTIONS(DSCALC_CFITSIO_POINTER)
+#undef DSCALC_CFITSIO_POINTER
 };
 
 template <typename Pointer>
@@ -60,23 +53,10 @@ Cfitsio LoadCfitsio() {
                                          ") cannot be loaded: ") +
                              (why ? why : "not found") + ".");
     }
-    Cfitsio api{};
-    Resolve(library, api.ffgerr, "ffgerr");
-    Resolve(library, api.ffgky, "ffgky");
-    Resolve(library, api.ffdkopn, "ffdkopn");
-    Resolve(library, api.ffclos, "ffclos");
-    Resolve(library, api.ffthdu, "ffthdu");
-    Resolve(library, api.ffmahd, "ffmahd");
-    Resolve(library, api.ffgipr, "ffgipr");
-    Resolve(library, api.ffghadll, "ffghadll");
-    Resolve(library, api.ffgpxv, "ffgpxv");
-    Resolve(library, api.ffgsv, "ffgsv");
-    Resolve(library, api.ffdkinit, "ffdkinit");
-    Resolve(library, api.ffcrim, "ffcrim");
-    Resolve(library, api.ffuky, "ffuky");
-    Resolve(library, api.ffpscl, "ffpscl");
-    Resolve(library, api.ffpky, "ffpky");
-    Resolve(library, api.ffppx, "ffppx");
+    Cfitsio api;
+#define DSCALC_CFITSIO_RESOLVE(name) Resolve(library, api.name, #name);
+    DSCALC_CFITSIO_FUNCTIONS(DSCALC_CFITSIO_RESOLVE)
+#undef DSCALC_CFITSIO_RESOLVE
     return api;
 }
 
@@ -87,33 +67,19 @@ const Cfitsio& Library() {
     return api;
 }
 
-// The names fitsio.h's fits_* macros stand for, found here before the
-// library's own declarations: each calls through the loaded library.
-#define DSCALC_CFITSIO_CALL(name)                                     \
-    struct name##_call {                                              \
-        template <typename... Args>                                   \
-        auto operator()(Args... args) const {                         \
-            return Library().name(args...);                           \
-        }                                                             \
-    };                                                                \
-    constexpr name##_call name {}
-DSCALC_CFITSIO_CALL(ffgerr);
-DSCALC_CFITSIO_CALL(ffgky);
-DSCALC_CFITSIO_CALL(ffdkopn);
-DSCALC_CFITSIO_CALL(ffclos);
-DSCALC_CFITSIO_CALL(ffthdu);
-DSCALC_CFITSIO_CALL(ffmahd);
-DSCALC_CFITSIO_CALL(ffgipr);
-DSCALC_CFITSIO_CALL(ffghadll);
-DSCALC_CFITSIO_CALL(ffgpxv);
-DSCALC_CFITSIO_CALL(ffgsv);
-DSCALC_CFITSIO_CALL(ffdkinit);
-DSCALC_CFITSIO_CALL(ffcrim);
-DSCALC_CFITSIO_CALL(ffuky);
-DSCALC_CFITSIO_CALL(ffpscl);
-DSCALC_CFITSIO_CALL(ffpky);
-DSCALC_CFITSIO_CALL(ffppx);
+// Each name, found here before the library's own declaration, calls through
+// the loaded library.
+#define DSCALC_CFITSIO_CALL(name)                           \
+    struct name##_call {                                    \
+        template <typename... Args>                         \
+        auto operator()(Args... args) const {               \
+            return Library().name(args...);                 \
+        }                                                   \
+    };                                                      \
+    constexpr name##_call name{};
+DSCALC_CFITSIO_FUNCTIONS(DSCALC_CFITSIO_CALL)
 #undef DSCALC_CFITSIO_CALL
+#undef DSCALC_CFITSIO_FUNCTIONS
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 

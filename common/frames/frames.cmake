@@ -1,7 +1,7 @@
 # Camera frames: FITS through CFITSIO, the profile fits on Eigen. A library
-# of its own, so that only what measures frames links CFITSIO.
+# of its own, so that only what measures frames opens CFITSIO.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CFITSIO REQUIRED IMPORTED_TARGET cfitsio)
+pkg_check_modules(CFITSIO REQUIRED cfitsio)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 add_library(dscalc_frames STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fits.cpp
@@ -11,13 +11,14 @@ add_library(dscalc_frames STATIC
   ${CMAKE_CURRENT_LIST_DIR}/synthetic.cpp
 )
 # CFITSIO's headers only: the library is opened by its SONAME when the first
-# frame file is (fits.cpp), so the Debian package names it in its Depends.
+# frame file is read or written (fits.cpp), so the Debian package names it in
+# its Depends.
 target_include_directories(dscalc_frames SYSTEM PRIVATE ${CFITSIO_INCLUDE_DIRS})
 target_link_libraries(dscalc_frames PUBLIC dscalc_core PRIVATE Eigen3::Eigen ${CMAKE_DL_LIBS})
 find_library(DSCALC_CFITSIO_LIBRARY NAMES cfitsio HINTS ${CFITSIO_LIBRARY_DIRS} REQUIRED)
 execute_process(COMMAND objdump -p ${DSCALC_CFITSIO_LIBRARY} OUTPUT_VARIABLE cfitsio_headers
                 RESULT_VARIABLE cfitsio_read)
-string(REGEX MATCH "SONAME +([^ \n]+)" cfitsio_soname "${cfitsio_headers}")
+string(REGEX MATCH "SONAME +([^ \n]+)" cfitsio_soname_line "${cfitsio_headers}")
 if(NOT cfitsio_read EQUAL 0 OR NOT CMAKE_MATCH_1)
   message(FATAL_ERROR "the SONAME of ${DSCALC_CFITSIO_LIBRARY} cannot be read (objdump)")
 endif()

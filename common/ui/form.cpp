@@ -35,16 +35,18 @@ Grow AgainstGrowingLine(std::optional<int> line, int start, int length) {
 
 }  // namespace
 
+const Container& Control::Holder() const {
+    return parent_ ? static_cast<const Container&>(*parent_) : form_;
+}
+
 Grow Control::GrowX() const {
     if (style_.growX != Grow::Fixed) return style_.growX;
-    const Container& container = parent_ ? static_cast<const Container&>(*parent_) : form_;
-    return AgainstGrowingLine(container.GrowingColumn(), rect_.left, rect_.width);
+    return AgainstGrowingLine(Holder().GrowingColumn(), rect_.left, rect_.width);
 }
 
 Grow Control::GrowY() const {
     if (style_.growY != Grow::Fixed) return style_.growY;
-    const Container& container = parent_ ? static_cast<const Container&>(*parent_) : form_;
-    return AgainstGrowingLine(container.GrowingRow(), rect_.top, rect_.height);
+    return AgainstGrowingLine(Holder().GrowingRow(), rect_.top, rect_.height);
 }
 
 int Control::FontPixels() const {

@@ -141,6 +141,8 @@ protected:
         if (onChange_) onChange_();
     }
     Form& ControlForm() const { return form_; }
+    // The form or group box the control stands in.
+    const Container& Holder() const;
     // Typed text arrives from the binding without a round trip to it.
     void SetTextQuietly(std::string text) { text_ = std::move(text); }
 
