@@ -421,6 +421,7 @@ int RunColumnsTest(int argc, char** argv);
 int RunBoxesTest(int argc, char** argv);
 int RunMenuBarTest(int argc, char** argv);
 int RunPlotTest(int argc, char** argv);
+int RunLookTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -434,6 +435,7 @@ int main(int argc, char** argv) {
     failed += RunBoxesTest(argc, argv);
     failed += RunMenuBarTest(argc, argv);
     failed += RunPlotTest(argc, argv);
+    failed += RunLookTest(argc, argv);
     return failed;
 }
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "binding.h"
 #include "internal.h"
@@ -104,7 +107,18 @@ public:
     // The day style draws a group box's frame from an image, and reading that
     // image loads every image-format plugin while the window first comes up
     // (some 6 % of the work to the first frame). The same light rounded
-    // frame, drawn.
+    // frame, drawn: a faint fill inside a rounded line, smoothed.
+    //
+    // It is drawn in pieces. Qt's raster engine hands a fill of more than
+    // about 96 spans to a pool of threads, and the frame of a group box,
+    // clipped around the widgets in it, is many more: starting the threads
+    // and waking them for every fill put the first frame some 10 ms later.
+    // The fill goes in bands of rows, each as many as keep its spans under
+    // that; the line's corners go each in a square of its own; its straight
+    // sides, which the line covers wholly a pixel wide, are filled as such.
+    // A piece away from a corner draws a smaller rounded rectangle whose
+    // corners lie outside it, so that no piece rasterizes the whole frame,
+    // and every pixel is the one a single fill would give.
     void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
         constexpr int kTopMargin = 4;
@@ -114,14 +128,98 @@ public:
             top += std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
                             option->fontMetrics.height());
         }
-        const QRectF frame =
-            QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRect area = option->rect.adjusted(0, top, 0, 0);
+        const QRectF frame = QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor line(0, 0, 0, 40);
+        const QColor inside(0, 0, 0, 8);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QColor(0, 0, 0, 40));
-        painter->setBrush(QColor(0, 0, 0, 8));
-        painter->drawRoundedRect(frame, 2.0, 2.0);
+        // The part of the frame within `piece`, its corners where they are.
+        const auto drawWithin = [&](const QRect& piece) {
+            QRectF shape = frame;
+            if (piece.left() > area.left()) shape.setLeft(piece.left() - kCorner);
+            if (piece.right() < area.right()) shape.setRight(piece.right() + 1 + kCorner);
+            if (piece.top() > area.top()) shape.setTop(piece.top() - kCorner);
+            if (piece.bottom() < area.bottom()) shape.setBottom(piece.bottom() + 1 + kCorner);
+            painter->save();
+            painter->setClipRect(piece, Qt::IntersectClip);
+            painter->drawRoundedRect(shape, 2.0, 2.0);
+            painter->restore();
+        };
+        if (area.width() <= 2 * kCorner || area.height() <= 2 * kCorner) {
+            painter->setPen(line);
+            painter->setBrush(inside);
+            painter->drawRoundedRect(frame, 2.0, 2.0);
+            painter->restore();
+            return;
+        }
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(inside);
+        for (const auto& [first, last] : FillBands(*painter, area)) {
+            drawWithin(QRect(area.left(), first, area.width(), last - first + 1));
+        }
+        painter->setPen(line);
+        painter->setBrush(Qt::NoBrush);
+        const int right = area.right() + 1 - kCorner;
+        const int bottom = area.bottom() + 1 - kCorner;
+        for (const QPoint corner : {area.topLeft(), QPoint(right, area.top()),
+                                    QPoint(area.left(), bottom), QPoint(right, bottom)}) {
+            drawWithin(QRect(corner, QSize(kCorner, kCorner)));
+        }
+        const int across = area.width() - 2 * kCorner;
+        painter->fillRect(QRect(area.left() + kCorner, area.top(), across, 1), line);
+        painter->fillRect(QRect(area.left() + kCorner, area.bottom(), across, 1), line);
+        for (int y = area.top() + kCorner; y < bottom; y += kSideRows) {
+            const int rows = std::min(kSideRows, bottom - y);
+            painter->fillRect(QRect(area.left(), y, 1, rows), line);
+            painter->fillRect(QRect(area.right(), y, 1, rows), line);
+        }
         painter->restore();
+    }
+
+    // The side of a square that holds a rounded corner of the frame and its
+    // smoothed edge.
+    static constexpr int kCorner = 4;
+    // Rows of a side filled at once: a span each.
+    static constexpr int kSideRows = 64;
+
+    // The first and last rows of each band of the fill of `area`, in the
+    // painter's coordinates. A row costs a span for each piece of the clip
+    // across it, and up to three more for the fill's smoothed sides and its
+    // inside; a row the clip hides costs nothing. No band ends within a
+    // corner.
+    static std::vector<std::pair<int, int>> FillBands(const QPainter& painter,
+                                                      const QRect& area) {
+        constexpr int kSpansPerBand = 90;
+        constexpr int kFillSpans = 3;
+        const int rows = area.height();
+        std::vector<int> pieces(static_cast<std::size_t>(rows), 1);
+        const QTransform& toDevice = painter.deviceTransform();
+        const QPaintEngine* engine = painter.paintEngine();
+        if (engine && !engine->systemClip().isEmpty() &&
+            toDevice.type() <= QTransform::TxTranslate) {
+            std::fill(pieces.begin(), pieces.end(), 0);
+            const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
+            for (const QRect& piece : engine->systemClip().translated(-offset)) {
+                const QRect within = piece & area;
+                for (int y = within.top(); y <= within.bottom(); ++y) ++pieces[y - area.top()];
+            }
+        }
+        std::vector<std::pair<int, int>> bands;
+        int first = 0;
+        int spans = 0;
+        for (int row = 0; row < rows; ++row) {
+            const int cost = pieces[row] ? pieces[row] + kFillSpans : 0;
+            const bool mayEnd = row - first >= kCorner && rows - row >= kCorner;
+            if (spans + cost > kSpansPerBand && mayEnd) {
+                bands.emplace_back(area.top() + first, area.top() + row - 1);
+                first = row;
+                spans = 0;
+            }
+            spans += cost;
+        }
+        bands.emplace_back(area.top() + first, area.bottom());
+        return bands;
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
