@@ -8,7 +8,7 @@
 // resident set (VmHWM) at that frame. Both are taken from the unchanged
 // executables; the plugin comes in through Qt's plugin variables only.
 //
-//     startup_bench [--runs N] [--only program]
+//     startup_bench [--runs N] [--only program] [--night]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -69,7 +69,7 @@ std::vector<std::string> ChildEnvironment(const fs::path& pluginDir, const fs::p
         const auto name = entry.substr(0, entry.find('='));
         if (name == "QT_PLUGIN_PATH" || name == "QT_QPA_GENERIC_PLUGINS" ||
             name == "DSCALC_FIRST_FRAME_FD" || name == "HOME" || name == "XDG_DATA_HOME" ||
-            name == "XDG_RUNTIME_DIR" || (!onDisplay && name == "QT_QPA_PLATFORM")) {
+            name == "XDG_CONFIG_HOME" || name == "XDG_RUNTIME_DIR" || (!onDisplay && name == "QT_QPA_PLATFORM")) {
             continue;
         }
         env.push_back(entry);
@@ -79,6 +79,7 @@ std::vector<std::string> ChildEnvironment(const fs::path& pluginDir, const fs::p
     env.push_back("DSCALC_FIRST_FRAME_FD=3");
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
     env.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
     if (!onDisplay) env.push_back("QT_QPA_PLATFORM=offscreen");
     return env;
@@ -159,14 +160,17 @@ std::string CpuModel() {
 int main(int argc, char** argv) {
     int runs = 20;
     std::string only;
+    bool night = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--only" && i + 1 < argc) {
             only = argv[++i];
+        } else if (arg == "--night") {
+            night = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--only program]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--only program] [--night]\n", argv[0]);
             return 2;
         }
     }
@@ -185,12 +189,18 @@ int main(int argc, char** argv) {
     fs::create_directories(home / "data");
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
+    if (night) {
+        // The programs start in night vision when their settings say so; the
+        // bare window keeps Qt's own look.
+        fs::create_directories(home / "config" / "dscalc");
+        std::ofstream(home / "config" / "dscalc" / "dscalc.conf") << "[General]\nnight-vision=true\n";
+    }
     const auto env = ChildEnvironment(pluginDir, home, onDisplay);
 
     // Each bare window as large as the program's window opens: its design
     // size and, where it shows one, the menu bar above the controls. The
-    // windows are made offscreen here, in the day look the programs start in
-    // (the private home holds no settings file).
+    // windows are made offscreen here, in the look the programs start in
+    // (the private settings hold night vision only with --night).
     qputenv("XDG_CONFIG_HOME", (home / "config").c_str());
     int qtArgc = 3;
     char platform[] = "-platform";
@@ -210,8 +220,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::printf("dscalc start-up: %d interleaved runs per program, platform %s\n", runs,
-                onDisplay ? "xcb (DISPLAY)" : "offscreen");
+    std::printf("dscalc start-up: %d interleaved runs per program, platform %s, %s\n", runs,
+                onDisplay ? "xcb (DISPLAY)" : "offscreen", night ? "night vision" : "by day");
     std::printf("machine: %ld cores, %s\n", sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
     std::fflush(stdout);
 
