@@ -69,7 +69,8 @@ std::vector<std::string> ChildEnvironment(const fs::path& pluginDir, const fs::p
         const auto name = entry.substr(0, entry.find('='));
         if (name == "QT_PLUGIN_PATH" || name == "QT_QPA_GENERIC_PLUGINS" ||
             name == "DSCALC_FIRST_FRAME_FD" || name == "HOME" || name == "XDG_DATA_HOME" ||
-            name == "XDG_CONFIG_HOME" || name == "XDG_RUNTIME_DIR" || (!onDisplay && name == "QT_QPA_PLATFORM")) {
+            name == "XDG_CONFIG_HOME" || name == "XDG_RUNTIME_DIR" ||
+            (!onDisplay && name == "QT_QPA_PLATFORM")) {
             continue;
         }
         env.push_back(entry);
@@ -193,7 +194,8 @@ int main(int argc, char** argv) {
         // The programs start in night vision when their settings say so; the
         // bare window keeps Qt's own look.
         fs::create_directories(home / "config" / "dscalc");
-        std::ofstream(home / "config" / "dscalc" / "dscalc.conf") << "[General]\nnight-vision=true\n";
+        std::ofstream(home / "config" / "dscalc" / "dscalc.conf")
+            << "[General]\nnight-vision=true\n";
     }
     const auto env = ChildEnvironment(pluginDir, home, onDisplay);
 

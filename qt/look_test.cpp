@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
-#include <memory>
 #include <vector>
 
 #include "qt/binding.h"

@@ -518,7 +518,6 @@ TEST(PromptForFields, ARefusalShowsItsBoxThenTheFieldsAsTyped) {
     EXPECT_THROW(PromptForFields("Ask", fields, check), ClickCancelled);
 }
 
-
 TEST(Form, AGrowingRowAndColumnSayHowEachControlFollowsTheWindow) {
     // A window 300 x 200 whose row at y 100 and column at x 150 grow, with a
     // group box that spans both and has a column of its own at x 60.
