@@ -16,9 +16,11 @@
 #include "common/measures/csv.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 #include "daycount/frmdaycount.h"
 #include "measurelog/frmmeasurelog.h"
 #include "orbitpos/frmephemeris.h"
@@ -724,13 +726,20 @@ TEST_F(CommandLine, EphemerisOfRealCatalogueLines) {
               "line 3: SKW   1Aa,Ab SKW2005: the time of periastron is missing; passed over\n"
               "line 6: COU  66 Cou1999b: the node is missing; passed over\n");
     EXPECT_EQ(ran.status, kAllGiven);
-    // Of date: Pop1996b's angle moves from its equinox 2000; the others
-    // have none.
+    // Of date: every orbit's angle turned from 2000, as the keepers turn
+    // it, whatever its EQNX: Pop1996b's 2000, Kiy2001's blank and the same
+    // line with 1950 alike.
+    std::string pop1950 = testing::kStt547Pop1996b;
+    testing::PutAt(pop1950, 224, "1950");
+    pop1950.replace(pop1950.find("Pop1996b"), 8, "Pop1950x");
+    WriteFileBytes(file, std::string(testing::kStt547Pop1996b) + "\n" + testing::kStt547Kiy2001 +
+                             "\n" + pop1950 + "\n");
     ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "2009.0", "--name", "STT547",
                   "--equinox-of-date"});
     EXPECT_EQ(ran.out,
               "STT 547AB\t00057+4549\tSTT 547AB\tPop1996b\t4\t2009.0000\t185.964\t5.947\n"
-              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.588\t6.048\n");
+              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.590\t6.048\n"
+              "STT 547AB\t00057+4549\tSTT 547AB\tPop1950x\t4\t2009.0000\t185.964\t5.947\n");
     EXPECT_EQ(ran.err, "");
 
     // A file of blank lines around one orbit gives that orbit.
@@ -937,6 +946,62 @@ TEST_F(CommandLine, LogAddShowsWhatItWillAddThenAddsItInOneWrite) {
     EXPECT_EQ(ran.status, kRefused);
     ran = RunCli({"log", "add", (home.Root() / "none.csv").string()});
     EXPECT_EQ(ran.status, kRefused);
+}
+
+// Imported measures made whole: the designation the catalogue knows, the
+// observer and aperture given, the measures the log has already named and
+// left out (or added again), and --columns over the guessed mapping.
+TEST_F(CommandLine, LogAddMakesTheRowsWholeAndKeepsTheLogOfDuplicates) {
+    WriteFileBytes(WdsCatalogueFilePath(), testing::CastorLine() + "\n");
+    const std::filesystem::path file = home.Root() / "theirs.csv";
+    WriteFileBytes(file,
+                   "Identifier,Tobs,PAObs,SepObs,PAErr,SepErr,\"Remarks, seeing\"\n"
+                   "STF 1110 AB,2012.5,120.3,5.55,0.5,0.02,good\n"
+                   "STF 1110 AB,2013.5,121.0,5.60,0.4,0.03,fair\n");
+    const Lines add = {"log",        "add",         "--yes",    "--columns",
+                       "discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs,notes=Remarks, seeing",
+                       "--observer", "A. Tester",   "--aperture", "250",
+                       file.string()};
+    Ran ran = RunCli(add);
+    ASSERT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_NE(ran.out.find("PA s.d. <- 'PAErr' (column 5); Sep <- 'SepObs' (column 4); Sep s.d. "
+                           "<- 'SepErr' (column 6)"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("Rows without one are given the observer A. Tester and the aperture "
+                           "250 mm."),
+              std::string::npos);
+    EXPECT_NE(ran.out.find("line 2: WDS 07346+3153 for STF 1110 AB"), std::string::npos);
+    std::vector<measures::Row> rows = testing::LoggedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Wds)], "07346+3153");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Observer)], "A. Tester");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Aperture)], "250");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::PositionAngleSd)], "0.500");
+    EXPECT_EQ(rows[1][measures::IndexOf(measures::Column::Notes)], "fair");
+
+    // The same file again: both named and left out, nothing written.
+    const std::string before = testing::ReadFileBytes(measures::LogFilePath());
+    ran = RunCli(add);
+    EXPECT_EQ(ran.status, kAllGiven);
+    EXPECT_NE(ran.out.find("Nothing was added: every measure of "), std::string::npos);
+    EXPECT_NE(ran.out.find("2 measures are in the log already (left out):\nline 2: already in "
+                           "the measures log; left out"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_EQ(testing::ReadFileBytes(measures::LogFilePath()), before);
+    Lines again = add;
+    again.insert(again.begin() + 2, {"--duplicates", "add"});
+    ran = RunCli(again);
+    EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_EQ(testing::LoggedRows().size(), 4u);
+    again[3] = "maybe";
+    ran = RunCli(again);
+    EXPECT_EQ(ran.status, kUsage);
+    // A mapping that means two things is refused with its reason.
+    ran = RunCli({"log", "add", "--columns", "pa=3,sep=3", file.string()});
+    EXPECT_EQ(ran.status, kRefused);
+    EXPECT_NE(ran.err.find("is given for both pa and sep"), std::string::npos) << ran.err;
 }
 
 TEST(SiteOverride, StandsInForTheLocationFileWhileItLives) {

@@ -38,6 +38,8 @@ TfrmCalibration::TfrmCalibration()
     }
     tblFirstReadings.SetName("First star: readings listed");
     tblSecondReadings.SetName("Second star: readings listed");
+    listedResults_.Watch(tblFirstReadings);
+    listedResults_.Watch(tblSecondReadings);
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b, &tblFirstReadings, &tblSecondReadings, &btnCalibrateAgain,
@@ -146,8 +148,9 @@ std::string TfrmCalibration::CheckCell(const ui::Table& table, std::size_t row, 
 }
 
 void TfrmCalibration::DeleteReading() {
-    ui::DeleteSelectedRows(tblFirstReadings);
-    ui::DeleteSelectedRows(tblSecondReadings);
+    const bool first = ui::DeleteSelectedRows(tblFirstReadings);
+    const bool second = ui::DeleteSelectedRows(tblSecondReadings);
+    if (first || second) listedResults_.OutOfDate();
     cmdDeleteReading.SetEnabled(false);
 }
 
@@ -219,6 +222,7 @@ void TfrmCalibration::Calibrate(bool again) {
             lblStDvAngle.SetCaption(t2);
             lblMeanScale.SetCaption(t3);
             lblStDvScale.SetCaption(t4);
+            listedResults_.Current();
             WriteMicrometerFile({t1, t2, t3, t4});
         });
 }

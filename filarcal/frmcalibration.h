@@ -103,6 +103,8 @@ private:
                           const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1, ui::Memo& sep2,
                           RunningSums& orientation, RunningSums& scale);
     static void ListReadings(ui::Table& table, StarReadings readings);
+    // The calibration shown goes out of date when a listed reading changes.
+    ui::ListedResults listedResults_{grpResults, "Calibrate Again", {}};
 };
 
 }  // namespace dscalc

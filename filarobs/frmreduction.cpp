@@ -76,6 +76,7 @@ TfrmReduction::TfrmReduction()
     tblReadings.OnSelectionChanged(
         [this] { cmdDeleteReading.SetEnabled(!tblReadings.Selection().empty()); });
     tblReadings.SetName("Readings listed");
+    listedResults_.Watch(tblReadings);
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &radUT, &radLocal, &chkSaving, &edtNumMeas,
                  &edtPAcorr, &edtImageScale, &btnReduce, &btnAddToLog, &memPA, &memSep1, &memSep2,
                  &tblReadings, &btnReduceAgain, &btnDeleteReading});
@@ -261,6 +262,7 @@ void TfrmReduction::Reduce(bool again) {
                                         .calculator = ProgramName(),
                                         .latitude = site.latitude,
                                         .longitude = site.longitude});
+    listedResults_.Current();
     cmdAddToLog.SetEnabled(true);
 }
 
@@ -291,7 +293,7 @@ void TfrmReduction::ListReadings(const std::vector<Real>& angles,
 }
 
 void TfrmReduction::DeleteReading() {
-    ui::DeleteSelectedRows(tblReadings);
+    if (ui::DeleteSelectedRows(tblReadings)) listedResults_.OutOfDate();
     cmdReduceAgain.SetEnabled(tblReadings.RowCount() > 0);
 }
 

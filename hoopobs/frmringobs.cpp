@@ -69,6 +69,7 @@ TfrmRingReduction::TfrmRingReduction()
     tblTimings.OnSelectionChanged(
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
     tblTimings.SetName("Timings listed");
+    listedResults_.Watch(tblTimings);
     // The transit timings are asked in prompts; the copied results keep
     // them as typed, beside the table that lists them.
     KeepPromptAnswers();
@@ -242,11 +243,12 @@ void TfrmRingReduction::Reduce(bool again) {
                                         .calculator = ProgramName(),
                                         .latitude = site.latitude,
                                         .longitude = site.longitude});
+    listedResults_.Current();
     cmdAddToLog.SetEnabled(true);
 }
 
 void TfrmRingReduction::DeleteSet() {
-    ui::DeleteSelectedRows(tblTimings);
+    if (ui::DeleteSelectedRows(tblTimings)) listedResults_.OutOfDate();
     cmdReduceAgain.SetEnabled(tblTimings.RowCount() > 0);
 }
 

@@ -27,6 +27,7 @@ TfrmRingCalibration::TfrmRingCalibration()
     tblTimings.OnSelectionChanged(
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
     tblTimings.SetName("Timings listed");
+    listedResults_.Watch(tblTimings);
     // The transit timings are asked in prompts; the copied results keep
     // them as typed, beside the table that lists them.
     KeepPromptAnswers();
@@ -56,7 +57,7 @@ void TfrmRingCalibration::SetTips() {
 void TfrmRingCalibration::Exit() { Terminate(); }
 
 void TfrmRingCalibration::DeleteSet() {
-    ui::DeleteSelectedRows(tblTimings);
+    if (ui::DeleteSelectedRows(tblTimings)) listedResults_.OutOfDate();
     cmdCalibrateAgain.SetEnabled(tblTimings.RowCount() > 0);
 }
 
@@ -111,6 +112,7 @@ void TfrmRingCalibration::CalibrateTheRing(bool again) {
         if (wild[i]) rows[i][4] = ui::MarkText({"Radius"});
     }
     tblTimings.SetRows(std::move(rows));
+    listedResults_.Current();
     cmdCalibrateAgain.SetEnabled(true);
 }
 

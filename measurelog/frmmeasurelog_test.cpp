@@ -214,6 +214,17 @@ TEST_F(MeasureLog, ALongDeletionIsUndoneWithEveryRowAtItsPlace) {
     EXPECT_EQ(form.tblLog.Selection(), selected);
 }
 
+// What an import's summary says when the data folder has no double-star
+// catalogue to fill designations from.
+std::string NoCatalogueLine() {
+    try {
+        WdsCatalogueFile().Get();
+    } catch (const InputRefused& refusal) {
+        return "\nNo designation filled in: " + refusal.Text();
+    }
+    return "";
+}
+
 TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
     WriteLog(FourRows());
     TfrmMeasureLog form;
@@ -224,29 +235,34 @@ TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
                             "STF 2272 AB,2013.5,abc,5.6,\r\n"
                             "STF 1110 AB,2013.5,1.5,9.2,\r\n");
     const std::string before = LogBytes();
+    // The mapping's fields, then the method, observer and aperture of rows
+    // without one, and what becomes of measures the log holds already.
     const std::vector<std::string> guessed = {"", "Star", "Epoch", "Theta", "", "Rho", "sigma rho",
-                                              "", "",     "",      "",      "", "",    ""};
+                                              "", "",     "",      "",      "", "",    "",
+                                              "", "",     "leave them out"};
     // Cancelled at the mapping, or at the preview: nothing added.
     dialogs.OpenFile("Import Measures", file.string())
         .CancelFields("Import Measures: Columns", guessed);
     form.btnImport.Click();
     std::vector<std::string> typed = guessed;
-    typed.back() = "filar micrometer";
+    typed[13] = "filar micrometer";
     const std::string preview =
         "Columns: Discoverer <- 'Star' (column 1); Epoch <- 'Epoch' (column 2); PA <- 'Theta' "
         "(column 3); Sep <- 'Rho' (column 4); Sep s.d. <- 'sigma rho' (column 5).\n"
         "2 measures of 2 pairs to add; 1 line refused:\n"
-        "line 3: PA: 'abc' is not a valid number.";
+        "line 3: PA: 'abc' is not a valid number." +
+        NoCatalogueLine();
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, typed)
         .CancelFields("Import Measures: Add?", {preview});
     form.btnImport.Click();
     EXPECT_EQ(LogBytes(), before);
-    // A column the file does not have is asked for again.
+    // A column the file does not have is asked for again. The box opens as
+    // it was left for a file of these columns.
     std::vector<std::string> wrong = typed;
     wrong[3] = "PA";
     dialogs.OpenFile("Import Measures", file.string())
-        .Fields("Import Measures: Columns", guessed, wrong)
+        .Fields("Import Measures: Columns", typed, wrong)
         .Message("The file has no column 'PA' for pa. ", "Import")
         .Fields("Import Measures: Columns", wrong, typed)
         .Fields("Import Measures: Add?", {preview}, {preview});
@@ -622,13 +638,15 @@ TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
     const fs::path file = home.Root() / "sheet.csv";
     testing::WriteFileBytes(file, sheet);
     std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
-                                        "", "",     "",     "",   "",       "",    ""};
+                                        "", "",     "",     "",   "",       "",    "",
+                                        "", "",     "leave them out"};
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, guessed);
     const std::string preview =
         "Columns: Discoverer <- 'Name' (column 1); Epoch <- 'Date' (column 2); PA <- 'PA' "
         "(column 3); PA s.d. <- 'PA err' (column 5); Sep <- 'Sep' (column 4); Sep s.d. <- 'Sep "
-        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused.";
+        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused." +
+        NoCatalogueLine();
     dialogs.Fields("Import Measures: Add?", {preview}, {preview});
     form.btnImport.Click();
     dialogs.ExpectDone();

@@ -367,6 +367,48 @@ private slots:
         QCOMPARE(nameOf(form.edtSep), QString("Separation: arcsecs: 1.5"));
     }
 
+    // Results out of date (a listed reading changed since) are dimmed, said
+    // so to a screen reader with their value, and not copied; the group's
+    // caption follows the form.
+    void resultsOutOfDateAreDimmedSaidAndNotCopied() {
+        class TfrmStale : public ui::Form {
+        public:
+            TfrmStale() : ui::Form("stale", "Stale", 300, 200, 13) {}
+            ui::GroupBox grpResults{*this, " Results ", {8, 8, 280, 60}};
+            ui::Label lblPA{grpResults, "Position angle", {8, 20, 100, 21}};
+            ui::ResultLabel lblValue{grpResults, {120, 20, 80, 21}};
+        } form;
+        form.lblValue.SetName("Position angle");
+        form.lblValue.SetCaption("67.384");
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* value = window.WidgetFor(form.lblValue);
+        const auto nameOf = [value] {
+            return QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name);
+        };
+        QAction* copy = nullptr;
+        for (QAction* action : window.actions()) {
+            if (action->text() == "Copy &results") copy = action;
+        }
+        QVERIFY(copy);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(value->isEnabled());
+
+        form.SetResultsOutOfDate(true);
+        form.grpResults.SetCaption(" Results: out of date ");
+        QVERIFY(!copy->isEnabled());
+        QVERIFY(!value->isEnabled());
+        QCOMPARE(nameOf(), QString("Position angle: 67.384, out of date"));
+        QCOMPARE(static_cast<QGroupBox*>(window.WidgetFor(form.grpResults))->title(),
+                 QString(" Results: out of date "));
+
+        form.SetResultsOutOfDate(false);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(value->isEnabled());
+        QCOMPARE(nameOf(), QString("Position angle: 67.384"));
+    }
+
     // Enter in a one-line field presses the window's calculate button, never
     // Quit, or the button the field names; in an editable column it starts
     // a new line.

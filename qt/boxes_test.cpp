@@ -4,6 +4,7 @@
 #include <QAccessibleTableInterface>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
@@ -222,6 +223,47 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
         QVERIFY(answers);
         QCOMPARE(*answers, (std::vector<std::string>{"18443+3940", why}));
+    }
+
+    // A long text to read (an import's summary) stands in a read-only box
+    // that Enter in it answers with OK, never a new line; a field of choices
+    // is a drop-down of them that still takes what is typed.
+    void aFieldsBoxOfChoicesAndALongTextThatEnterAccepts() {
+        qt::QtDialogs dialogs;
+        std::string summary = "12 measures of 3 pairs to add; 0 lines refused.";
+        for (int i = 0; i < 40; ++i) summary += "\nline " + std::to_string(i + 2) + ": filled";
+        QStringList problems;
+        QTimer::singleShot(50, [&problems] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                problems << "no fields box";
+                return;
+            }
+            auto* box = dialog->findChild<QComboBox*>();
+            auto* text = dialog->findChild<QPlainTextEdit*>();
+            if (!box || !text) {
+                problems << "no drop-down or no text";
+                dialog->reject();
+                return;
+            }
+            if (box->count() != 3 || box->itemText(2) != "PA, deg" || !box->isEditable())
+                problems << "the choices";
+            box->setCurrentIndex(2);
+            if (!text->isReadOnly()) problems << "the summary can be typed in";
+            if (text->accessibleName() != "What OK adds") problems << text->accessibleName();
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                problems << "Enter did not press OK";
+                dialog->reject();
+            }
+        });
+        const auto answers = dialogs.FieldsBox(
+            "Import", {{"&PA", "", "", false, false, {"", "Theta", "PA, deg"}},
+                       {"What OK adds", summary, "", true, true}});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QVERIFY(answers);
+        QCOMPARE(*answers, (std::vector<std::string>{"PA, deg", summary}));
     }
 
     // A pick box: a search field over the list it finds, listed anew as

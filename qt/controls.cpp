@@ -40,9 +40,19 @@ bool SpeaksValue(const ui::Control& control) {
            (control.Bold() || control.Kind() == ui::ControlKind::ReadOnlyEdit);
 }
 
+// A figure worked out: a result label, or a bold label showing one.
+bool IsResult(const ui::Control& control) {
+    return control.Kind() == ui::ControlKind::ResultLabel ||
+           (control.Kind() == ui::ControlKind::Label && control.Bold());
+}
+
 QString SpokenName(const QString& name, const ui::Control& control) {
     const QString value = ToQ(control.Text()).trimmed();
-    return value.isEmpty() ? name : name + ": " + value;
+    if (value.isEmpty()) return name;
+    // A result of readings changed since is said to be out of date with its
+    // figure, as it is shown dimmed.
+    const bool outOfDate = IsResult(control) && control.GetForm().ResultsOutOfDate();
+    return name + ": " + value + (outOfDate ? ", out of date" : "");
 }
 
 // Gives a result widget its name with the current value. QWidget tells the
@@ -155,6 +165,13 @@ QWidget* CreateCheckBox(ui::CheckBox& model, QWidget* parent) {
 
 }  // namespace
 
+// A result of readings changed since is dimmed, and its name says so.
+void ShowResultsState(QWidget* widget, const ui::Control& control) {
+    if (!IsResult(control)) return;
+    widget->setEnabled(!control.GetForm().ResultsOutOfDate());
+    if (SpeaksValue(control)) AnnounceChange(widget, control);
+}
+
 QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     // A result is named with its value, kept up to date by its change hook.
     const QString name = ui::HoldsValue(control) ? ToQ(ui::NameOf(control)) : QString();
@@ -162,9 +179,12 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     const bool announce = !spokenName.isEmpty();
     QWidget* widget = nullptr;
     switch (control.Kind()) {
-    case ui::ControlKind::GroupBox:
-        widget = new QGroupBox(ToQ(control.Text()), parent);
+    case ui::ControlKind::GroupBox: {
+        auto* group = new QGroupBox(ToQ(control.Text()), parent);
+        control.Observe([group, &control] { group->setTitle(ToQ(control.Text())); });
+        widget = group;
         break;
+    }
     case ui::ControlKind::Label:
     case ui::ControlKind::ResultLabel:
         widget = CreateLabel(control, parent, announce);
@@ -210,6 +230,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         const bool byClick = control.Kind() == ui::ControlKind::Button || control.Bold();
         widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
+    ShowResultsState(widget, control);
     return widget;
 }
 

@@ -40,6 +40,12 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     connect(nightVision_, &QAction::triggered, this, [this] { ToggleNightVision(); });
     addAction(copyResults_);
     addAction(nightVision_);
+    // Results out of date are not copied until they are worked out again.
+    copyResults_->setEnabled(!form.ResultsOutOfDate());
+    form.ObserveResults([this] {
+        copyResults_->setEnabled(!form_.ResultsOutOfDate());
+        for (const auto& [control, widget] : widgets_) ShowResultsState(widget, *control);
+    });
     BuildCommands();
     BuildMenuBar();
     if (menuBar_) resize(form.Width(), form.Height() + MenuBarHeight());
@@ -123,6 +129,7 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 FormWindow::~FormWindow() {
     form_.OnTerminate(nullptr);
+    form_.ObserveResults(nullptr);
     for (ui::Command* command : form_.Commands()) command->Observe(nullptr);
     for (ui::Control* control : form_.Controls()) control->Observe(nullptr);
 }

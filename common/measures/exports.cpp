@@ -57,6 +57,18 @@ std::string SdText(const std::optional<double>& sd, int decimals) {
     return sd ? Fixed(*sd, decimals) : std::string();
 }
 
+// The aperture in its three columns, 59-61: inches to one decimal below ten
+// ("7.9"), whole inches from ten to 999 (" 12"), blanks when it is not
+// known, so that the method code after it stays in column 63 whatever the
+// aperture. A larger figure is a box, never a shifted line.
+std::string ApertureField(const ExportLine& line) {
+    constexpr std::size_t kWidth = 3;
+    if (!line.aperture) return std::string(kWidth, ' ');
+    const double inches = *line.aperture / 25.4;
+    const std::string figure = Fixed(inches, Fixed(inches, 1).size() <= kWidth ? 1 : 0);
+    return FigureField(figure, kWidth, "aperture in inches", line);
+}
+
 std::string OneLine(std::string text) {
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
@@ -134,8 +146,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
                 "Export");
         }
         out += "  " + std::to_string(std::max(line.nights, 1)) + "  ";
-        std::string aperture;
-        if (line.aperture) aperture = Fixed(*line.aperture / 25.4, 1);
+        out += ApertureField(line) + ' ';
         const std::optional<std::string> code = MethodCode(line.method);
         if (!code) {
             throw InputRefused(
@@ -147,7 +158,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
                     "Nothing was written. ",
                 "Export");
         }
-        out += aperture + (aperture.empty() ? "" : " ") + *code;
+        out += *code;
         const std::string& observer = line.observer.empty() ? submitter.observer : line.observer;
         if (!observer.empty()) out += ' ' + OneLine(observer);
         text += out + "\n";

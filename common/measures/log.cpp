@@ -51,10 +51,6 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
     {"observer", "Observer", true},
 }};
 
-// A log this large is not one an observer made by hand or by night; the
-// bound keeps a runaway file from filling the memory.
-constexpr std::size_t kMaxLogBytes = 256u * 1024u * 1024u;
-
 constexpr const char* kLogCaption = "Measures Log";
 
 std::string Trim(std::string_view text) {
@@ -790,11 +786,26 @@ LogStamp WritePieces(const LogPieces& pieces) {
     std::size_t measure = 0, row = 0;
     const std::size_t measureCount = pieces.measures ? pieces.measures->size() : 0;
     const std::size_t rowCount = pieces.rows ? pieces.rows->size() : 0;
+    // Never a log larger than its readers take: every measure would be out
+    // of reach. Refused as it grows past the bound, before the rename, the
+    // log as it was.
+    std::uintmax_t written = 0;
+    const auto counted = [&written, &path](std::string_view piece) {
+        written += piece.size();
+        if (written > kMaxLogBytes) {
+            throw InputRefused("The measures log " + path.string() + " would grow past " +
+                                   std::to_string(kMaxLogBytes >> 20) +
+                                   " MB, the most it may hold and still be read. It is as it "
+                                   "was before. ",
+                               kLogCaption);
+        }
+        return piece;
+    };
     const auto next = [&]() -> std::string_view {
         if (!beforeGiven) {
             beforeGiven = true;
             Feed(stamp, pieces.before);
-            return pieces.before;
+            return counted(pieces.before);
         }
         buffer.clear();
         if (!headerGiven) {
@@ -806,7 +817,7 @@ LogStamp WritePieces(const LogPieces& pieces) {
         while (buffer.size() < kPieceBytes && row < rowCount)
             AppendRecord(buffer, ViewsOf((*pieces.rows)[row++]));
         Feed(stamp, buffer);
-        return buffer;
+        return counted(buffer);
     };
     try {
         WriteWholeFileInPieces(path, next);

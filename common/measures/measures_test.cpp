@@ -634,6 +634,60 @@ TEST(Exports, CatalogueTextStandsInItsColumns) {
               std::string::npos);
 }
 
+// Every field of every line read back from its own columns, whatever the
+// aperture (known, unknown, ten inches and more) and the method: an unknown
+// figure is blank columns, never a shift of what follows.
+TEST(Exports, CatalogueLinesReadBackByTheirColumns) {
+    const struct {
+        std::optional<double> aperture;  // mm
+        const char* method;
+        const char* observer;
+        const char* apertureColumns;  // 59-61
+        const char* code;
+    } cases[] = {
+        {200.0, "filar micrometer", "A. Tester", "7.9", "M"},
+        {std::nullopt, "CCD", "A. Tester", "   ", "C"},
+        {std::nullopt, "Ma", "", "   ", "Ma"},
+        {254.0, "CCD", "B. Other", " 10", "C"},
+        {3048.0, "ring micrometer", "C. Big", "120", "M"},
+        {50.0, "webcam", "D. Small", "2.0", "C"},
+    };
+    for (const auto& c : cases) {
+        PairMean line = CombineRows({MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000",
+                                             "10.000", "2026-02-06")});
+        line.aperture = c.aperture;
+        line.method = c.method;
+        line.observer = c.observer;
+        std::string text = CatalogueText({line}, {"Z. Submitter"});
+        ASSERT_TRUE(text.ends_with('\n'));
+        text.pop_back();
+        const auto col = [&text](int from, int to) { return text.substr(from - 1, to - from + 1); };
+        EXPECT_EQ(col(1, 14), "06451-1643    ") << c.method;
+        EXPECT_EQ(col(15, 15), " ");
+        EXPECT_EQ(col(16, 28), "STF1110AB    ");
+        EXPECT_EQ(col(29, 30), "  ");
+        EXPECT_EQ(col(31, 38), "2026.100");
+        EXPECT_EQ(col(39, 40), "  ");
+        EXPECT_EQ(col(41, 46), " 359.0");
+        EXPECT_EQ(col(47, 47), " ");
+        EXPECT_EQ(col(48, 53), " 10.00");
+        EXPECT_EQ(col(54, 55), "  ");
+        EXPECT_EQ(col(56, 56), "1");
+        EXPECT_EQ(col(57, 58), "  ");
+        EXPECT_EQ(col(59, 61), c.apertureColumns) << c.method;
+        EXPECT_EQ(col(62, 62), " ");
+        const std::string code = c.code;
+        EXPECT_EQ(col(63, 62 + int(code.size())), code) << c.method;
+        const std::string observer = *c.observer ? c.observer : "Z. Submitter";
+        EXPECT_EQ(text.substr(62 + code.size()), " " + observer) << c.method;
+    }
+    // An aperture too wide for its three columns is a box, not a shift.
+    PairMean huge = ExampleLines()[1];
+    huge.aperture = 25400.0;  // 1000 inches
+    EXPECT_NE(Refusal([&] { CatalogueText({huge}, {}); }).find("aperture in inches of A 1, 1000"),
+              std::string::npos);
+}
+
 TEST(Exports, DesignationsAndMethodsAsTheCatalogueWritesThem) {
     const std::vector<std::pair<std::string, std::string>> designations = {
         {"STF 1110 AB", "STF1110AB"},

@@ -431,6 +431,10 @@ std::string DescribeOrbit(const CatalogueOrbit& orbit) {
     if (!orbit.wds.empty()) add("WDS " + orbit.wds);
     if (!orbit.grade.empty()) add("grade " + orbit.grade);
     add(orbit.reference);
+    // The line's own equinox column, as it stands: the angles are turned
+    // from 2000 whatever it says, but an observer comparing with the line
+    // sees what it holds.
+    if (!orbit.equinox.empty()) add("EQNX " + orbit.equinox);
     std::string flags;
     const auto flag = [&](const std::string& said) {
         flags += flags.empty() ? "" : ", ";

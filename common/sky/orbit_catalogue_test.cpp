@@ -47,7 +47,7 @@ TEST(ParseCatalogueLine, ReadsEveryColumn) {
     EXPECT_EQ(orbit.reference, "Tst2026");
     EXPECT_EQ(OrbitDesignation(orbit), "TST  41AB");
     EXPECT_EQ(DescribeOrbit(orbit),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified");
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified");
 }
 
 // The same orbit in every unit the catalogue lists: each line fills the
@@ -171,8 +171,8 @@ TEST(ParseCatalogueLine, TakesANegativeAxisAsTheOppositeSide) {
         EXPECT_DOUBLE_EQ(m->separation.Value(), p->separation.Value());
     }
     EXPECT_EQ(DescribeOrbit(minus),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified, a given "
-              "as -4.52000 mas, taken as its size with the node turned by 180°");
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified, "
+              "a given as -4.52000 mas, taken as its size with the node turned by 180°");
 }
 
 // Real lines of the catalogue, as the file holds them.
@@ -237,7 +237,8 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
     EXPECT_EQ(
         DescribeOrbit(orbit),
-        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180°, ω flipped by 180°");
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; node flipped by 180°, ω flipped "
+        "by 180°");
 
     PutAt(line, 31, std::string(14, ' '));
     PutAt(line, 152, " ");
@@ -245,7 +246,11 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     PutAt(line, 234, " ");
     const CatalogueOrbit bare = Parsed(line);
     EXPECT_EQ(OrbitDesignation(bare), "15232+3017");
-    EXPECT_EQ(DescribeOrbit(bare), "WDS 15232+3017, Tst2026");
+    EXPECT_EQ(DescribeOrbit(bare), "WDS 15232+3017, Tst2026, EQNX 2000");
+    PutAt(line, 224, "1950");
+    EXPECT_EQ(DescribeOrbit(Parsed(line)), "WDS 15232+3017, Tst2026, EQNX 1950");
+    PutAt(line, 224, "    ");
+    EXPECT_EQ(DescribeOrbit(Parsed(line)), "WDS 15232+3017, Tst2026");
 }
 
 TEST(ParseCatalogueLine, RefusesWhatIsNotAnOrbitNamingTheColumns) {

@@ -38,6 +38,11 @@ struct FieldRequest {
     std::string tip;         // its tooltip: what to type and in what unit
     bool multiline = false;  // several lines of free text (notes)
     bool readOnly = false;   // a line the box says under the fields, whole; not typed in
+                             // (multiline too: a long text to scroll through)
+    // The choices a drop-down offers for the field (an empty one among
+    // them, for none); what is typed is still taken as typed. None: a plain
+    // field.
+    std::vector<std::string> choices = {};
 };
 
 class Dialogs {

@@ -313,18 +313,23 @@ void Table::Resort() {
 
 bool Table::TypeCell(std::size_t row, std::size_t column, const std::string& typed) {
     bool kept = false;
+    bool changed = false;
     if (row < RowCount() && column < headings_.size()) {
         ControlForm().RunClick([&] {
             std::string text = check_ ? check_(row, column, typed) : typed;
             // The check may have replaced the rows (a log read again); a
             // source holds what the check kept.
-            if (!source_ && row < rows_.size()) rows_[row][column] = std::move(text);
+            if (!source_ && row < rows_.size()) {
+                changed = rows_[row][column] != text;
+                rows_[row][column] = std::move(text);
+            }
             kept = true;
         });
     }
     // Refused: the binding shows the old text again.
     if (kept && static_cast<int>(column) == sortColumn_) Resort();
     Notify();
+    if (changed && onCellChanged_) onCellChanged_();
     return kept;
 }
 
@@ -416,6 +421,12 @@ Command::Command(Form& form, std::string caption, std::string shortcut,
 }
 
 Command::~Command() { std::erase(form_.commands_, this); }
+
+void Form::SetResultsOutOfDate(bool outOfDate) {
+    if (resultsOutOfDate_ == outOfDate) return;
+    resultsOutOfDate_ = outOfDate;
+    if (onResults_) onResults_();
+}
 
 void Command::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

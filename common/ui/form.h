@@ -165,6 +165,7 @@ public:
              Style style = {.color = TextColor::Blue});
     Form& OwnerForm() override { return ControlForm(); }
     GroupBox* AsGroupBox() override { return this; }
+    void SetCaption(std::string caption) { SetTextAndNotify(std::move(caption)); }
 };
 
 // A fixed caption.
@@ -346,6 +347,8 @@ public:
     void Select(std::vector<std::size_t> rows);
     // Called when the selection changes, by the observer or a handler.
     void OnSelectionChanged(std::function<void()> hook) { onSelection_ = std::move(hook); }
+    // Called when a typed cell keeps a text other than the one it held.
+    void OnCellChanged(std::function<void()> hook) { onCellChanged_ = std::move(hook); }
 
     // The buttons the Delete key, Ctrl+Z and Enter press while the table has
     // the focus (and no cell is being edited).
@@ -369,6 +372,7 @@ private:
     bool descending_ = false;
     CellCheck check_;
     std::function<void()> onSelection_;
+    std::function<void()> onCellChanged_;
     Button* deleteButton_ = nullptr;
     Button* undoButton_ = nullptr;
     Button* enterButton_ = nullptr;
@@ -433,6 +437,15 @@ public:
     void KeepPromptAnswers() { keepsAnswers_ = true; }
     const std::vector<PromptAnswer>& KeptAnswers() const { return answers_; }
 
+    // Whether the results shown are out of date: the readings they were
+    // worked out from have changed since. The binding shows them dimmed and
+    // says so to a screen reader, and copying the results waits until they
+    // are worked out again.
+    void SetResultsOutOfDate(bool outOfDate);
+    bool ResultsOutOfDate() const { return resultsOutOfDate_; }
+    // The binding's hook: called after every change of that state.
+    void ObserveResults(std::function<void()> onChange) { onResults_ = std::move(onChange); }
+
     // The program's file name as it stands now (see SetProgramName).
     const std::string& ProgramName() const { return programName_; }
     // The window's commands beyond its buttons, in declaration order.
@@ -463,6 +476,8 @@ private:
     std::vector<PromptAnswer> answers_;
     std::vector<Command*> commands_;
     bool menuBar_ = false;
+    bool resultsOutOfDate_ = false;
+    std::function<void()> onResults_;
 };
 
 // The menu of a window's menu bar a command stands in.

@@ -93,21 +93,35 @@ TEST(Readings, ListedAsShownYetReadBackExactly) {
     }
 }
 
-TEST(Readings, OnlyAFigureBeyondThreeDeviationsIsMarked) {
+TEST(Readings, AReadingIsMarkedAgainstTheOthers) {
     using Values = std::vector<Real>;
     using Marks = std::vector<bool>;
-    // Below 11 values none can lie beyond three deviations; no spread, none.
+    // Screw readings of a night (mm): a transposed reading (12.757 for
+    // 12.575) among 3 to 10 good ones is marked, and only it; the good
+    // nights of up to 10 readings mark none.
+    const Values good = {12.575, 12.581, 12.569, 12.590, 12.572,
+                         12.566, 12.584, 12.578, 12.562, 12.587};
+    for (std::size_t n = 3; n <= good.size(); ++n) {
+        Values night(good.begin(), good.begin() + n);
+        EXPECT_EQ(ui::BeyondThreeSigma(night), Marks(n, false)) << n;
+        night.insert(night.begin() + 1, 12.757);
+        Marks marked(n + 1, false);
+        marked[1] = true;
+        EXPECT_EQ(ui::BeyondThreeSigma(night), marked) << n;
+    }
+    // Orientations (degrees) of a calibration star, one 10° off.
+    EXPECT_EQ(ui::BeyondThreeSigma(Values{0.6, 0.4, 0.5, 10.5, 0.7}),
+              (Marks{false, false, false, true, false}));
+    // Too few to tell, or no spread at all: nothing. One value off others
+    // that agree exactly is marked.
     EXPECT_EQ(ui::BeyondThreeSigma(Values{}), Marks{});
     EXPECT_EQ(ui::BeyondThreeSigma(Values{1, 100}), (Marks{false, false}));
     EXPECT_EQ(ui::BeyondThreeSigma(Values(10, 5.0)), Marks(10, false));
-    Values ten(9, 5.0);
-    ten.push_back(500);
-    EXPECT_EQ(ui::BeyondThreeSigma(ten), Marks(10, false));
-    Values eleven(10, 5.0);
-    eleven.push_back(5.1);
+    Values steps(9, 5.0);
+    steps.push_back(5.1);
     Marks last(10, false);
-    last.push_back(true);
-    EXPECT_EQ(ui::BeyondThreeSigma(eleven), last);
+    last.back() = true;
+    EXPECT_EQ(ui::BeyondThreeSigma(steps), last);
     EXPECT_EQ(ui::MarkText({}), "");
     EXPECT_EQ(ui::MarkText({"PA", "Sep"}), "PA, Sep > 3σ");
 }
