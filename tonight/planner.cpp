@@ -156,9 +156,9 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
     try {
         // The orbit line's own J2000 place, as dscalc ephemeris takes it;
         // the summary catalogue's where the orbit line gives none.
-        OrbitFrame frame = FrameOf(orbit);
-        if (!frame.position)
-            frame.position = J2000Position{j2000.rightAscension, j2000.declination};
+        const OrbitFrame frame =
+            FrameOf(orbit.position ? orbit.position
+                                   : J2000Position{j2000.rightAscension, j2000.declination});
         const std::optional<ApparentPosition> position =
             OrbitPositionOfDate(orbit.elements, frame, Real(besselianDate));
         if (!position || position->eclipse) return std::nullopt;
