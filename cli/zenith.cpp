@@ -32,7 +32,17 @@ FormCalculation ZenithCalculation() {
                                 {"besselian-epoch", &Form::lblBE},
                                 {"zenith-distance", &Form::lblZ},
                                 {"pa-out", &Form::lblCorPA},
-                                {"sep-out", &Form::lblCorSep}});
+                                {"sep-out", &Form::lblCorSep}},
+                               // A case's place is of the date, as typed: the
+                               // current pair's J2000 place the window fills
+                               // in is cleared, and precessed never.
+                               [](Form& form) {
+                                   for (ui::Edit* field : {&form.edtRAh, &form.edtRAm, &form.edtRAs,
+                                                           &form.edtDecD, &form.edtDecM,
+                                                           &form.edtDecS}) {
+                                       field->SetText("");
+                                   }
+                               });
 }
 
 }  // namespace dscalc::cli

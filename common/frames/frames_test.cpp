@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -725,6 +729,55 @@ TEST_F(CameraFile, ADamagedFileIsRefusedAndKept) {
     EXPECT_THROW(ReadCameras(), FrameFileError);
     EXPECT_THROW(SaveCamera(Calibration{"A", 1, 0, 0, 0, false, "typed", ""}), FrameFileError);
     EXPECT_EQ(ReadWholeFile(CameraFilePath(), 1000), damaged);
+}
+
+#ifndef _WIN32
+// Processes saving at the same moment each keep their cameras: the file is
+// read and rewritten under its lock, as the measures log is.
+TEST_F(CameraFile, SavesAtTheSameMomentKeepEveryCamera) {
+    constexpr int kProcesses = 4, kEach = 8;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            try {
+                for (int k = 0; k < kEach; ++k) {
+                    SaveCamera({"Camera " + std::to_string(p) + "." + std::to_string(k), 0.1 + k,
+                                0, 10.0 * p, 0, false, "typed", ""});
+                }
+            } catch (...) {
+                failed = 1;
+            }
+            _exit(failed);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ReadCameras().size(), static_cast<std::size_t>(kProcesses * kEach));
+    EXPECT_TRUE(fs::exists(folder_ / ".cameras.csv.lock"));
+}
+#endif
+
+// The figures of a calibration as its line shows them, whatever it holds:
+// through the suite's formatter, the decimals bounded.
+TEST(CalibrationText, FiguresThroughTheFormatter) {
+    const struct {
+        Calibration calibration;
+        std::string text;
+    } cases[] = {
+        {{"", 0.25, 0, 20, 0, false, "typed", ""}, "0.2500\"/px, west 20.00°, typed"},
+        {{"Old", 1e59, 1e300, 359.999, 0.004, true, "pair", ""},
+         "Old: 1.0E+0059\"/px (±1.0E+0300), west 0.00° (±0.00°), mirrored, by a known pair"},
+        {{"", 1.7976931348623157e308, 0, 0, 0, false, "drift", "2026-12-17"},
+         "1.8E+0308\"/px, west 0.00°, by drift on 2026-12-17"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CalibrationText(c.calibration), c.text);
 }
 
 // ---- through files ----
