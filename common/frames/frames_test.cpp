@@ -503,6 +503,24 @@ TEST(PairMeasure, StarsAtTheEdgeAreRejected) {
     EXPECT_EQ(measure.rejection, Rejection::Edge);
 }
 
+// A place far off the frame, however far (beyond what an int counts, or
+// not a number), finds no star there: nothing is counted past the frame.
+TEST(PairMeasure, AClickFarOffTheFrameFindsNoStar) {
+    Sky sky;
+    sky.width = sky.height = 64;
+    std::mt19937_64 random(6);
+    const Frame frame =
+        synthetic::MakeFrame({{30, 30, synthetic::PeakForSnr(100, sky)}}, sky, random);
+    const double far[][2] = {{2147483647, 30}, {30, -1e300}, {1e300, 1e300},
+                             {-2147483649.0, -5}, {std::nan(""), 30}};
+    for (const auto& at : far) {
+        PairTracker pair(at[0], at[1], 30, 30);
+        EXPECT_EQ(pair.Measure(frame, {}).rejection, Rejection::NoStar) << at[0] << "," << at[1];
+        StarTracker star(at[0], at[1]);
+        EXPECT_EQ(star.Measure(frame, {}).rejection, Rejection::NoStar) << at[0] << "," << at[1];
+    }
+}
+
 TEST(SkyVector, AnglesRunBothWaysAndBack) {
     for (bool mirrored : {false, true}) {
         Calibration calibration = TestCalibration(0, mirrored);
