@@ -97,10 +97,11 @@ std::string ReadSiteOptions(const Options& options, GivenSite& given) {
             return wrong;
         }
         if (!number) continue;
-        const bool holds = figure.limit ? figure.limit->Holds(*number)
-                                        : (*number == 0.0 || *number == 1.0);
+        const bool holds =
+            figure.limit ? figure.limit->Holds(*number) : (*number == 0.0 || *number == 1.0);
         if (!holds) {
-            const std::string refusal = figure.limit ? figure.limit->refusal : kDaylightSavingRefusal;
+            const std::string refusal =
+                figure.limit ? figure.limit->refusal : kDaylightSavingRefusal;
             return "--" + std::string(figure.option) + ": '" + *options.Value(figure.option) +
                    "': " + std::string(TrimBlanks(refusal));
         }

@@ -435,8 +435,9 @@ TEST_F(CommandLine, SiteOptionsAreCheckedAsTheSiteWindowChecksThem) {
             << ran.err;
     }
     // The ends of each range are sites.
-    for (const Lines& site : {Lines{"--lat", "90", "--long", "-180", "--zone", "12", "--dst", "0"},
-                              Lines{"--lat", "-90", "--long", "180", "--zone", "-12", "--dst", "1"}}) {
+    for (const Lines& site :
+         {Lines{"--lat", "90", "--long", "-180", "--zone", "12", "--dst", "0"},
+          Lines{"--lat", "-90", "--long", "180", "--zone", "-12", "--dst", "1"}}) {
         Lines arguments = {"julian"};
         arguments.insert(arguments.end(), site.begin(), site.end());
         const Ran ran = RunCli(arguments, "2000 1 1 12 0 0\n");

@@ -272,7 +272,8 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             }
         }
     }
-    if (const auto name = options.Value("save"); wrong.empty() && name && TrimBlanks(*name).empty()) {
+    if (const auto name = options.Value("save");
+        wrong.empty() && name && TrimBlanks(*name).empty()) {
         wrong = "--save needs the name to keep the calibration under";
     }
     if (!wrong.empty()) {
@@ -465,8 +466,8 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                    std::to_string(measure->used), std::to_string(measure->rejected),
                    measure->epoch ? Fixed(*measure->epoch, 4) : "",
                    PositionAngleText(measure->pa, 0, 3), Fixed(measure->paSd, 3),
-                   Fixed(measure->sep, 3), Fixed(measure->sepSd, 3),
-                   CalibrationText(calibration), RejectionSummary(*measure)});
+                   Fixed(measure->sep, 3), Fixed(measure->sepSd, 3), CalibrationText(calibration),
+                   RejectionSummary(*measure)});
         if (!measure->epoch) {
             err << prefix << "no epoch: a frame has no DATE-OBS (give --date).\n";
         }

@@ -445,7 +445,8 @@ TEST_F(FramesCommand, EveryNumberIsBoundedBeforeUse) {
         arguments.push_back("f.fits");
         const Result result = Dscalc(arguments);
         EXPECT_EQ(result.status, kUsage) << says;
-        EXPECT_NE(result.err.find("dscalc frames: " + says + "\n"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("dscalc frames: " + says + "\n"), std::string::npos)
+            << result.err;
     }
     // The pixels of a point, and the drift's star and declination.
     const std::vector<std::pair<std::vector<std::string>, std::string>> points = {
@@ -498,9 +499,9 @@ TEST_F(FramesCommand, TheWindowsFiguresAndColumns) {
     fs::copy_file(cube, guarded);
     const fs::path current = fs::current_path();
     fs::current_path(folder_);
-    const Result csv = Dscalc({"frames", "--primary", primary_, "--companion", companion_,
-                               "--scale", "0.2", "--west", "296", "--per-frame", "--csv",
-                               "=cube.fits"});
+    const Result csv =
+        Dscalc({"frames", "--primary", primary_, "--companion", companion_, "--scale", "0.2",
+                "--west", "296", "--per-frame", "--csv", "=cube.fits"});
     const Result tabs = Dscalc({"frames", "--primary", primary_, "--companion", companion_,
                                 "--scale", "0.2", "--west", "296", "--per-frame", "=cube.fits"});
     fs::current_path(current);
@@ -525,8 +526,8 @@ TEST(FrameTable, BlanksWhatNoFitStandsOn) {
         Rejection rejection;
         bool shown;
     } cases[] = {
-        {Rejection::None, true},    {Rejection::Clipped, true},  {Rejection::Width, false},
-        {Rejection::NoStar, false}, {Rejection::Edge, false},    {Rejection::Saturated, false},
+        {Rejection::None, true},    {Rejection::Clipped, true}, {Rejection::Width, false},
+        {Rejection::NoStar, false}, {Rejection::Edge, false},   {Rejection::Saturated, false},
     };
     ASSERT_EQ(FrameTableColumns().size(), 12u);
     for (const auto& c : cases) {

@@ -253,8 +253,8 @@ void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
 
 std::optional<double> TfrmFrames::JulianDateOfFrame(std::size_t index) const {
     const auto [file, k] = index_[index];
-    return frames::FrameJulianDate(files_[file], k, static_cast<long>(index),
-                                   typedJulianDate_, interval_);
+    return frames::FrameJulianDate(files_[file], k, static_cast<long>(index), typedJulianDate_,
+                                   interval_);
 }
 
 std::optional<double> TfrmFrames::MiddleJulianDate() const {

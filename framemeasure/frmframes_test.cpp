@@ -61,8 +61,8 @@ protected:
         const std::vector<Frame> frames = PairFrames(count, {}, 140, 3.2);
         for (int k = 0; k < count; ++k) {
             FrameFileHeader header;
-            header.dateObs = "2026-12-17T21:00:" + std::string(k % 60 < 10 ? "0" : "") +
-                             std::to_string(k % 60);
+            header.dateObs =
+                "2026-12-17T21:00:" + std::string(k % 60 < 10 ? "0" : "") + std::to_string(k % 60);
             header.exposure = 0.1;
             char name[32];
             std::snprintf(name, sizeof name, "f%03d.fits", k + 1);

@@ -51,7 +51,8 @@ TfrmZenith::TfrmZenith()
                                                  {&edtDecD, &edtDecM, &edtDecS});
     pairLine_ = lblCurrent.Caption();
     if (placeOfJ2000_) {
-        lblCurrent.SetCaption(pairLine_ + "\nIts J2000 place is carried to the date of the measure.");
+        lblCurrent.SetCaption(pairLine_ +
+                              "\nIts J2000 place is carried to the date of the measure.");
     }
     // Any figure of the place typed makes it a place of the date.
     for (ui::Edit* field : {&edtRAh, &edtRAm, &edtRAs, &edtDecD, &edtDecM, &edtDecS}) {
@@ -117,7 +118,7 @@ void TfrmZenith::Correct() {
     const auto typedDeclination = ReadDeclination(edtDecD, edtDecM, edtDecS);
     if (!date || !typedTime || !typedRightAscension || !typedDeclination) return;
     const auto [year, month, day] = *date;
-    const double clockTime = *typedTime;                 // hours
+    const double clockTime = *typedTime;  // hours
 
     // The measure and the air. The warnings only warn: the figures are used
     // as typed.
@@ -145,12 +146,11 @@ void TfrmZenith::Correct() {
         };
         const SexagesimalParts ra = SplitSexagesimal(place.rightAscension, 1);
         const SexagesimalParts dec = SplitSexagesimal(place.declination, 0);
-        lblCurrent.SetCaption(pairLine_ + "\nIts J2000 place carried to " +
-                              FormatFixed(time.besselianEpoch, 0, 4) + ": " + padded(ra.whole, 0) +
-                              " " + padded(ra.minutes, 0) + " " + padded(ra.seconds, 1) + " " +
-                              (std::signbit(dec.whole) ? "-" : "+") +
-                              padded(std::fabs(dec.whole), 0) + " " + padded(dec.minutes, 0) + " " +
-                              padded(dec.seconds, 0) + ".");
+        lblCurrent.SetCaption(
+            pairLine_ + "\nIts J2000 place carried to " + FormatFixed(time.besselianEpoch, 0, 4) +
+            ": " + padded(ra.whole, 0) + " " + padded(ra.minutes, 0) + " " + padded(ra.seconds, 1) +
+            " " + (std::signbit(dec.whole) ? "-" : "+") + padded(std::fabs(dec.whole), 0) + " " +
+            padded(dec.minutes, 0) + " " + padded(dec.seconds, 0) + ".");
     }
     const Real declination = DegreesToRadians(declinationDegrees);
     const Real sidereal = LocalSiderealTime(time, longitude);

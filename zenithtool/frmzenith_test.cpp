@@ -12,8 +12,8 @@
 #include "common/numbers.h"
 #include "common/sky/current_pair.h"
 #include "common/sky/precession.h"
-#include "common/timescales.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/timescales.h"
 
 namespace dscalc {
 namespace {
@@ -349,13 +349,15 @@ TEST(ZenithCurrentPair, ItsJ2000PlaceIsCarriedToTheDateOfTheMeasure) {
     WriteFileBytes(LocationFilePath(), kSite);
     const Lines j2000 = {"07", "34", "35.9", "+31", "53", "18"};
     const double jd = JulianDate(2026, 3, 15, 21.0).Value();
-    const EquatorialPlace ofDate = PlaceOfDate(7 + 34 / 60.0 + 35.9 / 3600,
-                                               31 + 53 / 60.0 + 18 / 3600.0, jd);
+    const EquatorialPlace ofDate =
+        PlaceOfDate(7 + 34 / 60.0 + 35.9 / 3600, 31 + 53 / 60.0 + 18 / 3600.0, jd);
     const double raMinutes = (ofDate.rightAscension - 7) * 60;
     const double decMinutes = (ofDate.declination - 31) * 60;
-    const Lines typedOfDate = {"7",  FormatFixed(std::floor(raMinutes), 0, 0),
+    const Lines typedOfDate = {"7",
+                               FormatFixed(std::floor(raMinutes), 0, 0),
                                FormatFixed((raMinutes - std::floor(raMinutes)) * 60, 0, 6),
-                               "31", FormatFixed(std::floor(decMinutes), 0, 0),
+                               "31",
+                               FormatFixed(std::floor(decMinutes), 0, 0),
                                FormatFixed((decMinutes - std::floor(decMinutes)) * 60, 0, 5)};
     // The results of a form whose place fields end as `place`, typed over
     // what the window filled in (nothing typed where `place` is empty).
@@ -366,8 +368,8 @@ TEST(ZenithCurrentPair, ItsJ2000PlaceIsCarriedToTheDateOfTheMeasure) {
                               &form.edtDecD, &form.edtDecM, &form.edtDecS};
         for (std::size_t i = 0; i < place.size(); ++i) fields[i]->Type(place[i]);
         const std::pair<ui::Edit*, const char*> typed[] = {
-            {&form.edtYear, "2026"}, {&form.edtMonth, "3"}, {&form.edtDay, "15"},
-            {&form.edtHour, "21"},   {&form.edtMin, "0"},   {&form.edtSec, "0"},
+            {&form.edtYear, "2026"}, {&form.edtMonth, "3"},   {&form.edtDay, "15"},
+            {&form.edtHour, "21"},   {&form.edtMin, "0"},     {&form.edtSec, "0"},
             {&form.edtTemp, "10"},   {&form.edtPres, "1013"}, {&form.edtPA, "45"},
             {&form.edtSep, "10"}};
         for (const auto& [field, text] : typed) field->Type(text);

@@ -221,8 +221,7 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
         // The file was open a moment ago: a failure to open it again (out of
         // descriptors, CFITSIO's own cap on open files) is no damage of it.
         if (status_ == FILE_NOT_OPENED || status_ == TOO_MANY_FILES) {
-            throw FrameFileError(Quoted(path) + " cannot be opened: " + CfitsioText(status_) +
-                                 ".");
+            throw FrameFileError(Quoted(path) + " cannot be opened: " + CfitsioText(status_) + ".");
         }
         throw FrameFileError(Quoted(path) + " is damaged: " + CfitsioText(status_) + ".");
     }

@@ -511,8 +511,8 @@ TEST(PairMeasure, AClickFarOffTheFrameFindsNoStar) {
     std::mt19937_64 random(6);
     const Frame frame =
         synthetic::MakeFrame({{30, 30, synthetic::PeakForSnr(100, sky)}}, sky, random);
-    const double far[][2] = {{2147483647, 30}, {30, -1e300}, {1e300, 1e300},
-                             {-2147483649.0, -5}, {std::nan(""), 30}};
+    const double far[][2] = {
+        {2147483647, 30}, {30, -1e300}, {1e300, 1e300}, {-2147483649.0, -5}, {std::nan(""), 30}};
     for (const auto& at : far) {
         PairTracker pair(at[0], at[1], 30, 30);
         EXPECT_EQ(pair.Measure(frame, {}).rejection, Rejection::NoStar) << at[0] << "," << at[1];
@@ -762,8 +762,8 @@ TEST_F(CameraFile, SavesAtTheSameMomentKeepEveryCamera) {
             int failed = 0;
             try {
                 for (int k = 0; k < kEach; ++k) {
-                    SaveCamera({"Camera " + std::to_string(p) + "." + std::to_string(k), 0.1 + k,
-                                0, 10.0 * p, 0, false, "typed", ""});
+                    SaveCamera({"Camera " + std::to_string(p) + "." + std::to_string(k), 0.1 + k, 0,
+                                10.0 * p, 0, false, "typed", ""});
                 }
             } catch (...) {
                 failed = 1;

@@ -122,9 +122,9 @@ TEST(ParseWdsCatalogue, ALoneCarriageReturnEndsALine) {
         EXPECT_EQ(catalogue.LineOf(catalogue.pairs[0]), testing::CastorLine());
         EXPECT_EQ(catalogue.LineOf(catalogue.pairs[2]), testing::EpsilonLyrae12Line());
     }
-    const WdsCatalogue mixed = ParseWdsCatalogue(testing::CastorLine() + "\r" +
-                                                 testing::GammaVirginisLine() + "\n\r\n" +
-                                                 testing::EpsilonLyrae12Line());
+    const WdsCatalogue mixed =
+        ParseWdsCatalogue(testing::CastorLine() + "\r" + testing::GammaVirginisLine() + "\n\r\n" +
+                          testing::EpsilonLyrae12Line());
     ASSERT_EQ(mixed.pairs.size(), 3u);
     EXPECT_EQ(mixed.LineOf(mixed.pairs[1]), testing::GammaVirginisLine());
 }
