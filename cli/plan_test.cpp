@@ -147,6 +147,13 @@ TEST_F(PlanCommand, LookupPrintsTheCataloguesLinesOfEachDesignation) {
     EXPECT_EQ(result.out, testing::CastorLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +
                               testing::EpsilonLyrae34Line() + "\n");
     EXPECT_EQ(result.status, cli::kAllGiven);
+    // A catalogue saved with a lone CR a line end: each line its pair's alone.
+    testing::WriteFileBytes(WdsCatalogueFilePath(), "a header\r" + testing::CastorLine() + "\r" +
+                                                        testing::GammaVirginisLine() + "\r");
+    result = Dscalc({"lookup", "STF1110AB"});
+    EXPECT_EQ(result.out, testing::CastorLine() + "\n");
+    EXPECT_EQ(result.status, cli::kAllGiven);
+    testing::WriteFileBytes(WdsCatalogueFilePath(), testing::GammaVirginisLine() + "\n");
     result = Dscalc({"lookup", "STF9999", "STF1670"});
     EXPECT_EQ(result.out, testing::GammaVirginisLine() + "\n");
     EXPECT_EQ(result.err, "dscalc lookup: 'STF9999' is not in the catalogue\n");
