@@ -15,6 +15,7 @@
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
 #include "common/frames/synthetic.h"
+#include "common/measures/log.h"
 #include "common/timescales.h"
 
 namespace dscalc::frames {
@@ -781,6 +782,58 @@ TEST_F(CameraFile, SavesAtTheSameMomentKeepEveryCamera) {
     EXPECT_TRUE(fs::exists(folder_ / ".cameras.csv.lock"));
 }
 #endif
+
+// The camera file and the measures log are locked the same way: a link
+// put where a lock file belongs is never followed, nothing is written, and
+// the box names the file.
+TEST_F(CameraFile, ALockFileThatIsALinkIsNeverFollowed) {
+    fs::create_directories(folder_);
+    const fs::path target = folder_ / "elsewhere";
+    const struct {
+        const char* lock;
+        void (*write)();
+        std::string says;
+    } cases[] = {
+        {".cameras.csv.lock",
+         [] {
+             SaveCamera({"A", 1, 0, 0, 0, false, "typed", ""});
+         },
+         "The camera file cannot be locked: its lock file "},
+        {".measures.csv.lock", [] { measures::AppendToLog(measures::Row{}); },
+         "The measures log cannot be locked: its lock file "},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(target, folder_ / c.lock);
+        try {
+            c.write();
+            ADD_FAILURE() << c.lock << " written through";
+        } catch (const InputRefused& refusal) {
+            EXPECT_EQ(refusal.Text().rfind(c.says, 0), 0u) << refusal.Text();
+        }
+        EXPECT_FALSE(fs::exists(target));
+        fs::remove(folder_ / c.lock);
+    }
+    EXPECT_FALSE(fs::exists(CameraFilePath()));
+    EXPECT_FALSE(fs::exists(measures::LogFilePath()));
+}
+
+// A known pair or a drift that gives a scale beyond any camera's is refused
+// with its figure, never kept.
+TEST(PairCalibration, AScaleBeyondAnyCamerasIsRefused) {
+    PairMeasure tiny;
+    tiny.sep = 0.001;  // pixels: the two clicks on one star
+    tiny.used = 5;
+    try {
+        CalibrateByPair(tiny, 30, 10, false);
+        ADD_FAILURE() << "calibrated";
+    } catch (const FrameMeasureError& error) {
+        EXPECT_STREQ(error.what(),
+                     "The known pair gives 10000.0\"/px, beyond the 3600\"/px a camera is taken "
+                     "with.");
+    }
+    tiny.sep = 10.0 / 3600;  // just within
+    EXPECT_NEAR(CalibrateByPair(tiny, 30, 10, false).scale, 3600, 1e-9);
+}
 
 // The figures of a calibration as its line shows them, whatever it holds:
 // through the suite's formatter, the decimals bounded.
