@@ -339,7 +339,8 @@ TEST_F(CommandLine, AThousandRandomCasesGiveWhatTheWindowShows) {
 }
 
 TEST_F(CommandLine, TheJulianDateOfACivilDateAndBack) {
-    Ran ran = RunCli({"julian", "--zone", "0"}, "1957 10 4 19 26 24\n");
+    Ran ran = RunCli({"julian", "--lat", "0", "--long", "0", "--zone", "0", "--dst", "0"},
+                     "1957 10 4 19 26 24\n");
     EXPECT_EQ(ran.out,
               "1957\t10\t4\t19\t26\t24\tUniversal Time\tGreenwich\t20 : 19 : 15.8\t277\t"
               "2436116.31000\t1957.7589\t1957.7585\n");
@@ -364,10 +365,14 @@ TEST_F(CommandLine, TheSiteFromTheOptionsOrTheLocationFile) {
                                     "--dst", "1", "2000", "1", "1", "12", "0", "0"});
     EXPECT_EQ(fromFile.out, fromOptions.out);
     EXPECT_NE(fromFile.out.find("Local Time\tLocal\t"), std::string::npos) << fromFile.out;
-    // The options stand in for the file whole: those not given are 0.
+    // Each option takes the place of the file's figure; the others are the
+    // file's.
     const Ran zoneOnly = RunCli({"julian", "--zone", "0", "2000", "1", "1", "12", "0", "0"});
-    EXPECT_NE(zoneOnly.out.find("Universal Time\tGreenwich\t18 : 41 : 49.7"), std::string::npos)
-        << zoneOnly.out;
+    EXPECT_EQ(zoneOnly.out, RunCli({"julian", "--lat", "51.5", "--long", "10", "--zone", "0",
+                                    "--dst", "1", "2000", "1", "1", "12", "0", "0"})
+                                .out);
+    EXPECT_NE(zoneOnly.out, fromFile.out);
+    EXPECT_EQ(zoneOnly.status, kAllGiven) << zoneOnly.err;
 
     std::filesystem::remove(LocationFilePath());
     Shown window = Julian(date);
@@ -382,11 +387,64 @@ TEST_F(CommandLine, TheSiteFromTheOptionsOrTheLocationFile) {
               "\"2000.0000\"}\n");
     EXPECT_EQ(ran.status, kAllGiven);  // a warning, the case still worked out
 
+    // Some figures given and no file for the rest: the run is refused with
+    // the file's reason, whichever command.
+    for (const Lines& arguments : {Lines{"julian", "--zone", "0", "2000", "1", "1", "12", "0", "0"},
+                                   Lines{"zenith", "--lat", "51", "--long", "0", "--dst", "0"}}) {
+        const Ran partial = RunCli(arguments, "2000 1 1 22 0 0 5 0 0 40 0 0 10 1013 45 5\n");
+        EXPECT_EQ(partial.status, kRefused);
+        EXPECT_EQ(partial.out, "");
+        EXPECT_NE(partial.err.find("not given, and the location file cannot be read. " +
+                                   LocationFilePath().string() + " is missing."),
+                  std::string::npos)
+            << partial.err;
+    }
+
     // zenith cannot do without the site: each case is refused with the box.
     ran = RunCli({"zenith"}, "2000 1 1 22 0 0 5 0 0 40 0 0 10 1013 45 5\n");
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err.rfind("line 1: Geographical location file missing. ", 0), 0u) << ran.err;
     EXPECT_EQ(ran.status, kRefused);
+}
+
+// Every command that takes a site checks it as the site window does: a
+// usage error naming the option and the window's reason, nothing worked out.
+TEST_F(CommandLine, SiteOptionsAreCheckedAsTheSiteWindowChecksThem) {
+    WriteLocationFile({"51.5", "10.0", "1.0", "1"});
+    const std::string latitude = "Latitude must lie between -90 and 90 degrees";
+    const std::string longitude = "Longitude must lie between -180 and 180 deg";
+    const std::string zone = "Time zone must lie between -12 and 12 hours";
+    const struct {
+        Lines arguments;
+        std::string says;
+    } cases[] = {
+        {{"plan", "--long", "1e308"}, "--long: '1e308': " + longitude},
+        {{"plan", "--zone", "1e308"}, "--zone: '1e308': " + zone},
+        {{"plan", "--lat", "95"}, "--lat: '95': " + latitude},
+        {{"plan", "--dst", "0.5"}, "--dst: '0.5': Daylight saving must be 1 or 0"},
+        {{"zenith", "--lat", "1000"}, "--lat: '1000': " + latitude},
+        {{"zenith", "--zone", "-12.5"}, "--zone: '-12.5': " + zone},
+        {{"julian", "--long", "1e308"}, "--long: '1e308': " + longitude},
+        {{"julian", "--lat", "-90.0001"}, "--lat: '-90.0001': " + latitude},
+        {{"julian", "--dst", "2"}, "--dst: '2': Daylight saving must be 1 or 0"},
+        {{"julian", "--lat", "1e400"}, "--lat: '1e400' is not a number"},
+    };
+    for (const auto& c : cases) {
+        const Ran ran = RunCli(c.arguments, "2000 1 1 12 0 0\n");
+        EXPECT_EQ(ran.status, kUsage) << c.says;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err.rfind("dscalc " + c.arguments[0] + ": " + c.says + "\n", 0), 0u)
+            << ran.err;
+    }
+    // The ends of each range are sites.
+    for (const Lines& site :
+         {Lines{"--lat", "90", "--long", "-180", "--zone", "12", "--dst", "0"},
+          Lines{"--lat", "-90", "--long", "180", "--zone", "-12", "--dst", "1"}}) {
+        Lines arguments = {"julian"};
+        arguments.insert(arguments.end(), site.begin(), site.end());
+        const Ran ran = RunCli(arguments, "2000 1 1 12 0 0\n");
+        EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    }
 }
 
 TEST_F(CommandLine, ValuesFromOptionsFromTheCommandLineOrFromEachLine) {
@@ -785,7 +843,7 @@ TEST_F(CommandLine, StopsWhenTheOutputIsGone) {
     std::string input;
     for (int k = 0; k < 2000; ++k) input += "2024 3 15 22 30 0\n";
     for (const Lines& arguments :
-         {Lines{"julian", "--lat", "0"},
+         {Lines{"julian", "--lat", "0", "--long", "0", "--zone", "0", "--dst", "0"},
           Lines{"ephemeris", "--period", "10", "--axis",       "1",    "--inclination",
                 "0",         "--node",   "0",  "--periastron", "2000", "--eccentricity",
                 "0",         "--omega",  "0",  "--from",       "0",    "--to",

@@ -182,15 +182,16 @@ void TfrmFrames::Load() {
     } else {
         names.push_back(path);
     }
-    // Every file is opened before anything shown changes: a bad one is
-    // named in its box and the frames loaded before stay.
-    std::vector<std::unique_ptr<frames::FrameFile>> files;
+    // Every file's header is read before anything shown changes, one file
+    // open at a time: a bad one is named in its box and the frames loaded
+    // before stay.
+    std::vector<frames::FrameFileInfo> files;
     std::vector<std::pair<std::size_t, long>> index;
     try {
         for (const auto& name : names) {
-            files.push_back(std::make_unique<frames::FrameFile>(name));
-            const frames::FrameFileInfo& info = files.back()->Info();
-            const frames::FrameFileInfo& first = files.front()->Info();
+            files.push_back(frames::FrameFile(name).Info());
+            const frames::FrameFileInfo& info = files.back();
+            const frames::FrameFileInfo& first = files.front();
             if (info.width != first.width || info.height != first.height) {
                 throw frames::FrameFileError(
                     "'" + name.string() + "' has frames of " + std::to_string(info.width) + " x " +
@@ -204,6 +205,7 @@ void TfrmFrames::Load() {
         return;
     }
     files_ = std::move(files);
+    open_.reset();
     index_ = std::move(index);
     typedJulianDate_ = typedJd;
     interval_ = interval > 0 ? std::optional<double>(interval) : std::nullopt;
@@ -213,7 +215,7 @@ void TfrmFrames::Load() {
     measured_.clear();
     ClearResults();
     lblProgress.SetCaption("");
-    const frames::FrameFileInfo& info = files_.front()->Info();
+    const frames::FrameFileInfo& info = files_.front();
     std::string loaded = std::to_string(index_.size()) +
                          (index_.size() == 1 ? " frame of " : " frames of ") +
                          std::to_string(info.width) + " x " + std::to_string(info.height);
@@ -233,13 +235,26 @@ void TfrmFrames::Load() {
 
 void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
     const auto [file, k] = index_[index];
-    files_[file]->Read(k, frame);
+    if (!open_ || openFile_ != file) {
+        open_.reset();
+        auto opened = std::make_unique<frames::FrameFile>(files_[file].path);
+        const frames::FrameFileInfo& now = opened->Info();
+        if (now.width != files_[file].width || now.height != files_[file].height ||
+            now.frames != files_[file].frames) {
+            throw frames::FrameFileError("'" + files_[file].path.string() +
+                                         "' has changed since it was loaded: load the frames "
+                                         "again.");
+        }
+        open_ = std::move(opened);
+        openFile_ = file;
+    }
+    open_->Read(k, frame);
 }
 
 std::optional<double> TfrmFrames::JulianDateOfFrame(std::size_t index) const {
     const auto [file, k] = index_[index];
-    return frames::FrameJulianDate(files_[file]->Info(), k, static_cast<long>(index),
-                                   typedJulianDate_, interval_);
+    return frames::FrameJulianDate(files_[file], k, static_cast<long>(index), typedJulianDate_,
+                                   interval_);
 }
 
 std::optional<double> TfrmFrames::MiddleJulianDate() const {
@@ -361,19 +376,22 @@ void TfrmFrames::ClickAt(double x, double y) {
 }
 
 Calibration TfrmFrames::TypedCalibration() const {
+    // The fields as the last calibration left them stand for it whole, its
+    // figures to the last digit and not as rounded for the fields.
+    if (edtScale.Text() == FormatFixed(calibration_.scale, 0, 5) &&
+        edtWest.Text() == FormatFixed(calibration_.west, 0, 3) &&
+        chkMirror.Checked() == calibration_.mirrored) {
+        // A camera kept by an older version may hold a scale out of range.
+        if (!frames::ScaleInRange(calibration_.scale)) {
+            throw InputRefused(frames::kScaleRangeText, kInputError);
+        }
+        return calibration_;
+    }
     const double scale = ReadNumber(edtScale.Text());
     const double west = ReadNumber(edtWest.Text());
-    if (!(scale > 0)) {
-        throw InputRefused("The scale must be above 0 seconds of arc a pixel. ", kInputError);
-    }
-    Calibration calibration = calibration_;
-    const bool same = std::abs(scale - calibration_.scale) < 5e-7 &&
-                      std::abs(std::remainder(west - calibration_.west, 360.0)) < 5e-5 &&
-                      chkMirror.Checked() == calibration_.mirrored;
-    if (!same) {
-        calibration = Calibration{};
-        calibration.method = "typed";
-    }
+    if (!frames::ScaleInRange(scale)) throw InputRefused(frames::kScaleRangeText, kInputError);
+    Calibration calibration;
+    calibration.method = "typed";
     calibration.scale = scale;
     double turned = std::fmod(west, 360.0);
     if (turned < 0) turned += 360;
@@ -383,12 +401,11 @@ Calibration TfrmFrames::TypedCalibration() const {
 }
 
 void TfrmFrames::ShowCalibration(const Calibration& calibration) {
+    // Kept as made: the fields show it rounded, and are never read back.
     calibration_ = calibration;
     edtScale.SetText(FormatFixed(calibration.scale, 0, 5));
     edtWest.SetText(FormatFixed(calibration.west, 0, 3));
     chkMirror.SetChecked(calibration.mirrored);
-    calibration_.scale = ReadNumber(edtScale.Text());
-    calibration_.west = ReadNumber(edtWest.Text());
     lblCalibration.SetCaption(frames::CalibrationText(calibration_));
     ShowArrows(calibration_);
 }
@@ -629,16 +646,25 @@ bool TfrmFrames::Step() {
     const std::size_t after = count - runFrom_;
     const bool forward = done_ < after;
     const std::size_t at = forward ? runFrom_ + done_ : runFrom_ - 1 - (done_ - after);
-    ReadFrame(at, work_);
+    try {
+        ReadFrame(at, work_);
+    } catch (const frames::FrameFileError& fault) {
+        // The run ends here, and the line says so rather than the count it
+        // last showed.
+        lblProgress.SetCaption("Stopped at frame " + std::to_string(at + 1) + " of " +
+                               std::to_string(count) + ": it cannot be read; nothing measured.");
+        ShowMessageBox(fault.what(), kCaption);
+        return false;
+    }
     const auto [file, k] = index_[at];
-    const auto saturation = files_[file]->Info().saturation;
+    const auto saturation = files_[file].saturation;
     FrameMeasure measure;
     if (job_ == Job::Drift || job_ == Job::North) {
         measure = (forward ? forwardStar_ : backwardStar_)->Measure(work_, saturation);
     } else {
         measure = (forward ? forward_ : backward_)->Measure(work_, saturation);
     }
-    measure.file = files_[file]->Info().path.string();
+    measure.file = files_[file].path.string();
     measure.index = k;
     measure.julianDate = JulianDateOfFrame(at);
     measured_[at] = measure;
@@ -796,22 +822,11 @@ void TfrmFrames::Export() {
     const auto path = ui::CurrentDialogs().SaveFileBox("Export Frames", "frames.csv",
                                                        {"CSV (*.csv)", "All files (*)"});
     if (!path) return;
-    std::string text = csv::FormatRecord(
-        {"file", "frame", "jd", "x1", "y1", "x2", "y2", "fwhm1", "fwhm2", "pa", "sep", "status"});
+    std::string text = csv::FormatRecord(frames::FrameTableColumns());
     for (const FrameMeasure& frame : measured_) {
-        const bool fitted =
-            frame.rejection == Rejection::None || frame.rejection == Rejection::Clipped;
-        const auto shown = [&](double value, int decimals) {
-            return fitted ? FormatFixed(value, 0, decimals) : std::string();
-        };
-        text += csv::FormatRecord({csv::GuardText(frame.file), std::to_string(frame.index + 1),
-                                   frame.julianDate ? FormatFixed(*frame.julianDate, 0, 6) : "",
-                                   shown(frame.primary.x + 1, 3), shown(frame.primary.y + 1, 3),
-                                   shown(frame.companion.x + 1, 3), shown(frame.companion.y + 1, 3),
-                                   shown(frame.primary.sigma * frames::kFwhmPerSigma, 2),
-                                   shown(frame.companion.sigma * frames::kFwhmPerSigma, 2),
-                                   shown(frame.pa, 2), shown(frame.sep, 3),
-                                   frames::RejectionText(frame.rejection)});
+        std::vector<std::string> cells = frames::FrameTableCells(frame);
+        cells[0] = csv::GuardText(cells[0]);
+        text += csv::FormatRecord(cells);
     }
     WriteWholeFile(*path, text);
     lblLogged.SetCaption("Frames written to " + ShownPath(*path));

@@ -161,7 +161,12 @@ private:
     bool Step();
     void Finish();
 
-    std::vector<std::unique_ptr<frames::FrameFile>> files_;
+    // What each file's header says; the files themselves are opened one at
+    // a time, as a frame of one is read, so that a folder of thousands of
+    // frames never holds more than one open.
+    std::vector<frames::FrameFileInfo> files_;
+    std::unique_ptr<frames::FrameFile> open_;
+    std::size_t openFile_ = 0;                         // which of files_ open_ is
     std::vector<std::pair<std::size_t, long>> index_;  // file and frame of each frame
     std::optional<double> typedJulianDate_;
     std::optional<double> interval_;  // seconds from one frame to the next, as typed

@@ -25,23 +25,24 @@ std::optional<std::array<std::string, 3>> ThreeFigures(const std::string& text) 
 
 void ShowCurrentPair(Label& line) { line.SetCaption(CurrentPairLine(ReadCurrentPair())); }
 
-void OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
+bool OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
                               const std::array<Edit*, 3>& declination) {
     const ReadCurrentPairResult read = ReadCurrentPair();
     line.SetCaption(CurrentPairLine(read));
-    if (!read.pair) return;
+    if (!read.pair) return false;
     for (const auto* fields : {&rightAscension, &declination}) {
         for (const Edit* field : *fields) {
-            if (!field->Text().empty()) return;
+            if (!field->Text().empty()) return false;
         }
     }
     const auto ra = ThreeFigures(read.pair->rightAscension);
     const auto dec = ThreeFigures(read.pair->declination);
-    if (!ra || !dec) return;
+    if (!ra || !dec) return false;
     for (std::size_t i = 0; i < 3; ++i) {
         rightAscension[i]->SetText((*ra)[i]);
         declination[i]->SetText((*dec)[i]);
     }
+    return true;
 }
 
 }  // namespace dscalc::ui

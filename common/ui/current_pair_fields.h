@@ -16,8 +16,8 @@ void ShowCurrentPair(Label& line);
 // Fills the right ascension (hours, minutes, seconds) and declination
 // (degrees, minutes, seconds) fields with the current pair's J2000 position
 // when all six are empty, so that nothing the observer typed is overwritten;
-// shows the pair in `line`.
-void OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
+// shows the pair in `line`. Whether it filled them.
+bool OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
                               const std::array<Edit*, 3>& declination);
 
 }  // namespace dscalc::ui
