@@ -330,7 +330,8 @@ TEST(ZenithCurrentPair, ItsPositionFillsTheEmptyFields) {
     testing::TemporaryDataHome home;
     WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
     TfrmZenith form;
-    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_EQ(form.lblCurrent.Caption(),
+              "Current pair: STF1110 AB (WDS 07346+3153); its position filled in");
     EXPECT_EQ((Lines{form.edtRAh.Text(), form.edtRAm.Text(), form.edtRAs.Text(),
                      form.edtDecD.Text(), form.edtDecM.Text(), form.edtDecS.Text()}),
               (Lines{"07", "34", "35.9", "+31", "53", "18"}));
