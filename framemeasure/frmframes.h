@@ -50,11 +50,11 @@ public:
     ui::Label lblLogged{*this, "", {8, 684, 600, 16}};
 
     ui::GroupBox grpFrames{*this, " Frames ", {620, 8, 332, 148}};
-    ui::Label lblFiles{grpFrames, "FITS file or folder", {10, 20, 150, 16}};
-    ui::Button btnOpen{grpFrames, "Op&en…", {176, 14, 70, 21}, [this] { Open(); }};
-    ui::Button btnFolder{grpFrames, "&Folder…", {252, 14, 70, 21}, [this] { OpenFolder(); }};
-    ui::Edit edtFiles{grpFrames, {10, 38, 240, 21}};
-    ui::Button btnLoad{grpFrames, "&Load", {256, 36, 66, 25}, [this] { Load(); }};
+    ui::Label lblFiles{grpFrames, "FITS file or folder", {10, 20, 200, 16}};
+    ui::Edit edtFiles{grpFrames, {10, 38, 120, 21}};
+    ui::Button btnOpen{grpFrames, "Op&en…", {134, 36, 60, 25}, [this] { Open(); }};
+    ui::Button btnFolder{grpFrames, "&Folder…", {198, 36, 64, 25}, [this] { OpenFolder(); }};
+    ui::Button btnLoad{grpFrames, "&Load", {266, 36, 56, 25}, [this] { Load(); }};
     ui::Label lblDate{grpFrames, "UTC if no DATE-OBS", {10, 68, 150, 16}};
     ui::Edit edtDate{grpFrames, {166, 66, 156, 21}};
     ui::Label lblInterval{grpFrames, "Frame interval: seconds", {10, 96, 150, 16}};
