@@ -195,6 +195,10 @@ private slots:
         QCOMPARE(window.windowTitle(), QString("Probe Window"));
         // The form's size is the outer one, frame included.
         QTRY_COMPARE(window.frameGeometry().size(), QSize(form.Width(), form.Height()));
+        // Its controls keep their places: it keeps its size, neither shrunk
+        // over them nor grown to room it leaves empty.
+        QTRY_COMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
 
         const QString family = QFontInfo(window.font()).family();
         QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
