@@ -41,7 +41,7 @@ std::string PlanHelp() {
            "      --json           one JSON object a line, every figure a string\n"
            "  -h, --help           this help\n"
            "      --version        the version\n\n"
-           "The night's times go to standard error.\n"
+           "The site and the night's times go to standard error.\n"
            "Exit status: 0 the list was given, 1 the catalogue, the site or the date\n"
            "could not be read, 2 the command line is wrong.\n";
 }
@@ -157,7 +157,8 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
         }
         NightPlan plan;
         plan.Prepare(catalogue, orbits, date, site);
-        err << prefix << plan.NightLine() << '\n';
+        err << prefix << SiteText(site) << (siteGiven ? " (given)" : " (location file)") << ": "
+            << plan.NightLine() << '\n';
         const Format format = options.Has("csv")    ? Format::Csv
                               : options.Has("json") ? Format::Json
                                                     : Format::Tabs;

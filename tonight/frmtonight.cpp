@@ -15,27 +15,6 @@ namespace {
 
 constexpr const char* kExportCaption = "Export";
 
-// "+1.0": the clock's offset from UT in hours.
-std::string UtcOffsetText(const Site& site) {
-    const double offset = site.timeZone + site.daylightSaving;
-    return (offset >= 0 ? "+" : "") + FormatFixed(offset, 0, 1);
-}
-
-// A figure of the location file as a field shows it: to the decimals it
-// needs, at most six (0.1 m on the ground), without trailing zeros.
-std::string SiteFigure(double value) {
-    std::string text = FormatFixed(value, 0, 6);
-    while (text.ends_with('0')) text.pop_back();
-    if (text.ends_with('.')) text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
-// "Site 51.5, -0.12, UT+0": the site a plan was worked out for.
-std::string SiteText(const Site& site) {
-    return "Site " + SiteFigure(site.latitude) + ", " + SiteFigure(site.longitude) + ", UT" +
-           UtcOffsetText(site);
-}
-
 std::optional<double> Limit(const ui::Edit& field) {
     if (TrimBlanks(field.Text()).empty()) return std::nullopt;
     return ReadNumber(field.Text());
