@@ -97,12 +97,11 @@ TEST_F(PlanCommand, GivesTheWindowsPairsInTheWindowsOrder) {
     }
     const Result plan = Dscalc({"plan", "--date", "2026-03-15", "--lat", "51.5", "--long", "-0.12",
                                 "--zone", "1", "--aperture", "20"});
-    EXPECT_EQ(
-        plan.err,
-        "dscalc plan: 1 lines of the catalogue not in its layout passed over\n"
-        "dscalc plan: Site 51.5, -0.12, UT+1.0 (given): Sunset 19:05, nautical twilight ends "
-        "20:17, astronomical 20:58; it begins "
-        "05:20, nautical 06:00, sunrise 07:12. Dark (Sun below -18°) 20:58 to 05:20.\n");
+    EXPECT_EQ(plan.err,
+              "dscalc plan: 1 lines of the catalogue not in its layout passed over\n"
+              "dscalc plan: Site 51.5, -0.12, UT+1.0 (given): Sunset 19:05, nautical twilight ends "
+              "20:17, astronomical 20:58; it begins "
+              "05:20, nautical 06:00, sunrise 07:12. Dark (Sun below -18°) 20:58 to 05:20.\n");
     EXPECT_EQ(plan.out.find("STF1110"), std::string::npos) << "Castor's 5.7″ is below 20 mm's";
 }
 

@@ -216,9 +216,9 @@ void TfrmCalibration::Calibrate(bool again) {
                                           memSep2a, orientation, scale);
             if (first.rows.empty()) return;  // a listed pair refused
             if (!again) Guide("Enter the measurements for the second calibration star. ");
-            StarReadings second = ReadStar("Second Star", secondAngle, secondSeparation, secondCount,
-                                           again ? &tblSecondReadings : nullptr, memPAb, memSep1b,
-                                           memSep2b, orientation, scale);
+            StarReadings second = ReadStar("Second Star", secondAngle, secondSeparation,
+                                           secondCount, again ? &tblSecondReadings : nullptr,
+                                           memPAb, memSep1b, memSep2b, orientation, scale);
             if (second.rows.empty()) return;
 
             // Both counts are at least 0, so their sum is taken in floating

@@ -107,9 +107,8 @@ private:
     };
     // `star` names it in the prompts' captions ("First Star").
     StarReadings ReadStar(const std::string& star, Real catalogueAngle, Real catalogueSeparation,
-                          int count,
-                          const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1, ui::Memo& sep2,
-                          RunningSums& orientation, RunningSums& scale);
+                          int count, const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1,
+                          ui::Memo& sep2, RunningSums& orientation, RunningSums& scale);
     static void ListReadings(ui::Table& table, StarReadings readings);
 };
 

@@ -44,13 +44,13 @@ TfrmFrames::TfrmFrames()
           false),
       cmdExport(
           *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
-    SetTabOrder({&edtFiles,      &btnOpen,      &btnFolder,    &btnLoad,      &edtDate,      &edtInterval,   &imgFrame,
-                 &edtFrame,      &btnPrevious,  &btnNext,      &btnZoomOut,    &btnZoomIn,
-                 &rbLinear,      &rbAsinh,      &edtBlack,     &edtWhite,      &btnShow,
-                 &btnAuto,       &edtCamera,    &btnUseCamera, &btnSaveCamera, &edtScale,
-                 &edtWest,       &chkMirror,    &btnNorth,     &edtDec,        &btnDrift,
-                 &btnDecCurrent, &btnDecLookUp, &edtKnownPA,   &edtKnownSep,   &btnPair,
-                 &btnKnownOrbit, &btnMeasure,   &btnCancel});
+    SetTabOrder({&edtFiles,      &btnOpen,   &btnFolder,     &btnLoad,      &edtDate,
+                 &edtInterval,   &imgFrame,  &edtFrame,      &btnPrevious,  &btnNext,
+                 &btnZoomOut,    &btnZoomIn, &rbLinear,      &rbAsinh,      &edtBlack,
+                 &edtWhite,      &btnShow,   &btnAuto,       &edtCamera,    &btnUseCamera,
+                 &btnSaveCamera, &edtScale,  &edtWest,       &chkMirror,    &btnNorth,
+                 &edtDec,        &btnDrift,  &btnDecCurrent, &btnDecLookUp, &edtKnownPA,
+                 &edtKnownSep,   &btnPair,   &btnKnownOrbit, &btnMeasure,   &btnCancel});
     // A larger window is a larger frame: the image takes the added width and
     // height, the controls under it and the right-hand column move with its
     // right and bottom edges, the frames' and camera's boxes staying at the
@@ -122,7 +122,8 @@ void TfrmFrames::SetTips() {
         "with frames of a star loaded on which the telescope was moved north (drive on) and the "
         "star clicked: finds whether the image is mirrored, from the direction of west");
     btnOpen.SetTip("a FITS file chosen in a box: its path into the field, and loaded");
-    btnFolder.SetTip("a folder of FITS frames chosen in a box: its path into the field, and loaded");
+    btnFolder.SetTip(
+        "a folder of FITS frames chosen in a box: its path into the field, and loaded");
     btnDecCurrent.SetTip(
         "the declination of the current pair (chosen in tonight), for the frames' date");
     btnDecLookUp.SetTip(
@@ -724,9 +725,8 @@ void TfrmFrames::Finish() {
             // a drift of a few seconds then seems to last a fraction of one,
             // and its scale would come out hundreds of times too large.
             const double span = points.back().seconds - points.front().seconds;
-            const bool cube = std::any_of(files_.begin(), files_.end(), [](const auto& file) {
-                return file->Info().frames > 1;
-            });
+            const bool cube = std::any_of(files_.begin(), files_.end(),
+                                          [](const auto& file) { return file->Info().frames > 1; });
             if (points.size() >= 2 && !interval_ && cube && span < 1.0) {
                 ShowMessageBox("The drift's frames span only " + FormatFixed(span, 0, 3) +
                                    " seconds: with no frame interval typed, each frame is taken "

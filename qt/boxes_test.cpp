@@ -244,9 +244,9 @@ private slots:
                 box->checkBox()->setChecked(tick);
                 box->button(QMessageBox::Ok)->click();
             });
-            const bool ticked = dialogs.GuidanceBox("Enter the position angle readings. ",
-                                                    "  Calibration Readings",
-                                                    "Do not show these again");
+            const bool ticked =
+                dialogs.GuidanceBox("Enter the position angle readings. ", "  Calibration Readings",
+                                    "Do not show these again");
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
             QCOMPARE(ticked, tick);
         }

@@ -3,12 +3,12 @@
 // in files of their own), and what every control's widget takes alike: its
 // font, place, tooltip, its name for a screen reader and its focus.
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 

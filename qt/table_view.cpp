@@ -120,7 +120,7 @@ private:
 // The settings key of a table's column widths: its window's program and its
 // name (or its first heading).
 QString ColumnWidthsKey(const ui::Form& form, const ui::Table& table) {
-    const std::string name = !table.GivenName().empty()  ? table.GivenName()
+    const std::string name = !table.GivenName().empty() ? table.GivenName()
                              : table.Headings().empty() ? std::string("table")
                                                         : table.Headings().front();
     return "columns/" + ToQ(form.ProgramName()) + "/" + ToQ(name);
@@ -143,7 +143,8 @@ QList<int> SavedColumnWidths(const QString& key, int columns) {
 
 void SaveColumnWidths(const QString& key, const QHeaderView& header) {
     QVariantList widths;
-    for (int column = 0; column < header.count(); ++column) widths.push_back(header.sectionSize(column));
+    for (int column = 0; column < header.count(); ++column)
+        widths.push_back(header.sectionSize(column));
     QSettings settings(SettingsFilePath(), QSettings::IniFormat);
     settings.setValue(key, widths);
 }
@@ -175,7 +176,8 @@ void WidenToWidestCells(QTableView& view, const ui::Table& table) {
         for (std::size_t row = 0; row < rows; row += step) look(row);
         look(rows - 1);
         const int section = static_cast<int>(column);
-        if (widest + margin > view.columnWidth(section)) view.setColumnWidth(section, widest + margin);
+        if (widest + margin > view.columnWidth(section))
+            view.setColumnWidth(section, widest + margin);
     }
 }
 
@@ -241,7 +243,8 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
         WidenToWidestCells(*view, table);
         const QList<int> saved =
             SavedColumnWidths(widthsKey, static_cast<int>(table.Headings().size()));
-        for (int column = 0; column < saved.size(); ++column) view->setColumnWidth(column, saved[column]);
+        for (int column = 0; column < saved.size(); ++column)
+            view->setColumnWidth(column, saved[column]);
         *fitting = false;
     };
     fitColumns();
@@ -251,10 +254,9 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     keep->setInterval(400);
     QObject::connect(keep, &QTimer::timeout, view,
                      [view, widthsKey] { SaveColumnWidths(widthsKey, *view->horizontalHeader()); });
-    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, keep,
-                     [keep, fitting] {
-                         if (!*fitting) keep->start();
-                     });
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, keep, [keep, fitting] {
+        if (!*fitting) keep->start();
+    });
 
     // The view's selection and the form's follow each other; the flag keeps
     // one from echoing the other back.

@@ -56,7 +56,8 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
     edtLatitude.SetName("Latitude");
     edtLongitude.SetName("Longitude");
     edtTimeZone.SetName("Time zone");
-    for (ui::Edit* field : {&edtLatitude, &edtLongitude, &edtTimeZone}) field->PressOnEnter(btnList);
+    for (ui::Edit* field : {&edtLatitude, &edtLongitude, &edtTimeZone})
+        field->PressOnEnter(btnList);
     // The site and the catalogue said in lines at the start; their boxes
     // come with List.
     if (!FillSiteFromFile()) lblSite.SetCaption("No location file: type the site.");
@@ -130,8 +131,7 @@ Site TfrmTonight::ReadSiteFields(bool& fromFile) {
     if (site.latitude < -90 || site.latitude > 90)
         throw InputRefused("The latitude must lie between -90 and 90 degrees. ", "Input Error");
     if (site.longitude < -180 || site.longitude > 180) {
-        throw InputRefused("The longitude must lie between -180 and 180 degrees. ",
-                           "Input Error");
+        throw InputRefused("The longitude must lie between -180 and 180 degrees. ", "Input Error");
     }
     if (site.timeZone < -12 || site.timeZone > 14)
         throw InputRefused("The time zone must lie between -12 and 14 hours. ", "Input Error");

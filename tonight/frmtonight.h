@@ -62,8 +62,7 @@ public:
     ui::Label lblTimeZone{grpSite, "Time zone: h (+ E)", {424, 26, 118, 17}};
     ui::Edit edtTimeZone{grpSite, {544, 24, 44, 21}, {.fontPixels = 11}};
     ui::CheckBox chkDaylightSaving{grpSite, "Daylight saving", {602, 25, 130, 19}, false};
-    ui::Button btnFileSite{
-        grpSite, "Location &File", {742, 21, 120, 27}, [this] { FileSite(); }};
+    ui::Button btnFileSite{grpSite, "Location &File", {742, 21, 120, 27}, [this] { FileSite(); }};
 
     // Two rows: the site's figures and the night's times together.
     ui::Label lblNight{*this, "", {8, 180, 964, 34}};

@@ -142,7 +142,8 @@ TEST_F(Tonight, ASiteTypedForThisPlanLeavesTheLocationFileAsItIs) {
     EXPECT_EQ(form.lblSite.Caption(), "Site: the location file's");
     form.edtDate.SetText("2026-03-15");
     form.btnList.Click();
-    EXPECT_TRUE(form.lblNight.Caption().starts_with("Site 51.5, -0.12, UT+0.0 (location file): Sunset "))
+    EXPECT_TRUE(
+        form.lblNight.Caption().starts_with("Site 51.5, -0.12, UT+0.0 (location file): Sunset "))
         << form.lblNight.Caption();
     const std::string londonNight = form.lblNight.Caption();
 
@@ -155,7 +156,8 @@ TEST_F(Tonight, ASiteTypedForThisPlanLeavesTheLocationFileAsItIs) {
     EXPECT_TRUE(form.lblNight.Caption().starts_with("Site -33.9, 18.4, UT+2.0 (typed): Sunset "))
         << form.lblNight.Caption();
     EXPECT_EQ(form.lblSite.Caption(), "Site: typed for this plan only");
-    EXPECT_EQ(Column(form, 1), std::vector<std::string>{"STF1670 AB"}) << "the one far enough south";
+    EXPECT_EQ(Column(form, 1), std::vector<std::string>{"STF1670 AB"})
+        << "the one far enough south";
     EXPECT_EQ(testing::ReadFileBytes(LocationFilePath()), london);
 
     const struct {
@@ -206,8 +208,9 @@ TEST_F(Tonight, AtThePoleTheTableSaysWhatTheSunDoes) {
     TfrmTonight form;
     form.edtDate.SetText("2026-06-21");
     form.btnList.Click();
-    EXPECT_EQ(form.lblNight.Caption(),
-              "Site 89, 0, UT+0.0 (location file): The Sun does not set this night: no dark hours.");
+    EXPECT_EQ(
+        form.lblNight.Caption(),
+        "Site 89, 0, UT+0.0 (location file): The Sun does not set this night: no dark hours.");
     EXPECT_EQ(form.tblPairs.RowCount(), 0u);
     EXPECT_EQ(form.lblCount.Caption(), "No pair is listed: the night has no dark hours.");
     form.edtDate.SetText("2026-12-21");
@@ -244,8 +247,9 @@ TEST_F(Tonight, ObserveThisPairKeepsTheSelectedPairAndADamagedFileIsIgnoredThenR
     EXPECT_EQ(read.pair->declination, "-01 26 57");
     EXPECT_EQ(read.pair->properMotionRA, "-615");
     // A file of the four columns written before the proper motion was kept.
-    testing::WriteFileBytes(CurrentPairFilePath(), "wds,discoverer,ra2000,dec2000\r\n"
-                                                   "12417-0127,STF1670 AB,12 41 41.5,-01 26 57\r\n");
+    testing::WriteFileBytes(CurrentPairFilePath(),
+                            "wds,discoverer,ra2000,dec2000\r\n"
+                            "12417-0127,STF1670 AB,12 41 41.5,-01 26 57\r\n");
     const ReadCurrentPairResult older = ReadCurrentPair();
     ASSERT_TRUE(older.pair);
     EXPECT_EQ(older.pair->declination, "-01 26 57");

@@ -308,8 +308,8 @@ std::string JournalLatex(const std::vector<ExportLine>& lines) {
     // A longtable, so that a long journal breaks across pages with its
     // heading repeated on each; the notes wrap in the width the figures
     // leave them on an article's page (345 pt), the table set a size
-    // smaller and with 3 pt between columns, in a group of its own. Its rows end in \tabularnewline, as \raggedright
-    // takes \\ for a line break within the notes' cell.
+    // smaller and with 3 pt between columns, in a group of its own. Its rows end in
+    // \tabularnewline, as \raggedright takes \\ for a line break within the notes' cell.
     const std::string heading =
         "\\hline\n"
         "WDS & Discoverer & Epoch & PA ($^\\circ$) & $\\sigma$ & Sep ($''$) & $\\sigma$ & N & "

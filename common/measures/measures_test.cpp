@@ -803,8 +803,8 @@ TEST(Exports, TheLatexTableCompiles) {
     for (int i = 0; i < 500; ++i) {
         ExportLine more = lines[i % 2];
         more.discoverer = "STF " + std::to_string(1000 + i) + " AB";
-        more.notes = i % 3 ? "seeing 3/5, wind" :
-                             "a long note on the night: seeing poor at first, then steady; "
+        more.notes = i % 3 ? "seeing 3/5, wind"
+                           : "a long note on the night: seeing poor at first, then steady; "
                              "the companion faint in twilight, measured again after midnight";
         lines.push_back(more);
     }
@@ -819,11 +819,13 @@ TEST(Exports, TheLatexTableCompiles) {
     const std::string log = FileBytes(folder / "table.log");
     // The table no wider than the text; a note's word longer than its
     // column (the letters above, run together) may stand out of its cell.
-    EXPECT_FALSE(std::regex_search(log, std::regex(R"(Overfull \\hbox \([0-9.]+pt too wide\) in alignment)")))
+    EXPECT_FALSE(std::regex_search(
+        log, std::regex(R"(Overfull \\hbox \([0-9.]+pt too wide\) in alignment)")))
         << log;
     // Some 50 rows a page, or fewer where the long notes take three lines.
     std::smatch pages;
-    ASSERT_TRUE(std::regex_search(log, pages, std::regex("Output written on table.pdf \\((\\d+) pages")))
+    ASSERT_TRUE(
+        std::regex_search(log, pages, std::regex("Output written on table.pdf \\((\\d+) pages")))
         << log;
     EXPECT_GE(std::stoi(pages[1]), 10);
 #endif

@@ -172,8 +172,7 @@ TEST(ListedPeriod, KeepsTheLinesDigitsAndUnit) {
         const CatalogueOrbit orbit = Parsed(CatalogueLine(c.fields));
         EXPECT_EQ(ListedPeriod(orbit), c.listed) << c.fields.period;
     }
-    const CatalogueOrbit days =
-        Parsed(CatalogueLine({.period = "   499.8000", .periodUnit = 'd'}));
+    const CatalogueOrbit days = Parsed(CatalogueLine({.period = "   499.8000", .periodUnit = 'd'}));
     EXPECT_EQ(ElementTexts(days).period, "1.3684070506313022");
 }
 

@@ -74,8 +74,7 @@ ScriptedDialogs& ScriptedDialogs::OpenFile(std::string caption, std::optional<st
     return *this;
 }
 
-ScriptedDialogs& ScriptedDialogs::OpenFolder(std::string caption,
-                                             std::optional<std::string> path) {
+ScriptedDialogs& ScriptedDialogs::OpenFolder(std::string caption, std::optional<std::string> path) {
     script_.push_back({Kind::OpenFile, std::move(caption), "folder", std::move(path)});
     return *this;
 }

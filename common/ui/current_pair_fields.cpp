@@ -62,8 +62,7 @@ void OfferCurrentPair(Label& line, const CurrentPairFields& fields) {
     }
     if (!filled.empty()) {
         caption += "; its ";
-        for (std::size_t i = 0; i < filled.size(); ++i)
-            caption += (i ? " and " : "") + filled[i];
+        for (std::size_t i = 0; i < filled.size(); ++i) caption += (i ? " and " : "") + filled[i];
         caption += " filled in";
     }
     line.SetCaption(caption);

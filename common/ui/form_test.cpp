@@ -581,10 +581,10 @@ TEST(Form, RowsThatShareTheGrowthGrowEachTableByItsShare) {
         const ui::Control& control;
         int growth, move, stretch;
     } cases[] = {
-        {form.tblUpper, 100, 0, 50},    {form.edtBetween, 100, 50, 0},
-        {form.tblLower, 100, 50, 50},   {form.btnBelow, 100, 100, 0},
-        {form.tblUpper, 101, 0, 50},    {form.tblLower, 101, 50, 51},  // the odd pixel below
-        {form.btnBelow, 101, 101, 0},   {form.tblLower, 0, 0, 0},
+        {form.tblUpper, 100, 0, 50},  {form.edtBetween, 100, 50, 0},
+        {form.tblLower, 100, 50, 50}, {form.btnBelow, 100, 100, 0},
+        {form.tblUpper, 101, 0, 50},  {form.tblLower, 101, 50, 51},  // the odd pixel below
+        {form.btnBelow, 101, 101, 0}, {form.tblLower, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control.Text() + " by " + std::to_string(c.growth));

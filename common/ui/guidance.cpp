@@ -29,13 +29,9 @@ std::set<std::string> HiddenPrograms() {
 
 }  // namespace
 
-std::filesystem::path HiddenGuidanceFilePath() {
-    return ConfigDirectory() / "guidance-hidden.txt";
-}
+std::filesystem::path HiddenGuidanceFilePath() { return ConfigDirectory() / "guidance-hidden.txt"; }
 
-bool GuidanceHidden(const std::string& program) {
-    return HiddenPrograms().contains(program);
-}
+bool GuidanceHidden(const std::string& program) { return HiddenPrograms().contains(program); }
 
 void SetGuidanceHidden(const std::string& program, bool hidden) {
     std::set<std::string> programs = HiddenPrograms();
@@ -54,8 +50,7 @@ void SetGuidanceHidden(const std::string& program, bool hidden) {
     }
 }
 
-void ShowGuidance(const std::string& program, const std::string& text,
-                  const std::string& caption) {
+void ShowGuidance(const std::string& program, const std::string& text, const std::string& caption) {
     if (GuidanceHidden(program)) return;
     if (CurrentDialogs().GuidanceBox(text, caption, kDoNotShowAgain))
         SetGuidanceHidden(program, true);

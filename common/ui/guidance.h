@@ -20,8 +20,7 @@ void SetGuidanceHidden(const std::string& program, bool hidden);
 
 // The guidance box, unless the program's guidance is hidden; its tick
 // hides the program's guidance from then on.
-void ShowGuidance(const std::string& program, const std::string& text,
-                  const std::string& caption);
+void ShowGuidance(const std::string& program, const std::string& text, const std::string& caption);
 
 inline constexpr const char* kDoNotShowAgain = "Do not show these again";
 
