@@ -66,6 +66,13 @@ TfrmReduction::TfrmReduction()
           *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservations(true); }, false),
       cmdDeleteReading(
           *this, "&Delete Reading", "", [this] { DeleteReading(); }, false) {
+    // A larger window is a longer list of the readings: its table takes
+    // the added height and width; the results and the buttons follow the
+    // bottom edge, the lines under them widen.
+    GrowRowAt(256);
+    GrowColumnAt(700);
+    grpReadings.GrowRowAt(150);
+    grpReadings.GrowColumnAt(136);
     // Each reading cell takes what its prompt takes; the mark is the
     // reduction's own.
     tblReadings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {

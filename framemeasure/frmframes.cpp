@@ -44,13 +44,13 @@ TfrmFrames::TfrmFrames()
           false),
       cmdExport(
           *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
-    SetTabOrder({&edtFiles,      &btnLoad,      &edtDate,      &edtInterval,   &imgFrame,
-                 &edtFrame,      &btnPrevious,  &btnNext,      &btnZoomOut,    &btnZoomIn,
-                 &rbLinear,      &rbAsinh,      &edtBlack,     &edtWhite,      &btnShow,
-                 &btnAuto,       &edtCamera,    &btnUseCamera, &btnSaveCamera, &edtScale,
-                 &edtWest,       &chkMirror,    &btnNorth,     &edtDec,        &btnDrift,
-                 &btnDecCurrent, &btnDecLookUp, &edtKnownPA,   &edtKnownSep,   &btnPair,
-                 &btnKnownOrbit, &btnMeasure,   &btnCancel});
+    SetTabOrder({&edtFiles,      &btnOpen,   &btnFolder,     &btnLoad,      &edtDate,
+                 &edtInterval,   &imgFrame,  &edtFrame,      &btnPrevious,  &btnNext,
+                 &btnZoomOut,    &btnZoomIn, &rbLinear,      &rbAsinh,      &edtBlack,
+                 &edtWhite,      &btnShow,   &btnAuto,       &edtCamera,    &btnUseCamera,
+                 &btnSaveCamera, &edtScale,  &edtWest,       &chkMirror,    &btnNorth,
+                 &edtDec,        &btnDrift,  &btnDecCurrent, &btnDecLookUp, &edtKnownPA,
+                 &edtKnownSep,   &btnPair,   &btnKnownOrbit, &btnMeasure,   &btnCancel});
     // A larger window is a larger frame: the image takes the added width and
     // height, the controls under it and the right-hand column move with its
     // right and bottom edges, the frames' and camera's boxes staying at the
@@ -58,6 +58,7 @@ TfrmFrames::TfrmFrames()
     GrowRowAt(465);
     GrowColumnAt(300);
     imgFrame.SetName("Frame");
+    edtInterval.OnTextChanged([this] { intervalTypedFor_ = loadedPath_; });
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
     edtFrame.SetName("Frame number");
     edtDate.SetName("UTC if no DATE-OBS");
@@ -120,6 +121,9 @@ void TfrmFrames::SetTips() {
     btnNorth.SetTip(
         "with frames of a star loaded on which the telescope was moved north (drive on) and the "
         "star clicked: finds whether the image is mirrored, from the direction of west");
+    btnOpen.SetTip("a FITS file chosen in a box: its path into the field, and loaded");
+    btnFolder.SetTip(
+        "a folder of FITS frames chosen in a box: its path into the field, and loaded");
     btnDecCurrent.SetTip(
         "the declination of the current pair (chosen in tonight), for the frames' date");
     btnDecLookUp.SetTip(
@@ -142,6 +146,50 @@ void TfrmFrames::ClearResults() {
     cmdExport.SetEnabled(false);
 }
 
+void TfrmFrames::Open() {
+    const auto path = ui::CurrentDialogs().OpenFileBox(
+        "Open Frames", TypedFolder(), {"FITS (*.fits *.fit *.fts)", "All files (*)"});
+    if (!path) return;
+    edtFiles.SetText(*path);
+    Load();
+}
+
+void TfrmFrames::OpenFolder() {
+    const auto path = ui::CurrentDialogs().OpenFolderBox("Open a Folder of Frames", TypedFolder());
+    if (!path) return;
+    edtFiles.SetText(*path);
+    Load();
+}
+
+std::string TfrmFrames::TypedFolder() const {
+    const std::filesystem::path typed(Trimmed(edtFiles.Text()));
+    if (typed.empty()) return "";
+    std::error_code error;
+    if (std::filesystem::is_directory(typed, error)) return typed.string();
+    return typed.parent_path().string();
+}
+
+bool TfrmFrames::ReadTimes(std::optional<double>& julianDate, std::optional<double>& interval) {
+    julianDate.reset();
+    if (const std::string date = Trimmed(edtDate.Text()); !date.empty()) {
+        const auto instant = frames::ParseFitsDate(date);
+        if (!instant) {
+            ShowMessageBox("'" + date + "' is not a UTC date and time as 2026-12-17T21:30:00. ",
+                           kInputError);
+            return false;
+        }
+        julianDate = frames::JulianDateOf(*instant);
+    }
+    const double seconds = ReadNumber(edtInterval.Text());
+    // A day between frames is no series of frames any more.
+    if (seconds < 0 || seconds > 86400) {
+        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
+        return false;
+    }
+    interval = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+    return true;
+}
+
 void TfrmFrames::Load() {
     if (imgFrame.Stepping()) return;
     const std::string typed = Trimmed(edtFiles.Text());
@@ -149,22 +197,8 @@ void TfrmFrames::Load() {
         ShowMessageBox("Type the path of a FITS file or of a folder of frames. ", kCaption);
         return;
     }
-    std::optional<double> typedJd;
-    if (const std::string date = Trimmed(edtDate.Text()); !date.empty()) {
-        const auto instant = frames::ParseFitsDate(date);
-        if (!instant) {
-            ShowMessageBox("'" + date + "' is not a UTC date and time as 2026-12-17T21:30:00. ",
-                           kInputError);
-            return;
-        }
-        typedJd = frames::JulianDateOf(*instant);
-    }
-    const double interval = ReadNumber(edtInterval.Text());
-    // A day between frames is no series of frames any more.
-    if (interval < 0 || interval > 86400) {
-        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
-        return;
-    }
+    std::optional<double> typedJd, interval;
+    if (!ReadTimes(typedJd, interval)) return;
     const std::filesystem::path path(typed);
     std::vector<std::filesystem::path> names;
     std::error_code error;
@@ -208,7 +242,9 @@ void TfrmFrames::Load() {
     open_.reset();
     index_ = std::move(index);
     typedJulianDate_ = typedJd;
-    interval_ = interval > 0 ? std::optional<double>(interval) : std::nullopt;
+    interval_ = interval;
+    loadedPath_ = typed;
+    if (intervalTypedFor_.empty()) intervalTypedFor_ = typed;
     shown_ = 0;
     primary_.reset();
     companion_.reset();
@@ -224,6 +260,10 @@ void TfrmFrames::Load() {
         std::string date = info.dateText.substr(0, 19);
         std::replace(date.begin(), date.end(), 'T', ' ');
         loaded += ", " + date + " UTC";
+    }
+    if (interval_ && intervalTypedFor_ != typed) {
+        loaded += "; interval " + FormatFixed(*interval_, 0, 3) + " s carried over from " +
+                  std::filesystem::path(intervalTypedFor_).filename().string();
     }
     lblLoaded.SetCaption(loaded);
     lblFrameOf.SetCaption("of " + std::to_string(index_.size()));
@@ -569,7 +609,7 @@ void TfrmFrames::KnownPairFromOrbit() {
         text.resize(std::max<std::size_t>(text.size(), 14), ' ');
         text += "  " + orbit.wds + "  grade " + (orbit.grade.empty() ? "?" : orbit.grade) + ", " +
                 (orbit.reference.empty() ? std::string("no reference") : orbit.reference) + ", P " +
-                ElementTexts(orbit).period + " y";
+                ListedPeriod(orbit);
         return text;
     };
     const auto list = [&](const std::string& search) {
@@ -611,6 +651,13 @@ void TfrmFrames::Measure() {
 }
 
 void TfrmFrames::Start(Job job) {
+    // The times as the fields give them now: a corrected interval or date
+    // applies without a new Load.
+    std::optional<double> julianDate, interval;
+    if (!ReadTimes(julianDate, interval)) return;
+    if (interval != interval_) intervalTypedFor_ = loadedPath_;
+    typedJulianDate_ = julianDate;
+    interval_ = interval;
     job_ = job;
     ClearResults();
     cancelled_ = false;
@@ -685,7 +732,7 @@ void TfrmFrames::Finish() {
                 if (frame.rejection == Rejection::None && !frame.julianDate) {
                     ShowMessageBox(
                         "The frames have no times: type the UTC date and time of the first "
-                        "frame and load them again. ",
+                        "frame and press Drift again. ",
                         kCaption);
                     lblProgress.SetCaption("");
                     return;
@@ -695,8 +742,25 @@ void TfrmFrames::Finish() {
             if (points.size() >= 2 && points.front().seconds == points.back().seconds) {
                 ShowMessageBox(
                     "The frames all have one time: type the frame interval, the seconds from "
-                    "one frame to the next, and load them again. ",
+                    "one frame to the next, and press Drift again. ",
                     kCaption);
+                lblProgress.SetCaption("");
+                return;
+            }
+            // A cube's frames step by its EXPTIME when no interval is typed:
+            // a drift of a few seconds then seems to last a fraction of one,
+            // and its scale would come out hundreds of times too large.
+            const double span = points.back().seconds - points.front().seconds;
+            const bool cube = std::any_of(files_.begin(), files_.end(),
+                                          [](const auto& file) { return file->Info().frames > 1; });
+            if (points.size() >= 2 && !interval_ && cube && span < 1.0) {
+                ShowMessageBox("The drift's frames span only " + FormatFixed(span, 0, 3) +
+                                   " seconds: with no frame interval typed, each frame is taken "
+                                   "to follow the one before by its exposure (EXPTIME " +
+                                   FormatFixed(files_.front()->Info().exposure, 0, 3) +
+                                   " s). Type the Frame interval, the seconds from one frame to "
+                                   "the next, and press Drift again. ",
+                               kCaption);
                 lblProgress.SetCaption("");
                 return;
             }
@@ -757,7 +821,7 @@ void TfrmFrames::Finish() {
         if (!measure.epoch) {
             ShowMessageBox(
                 "The frames have no DATE-OBS: type the UTC date and time of the first frame "
-                "and load them again to log this measure. ",
+                "and press Measure again to log this measure. ",
                 kCaption);
             return;
         }

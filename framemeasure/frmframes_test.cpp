@@ -333,7 +333,7 @@ TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
     form.edtDec.Type("30");
     dialogs.Message(
         "The frames all have one time: type the frame interval, the seconds from one frame to "
-        "the next, and load them again. ",
+        "the next, and press Drift again. ",
         kCaption);
     form.btnDrift.Click();
     dialogs.ExpectDone();
@@ -343,14 +343,72 @@ TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
         form.edtInterval.Type(wrong);
         dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
         form.btnLoad.Click();
+        dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
+        form.btnDrift.Click();
         dialogs.ExpectDone();
     }
+    // The interval typed applies at once: Drift again, without Load.
     form.edtInterval.Type("0.1");
-    form.btnLoad.Click();
-    ClickFramePixel(120, 120);
     form.btnDrift.Click();
     EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
     EXPECT_NEAR(std::stod(form.edtWest.Text()), 250, 0.02);
+}
+
+// A cube's frames step by its EXPTIME when no interval is typed: a drift
+// that seems to last a quarter of a second is said, not fitted. An interval
+// typed for one file that carries over to the next is said on its line.
+TEST_F(FramesWindow, ACubeTimedByItsExposureAsksForTheInterval) {
+    FrameFileHeader header;
+    header.dateObs = "2026-12-17T20:00:00";
+    header.exposure = 0.01;
+    const fs::path drift = WriteDrift(30, header);
+    Load(drift);
+    ClickFramePixel(120, 120);
+    form.edtDec.Type("30");
+    dialogs.Message(
+        "The drift's frames span only 0.240 seconds: with no frame interval typed, each frame is "
+        "taken to follow the one before by its exposure (EXPTIME 0.010 s). Type the Frame "
+        "interval, the seconds from one frame to the next, and press Drift again. ",
+        kCaption);
+    form.btnDrift.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblCalibration.Caption(), "typed");
+    form.edtInterval.Type("0.1");
+    form.btnDrift.Click();
+    dialogs.ExpectDone();
+    EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
+    EXPECT_EQ(form.lblLoaded.Caption().find("carried over"), std::string::npos);
+
+    const fs::path other = home.Root() / "other.fits";
+    fs::copy_file(drift, other);
+    Load(other);
+    EXPECT_NE(form.lblLoaded.Caption().find("; interval 0.100 s carried over from drift.fits"),
+              std::string::npos)
+        << form.lblLoaded.Caption();
+    form.edtInterval.Type("0.2");
+    Load(other);
+    EXPECT_EQ(form.lblLoaded.Caption().find("carried over"), std::string::npos);
+}
+
+// Open… and Folder… put the path chosen into the field and load it;
+// cancelled, the field keeps what was typed.
+TEST_F(FramesWindow, OpenAndFolderLoadWhatIsChosen) {
+    const fs::path drift = WriteDrift(30, FrameFileHeader{});
+    form.edtFiles.Type("typed/before.fits");
+    dialogs.OpenFile("Open Frames", std::nullopt);
+    form.btnOpen.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), "typed/before.fits");
+    dialogs.OpenFile("Open Frames", drift.string());
+    form.btnOpen.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), drift.string());
+    EXPECT_EQ(form.FrameCount(), 25u);
+    dialogs.OpenFolder("Open a Folder of Frames", drift.parent_path().string());
+    form.btnFolder.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), drift.parent_path().string());
+    EXPECT_EQ(form.FrameCount(), 25u);
 }
 
 TEST_F(FramesWindow, TheMirrorIsFoundFromFramesMovedNorth) {

@@ -54,6 +54,12 @@ TfrmRingReduction::TfrmRingReduction()
           *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservns(true); }, false),
       cmdDeleteSet(
           *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // A larger window is a longer list of the timings: its table takes the
+    // added height and width; the buttons and the lines follow the bottom.
+    GrowRowAt(440);
+    GrowColumnAt(500);
+    grpListed.GrowRowAt(200);
+    grpListed.GrowColumnAt(200);
     // Each timing cell takes what its prompt takes, and the sides what the
     // sides prompt takes; the mark is the reduction's own.
     tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
@@ -76,7 +82,8 @@ TfrmRingReduction::TfrmRingReduction()
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
     lblCurrent.SetName("Current pair");
-    ui::ShowCurrentPair(lblCurrent);
+    // The pair's J2000 declination is its primary's.
+    ui::OfferCurrentPair(lblCurrent, {.declination = {&edtDecDegP, &edtDecMinP, &edtDecSecP}});
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Clock time");

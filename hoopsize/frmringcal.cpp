@@ -17,6 +17,12 @@ TfrmRingCalibration::TfrmRingCalibration()
           *this, "Calibrate &Again", "Ctrl+Shift+R", [this] { CalibrateTheRing(true); }, false),
       cmdDeleteSet(
           *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // A larger window is a longer list of the timings: its table takes the
+    // added height and width; the buttons follow the bottom edge.
+    GrowRowAt(258);
+    GrowColumnAt(400);
+    grpListed.GrowRowAt(120);
+    grpListed.GrowColumnAt(160);
     // Each timing cell takes what its prompt takes; the mark is the
     // calibration's own.
     tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {

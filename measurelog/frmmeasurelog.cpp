@@ -101,10 +101,11 @@ std::vector<std::string> TfrmMeasureLog::TableHeadings() {
 TfrmMeasureLog::TfrmMeasureLog()
     : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
     ShowMenuBar();
-    // A larger window is a larger log: its table takes the added height and
-    // width; what is below it moves down, and the right-hand column (the
-    // export's choices of nights and rows, Quit) keeps to the right edge.
-    GrowRowAt(160);
+    // A larger window is a larger log and more nights combined: the two
+    // tables share the added height, the log takes the added width; the
+    // export's choices keep to the bottom right beside Observer and Quit.
+    GrowRowsAt({160, 404});
+    grpCombined.GrowRowAt(106);
     GrowColumnAt(578);
     tblLog.SetName("Measures");
     tblCombined.SetName("Nights Combined");
@@ -716,7 +717,7 @@ void TfrmMeasureLog::PickOrbit() {
         const CatalogueOrbit& orbit = orbits[i].orbit;
         std::string text = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
         text += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
-        text += ", P " + ElementTexts(orbit).period + " y";
+        text += ", P " + ListedPeriod(orbit);
         if (!orbit.lastObservation.empty()) text += ", last observed " + orbit.lastObservation;
         return text;
     };

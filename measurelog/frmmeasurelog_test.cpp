@@ -534,18 +534,18 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
     EXPECT_EQ(form.lblDone.Caption(),
               "Wrote the journal table (CSV), 4 lines of 4 measures, to ~/out.csv.");
 
-    // LaTeX: a tabular of seven columns, a row per pair.
+    // LaTeX: a longtable of nine columns, a row per pair.
     form.radLatex.SetChecked(true);
     form.radCombined.SetChecked(true);
     const fs::path tex = home.Root() / "out.tex";
     dialogs.SaveFile("Export Measures", "measures.tex", tex.string());
     form.btnExport.Click();
     const std::string latex = ReadFileBytes(tex);
-    EXPECT_EQ(latex.rfind("\\begin{tabular}{llrrrrrrl}\n", 0), 0u);
+    EXPECT_EQ(latex.rfind("% The document loads longtable: \\usepackage{longtable}\n", 0), 0u);
     EXPECT_NE(latex.find("00491+5749 & STF 60 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
-                         "wind, \"B\" reddish \\\\\n"),
+                         "\\raggedright wind, \"B\" reddish \\tabularnewline\n"),
               std::string::npos);
-    EXPECT_EQ(latex.substr(latex.size() - 21), "\\hline\n\\end{tabular}\n");
+    EXPECT_TRUE(latex.ends_with("\\end{longtable}\n}\n"));
 
     // A file that cannot be written: a box, the window goes on.
     const fs::path folder = home.Root() / "folder.tex";

@@ -356,7 +356,7 @@ std::string Padded(std::string text, std::size_t width) {
 std::string OrbitItem(const CatalogueOrbit& orbit) {
     std::string item = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
     item += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
-    item += ", P " + ElementTexts(orbit).period + " y";
+    item += ", P " + ListedPeriod(orbit);
     if (!orbit.lastObservation.empty()) item += ", last observed " + orbit.lastObservation;
     return item;
 }

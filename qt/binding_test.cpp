@@ -195,6 +195,10 @@ private slots:
         QCOMPARE(window.windowTitle(), QString("Probe Window"));
         // The form's size is the outer one, frame included.
         QTRY_COMPARE(window.frameGeometry().size(), QSize(form.Width(), form.Height()));
+        // Its controls keep their places: it keeps its size, neither shrunk
+        // over them nor grown to room it leaves empty.
+        QTRY_COMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
 
         const QString family = QFontInfo(window.font()).family();
         QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
@@ -220,6 +224,21 @@ private slots:
         QCOMPARE(result->geometry().right(), right);
         QVERIFY(result->width() > form.lblValue.Geometry().width);
         QCOMPARE(window.WidgetFor(form.lblResult)->pos(), beside);
+
+        // A line too long for its place ends after its last whole word with
+        // " …", and shows whole in its tooltip and to a screen reader; one
+        // that fits again shows as it is.
+        const QString whole = "First reading refused: not a number";
+        form.lblFirst.SetCaption(whole.toStdString());
+        QVERIFY2(label->text().endsWith(QString(" \u2026")), qPrintable(label->text()));
+        const QString kept = label->text().chopped(2);
+        QVERIFY2(whole.startsWith(kept) && whole[kept.size()] == ' ', qPrintable(kept));
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(label->toolTip(), whole);
+        QCOMPARE(label->accessibleName(), whole);
+        form.lblFirst.SetCaption("First reading");
+        QCOMPARE(label->text(), QString("First reading"));
+        QCOMPARE(label->accessibleName(), QString());
 
         // Controls keep their design places when the window is resized.
         const QPoint before = window.WidgetFor(form.btnQuit)->pos();

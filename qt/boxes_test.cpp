@@ -266,6 +266,34 @@ private slots:
         QCOMPARE(*answers, (std::vector<std::string>{"PA, deg", summary}));
     }
 
+    // A box of guidance: its text and an unticked "Do not show these again"
+    // under it; OK answers whether it was ticked.
+    void aGuidanceBoxAnswersItsCheckBox() {
+        qt::QtDialogs dialogs;
+        for (const bool tick : {false, true}) {
+            QStringList problems;
+            QTimer::singleShot(50, [&problems, tick] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->checkBox()) {
+                    problems << "no box with a check box";
+                    if (box) box->reject();
+                    return;
+                }
+                if (box->text() != "Enter the position angle readings. ") problems << box->text();
+                if (box->checkBox()->text() != "Do not show these again")
+                    problems << box->checkBox()->text();
+                if (box->checkBox()->isChecked()) problems << "ticked at first";
+                box->checkBox()->setChecked(tick);
+                box->button(QMessageBox::Ok)->click();
+            });
+            const bool ticked =
+                dialogs.GuidanceBox("Enter the position angle readings. ", "  Calibration Readings",
+                                    "Do not show these again");
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+            QCOMPARE(ticked, tick);
+        }
+    }
+
     // A pick box: a search field over the list it finds, listed anew as
     // the observer types and bounded with a line saying how many more
     // matched; the arrow keys in the field move through the list, Enter or

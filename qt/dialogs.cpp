@@ -1,6 +1,7 @@
 // The modal boxes of the calculators: messages and errors, the one-line
 // prompt, the save and open boxes, the fields box and the pick box.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -96,6 +97,17 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& caption) 
     ShowBox(QMessageBox::NoIcon, text, caption);
 }
 
+bool QtDialogs::GuidanceBox(const std::string& text, const std::string& caption,
+                            const std::string& choice) {
+    QMessageBox box(QMessageBox::NoIcon, ToQ(caption), ToQ(text), QMessageBox::Ok, DialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText("OK");
+    auto* check = new QCheckBox(ToQ(choice), &box);
+    box.setCheckBox(check);
+    box.exec();
+    return check->isChecked();
+}
+
 void QtDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     ShowBox(QMessageBox::Critical, text, caption);
 }
@@ -143,6 +155,16 @@ std::optional<std::string> QtDialogs::OpenFileBox(const std::string& caption,
                               : ToQ(folder);
     const QString chosen =
         QFileDialog::getOpenFileName(DialogOwner(), ToQ(caption), start, kinds.join(";;"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+std::optional<std::string> QtDialogs::OpenFolderBox(const std::string& caption,
+                                                    const std::string& folder) {
+    const QString start = folder.empty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : ToQ(folder);
+    const QString chosen = QFileDialog::getExistingDirectory(DialogOwner(), ToQ(caption), start);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }

@@ -171,8 +171,14 @@ void FormWindow::FitFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client(form_.Width() - frame.width(),
                        form_.Height() - frame.height() + MenuBarHeight());
-    // A window whose controls grow with it may be made larger, never smaller.
-    if (form_.Resizable()) setMinimumSize(client);
+    // A window whose controls grow with it may be made larger, never
+    // smaller; one whose controls keep their places keeps its size, rather
+    // than hide them or offer room it leaves empty.
+    if (form_.Resizable()) {
+        setMinimumSize(client);
+    } else {
+        setFixedSize(client);
+    }
     if (size() == client) return;
     resize(client);
     if (QScreen* where = screen()) {

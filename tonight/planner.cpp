@@ -168,6 +168,19 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
     }
 }
 
+std::string SiteFigure(double value) {
+    std::string text = FormatFixed(value, 0, 6);
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string SiteText(const Site& site) {
+    const double offset = site.timeZone + site.daylightSaving;
+    return "Site " + SiteFigure(site.latitude) + ", " + SiteFigure(site.longitude) + ", UT" +
+           (offset >= 0 ? "+" : "") + FormatFixed(offset, 0, 1);
+}
+
 std::vector<std::string> NightPlan::Headings() {
     return {"WDS",      "Discoverer", "Mag A",    "Mag B",      "Δm",
             "PA",       "Sep",        "Year",     "PA (orbit)", "Sep (orbit)",

@@ -334,7 +334,7 @@ TEST(ZenithCurrentPair, ItsPositionFillsTheEmptyFields) {
     WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
     TfrmZenith form;
     EXPECT_EQ(form.lblCurrent.Caption(),
-              "Current pair: STF1110 AB (WDS 07346+3153)\n"
+              "Current pair: STF1110 AB (WDS 07346+3153); its position filled in\n"
               "Its J2000 place is carried to the date of the measure.");
     EXPECT_EQ((Lines{form.edtRAh.Text(), form.edtRAm.Text(), form.edtRAs.Text(),
                      form.edtDecD.Text(), form.edtDecM.Text(), form.edtDecS.Text()}),

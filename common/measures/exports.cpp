@@ -316,20 +316,30 @@ std::string EscapeLatex(const std::string& text) {
 }
 
 std::string JournalLatex(const std::vector<ExportLine>& lines) {
-    std::string text =
-        "\\begin{tabular}{llrrrrrrl}\n"
+    // A longtable, so that a long journal breaks across pages with its
+    // heading repeated on each; the notes wrap in the width the figures
+    // leave them on an article's page (345 pt), the table set a size
+    // smaller and with 3 pt between columns, in a group of its own. Its rows end in
+    // \tabularnewline, as \raggedright takes \\ for a line break within the notes' cell.
+    const std::string heading =
         "\\hline\n"
         "WDS & Discoverer & Epoch & PA ($^\\circ$) & $\\sigma$ & Sep ($''$) & $\\sigma$ & N & "
-        "Notes \\\\\n"
+        "Notes \\tabularnewline\n"
         "\\hline\n";
+    std::string text =
+        "% The document loads longtable: \\usepackage{longtable}\n"
+        "{\\small\\setlength{\\tabcolsep}{3pt}\n"
+        "\\begin{longtable}{@{}llrrrrrrp{0.2\\linewidth}@{}}\n" +
+        heading + "\\endfirsthead\n" + heading + "\\endhead\n\\hline\n\\endfoot\n" +
+        "\\hline\n\\endlastfoot\n";
     for (const ExportLine& line : lines) {
         text += EscapeLatex(line.wds) + " & " + EscapeLatex(line.discoverer) + " & " +
                 Fixed(line.epoch, 3) + " & " + PaText(line.positionAngle) + " & " +
                 SdText(line.positionAngleSd, 1) + " & " + Fixed(line.separation, 2) + " & " +
                 SdText(line.separationSd, 2) + " & " + std::to_string(line.nights) + " & " +
-                EscapeLatex(line.notes) + " \\\\\n";
+                "\\raggedright " + EscapeLatex(line.notes) + " \\tabularnewline\n";
     }
-    text += "\\hline\n\\end{tabular}\n";
+    text += "\\end{longtable}\n}\n";
     return text;
 }
 

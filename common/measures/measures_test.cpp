@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -740,24 +741,27 @@ TEST(Exports, JournalTables) {
               (csv::Record{"", "A 1", "2026.012", "123.5", "0.5", "0.12", "0.10", "9", ""}));
 
     const std::string latex = JournalLatex(ExampleLines());
-    EXPECT_TRUE(latex.starts_with("\\begin{tabular}{llrrrrrrl}\n"));
-    EXPECT_TRUE(latex.ends_with("\\end{tabular}\n"));
-    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
-                         "=A1 \\& 50\\% \\{test\\} \\\\\n"),
+    EXPECT_NE(latex.find("{\\small\\setlength{\\tabcolsep}{3pt}\n"
+                         "\\begin{longtable}{@{}llrrrrrrp{0.2\\linewidth}@{}}\n"),
               std::string::npos);
-    // Every row has the nine cells the tabular's "llrrrrrrl" declares: eight
-    // separators that are not escaped ampersands.
+    EXPECT_TRUE(latex.ends_with("\\end{longtable}\n}\n"));
+    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
+                         "\\raggedright =A1 \\& 50\\% \\{test\\} \\tabularnewline\n"),
+              std::string::npos);
+    // Every row has the nine cells the table declares: eight separators
+    // that are not escaped ampersands. The heading stands twice, on the
+    // first page and on those after it.
     std::istringstream lines(latex);
     int rows = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.ends_with("\\\\")) continue;
+        if (!line.ends_with("\\tabularnewline")) continue;
         ++rows;
         int separators = 0;
         for (std::size_t i = 0; i < line.size(); ++i)
             separators += line[i] == '&' && (i == 0 || line[i - 1] != '\\');
         EXPECT_EQ(separators, 8) << line;
     }
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 4);
 }
 
 TEST(AddToLog, TheUniversalDateAndTimeOfAnObservation) {
@@ -848,13 +852,36 @@ TEST(Exports, TheLatexTableCompiles) {
         latin.notes += static_cast<char>(0x80 | (c & 0x3F));
     }
     lines.push_back(latin);
-    std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\begin{document}\n"
+    // A journal of 500 pairs, some with long notes: it breaks across pages,
+    // and nothing runs past the text's width.
+    for (int i = 0; i < 500; ++i) {
+        ExportLine more = lines[i % 2];
+        more.discoverer = "STF " + std::to_string(1000 + i) + " AB";
+        more.notes = i % 3 ? "seeing 3/5, wind"
+                           : "a long note on the night: seeing poor at first, then steady; "
+                             "the companion faint in twilight, measured again after midnight";
+        lines.push_back(more);
+    }
+    std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\usepackage{longtable}\n"
+                                        << "\\begin{document}\n"
                                         << JournalLatex(lines) << "\\end{document}\n";
     const std::string command = "cd '" + folder.string() + "' && " + DSCALC_PDFLATEX +
                                 " -interaction=nonstopmode -halt-on-error -no-shell-escape "
                                 "table.tex > latex.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << FileBytes(folder / "latex.log");
     EXPECT_TRUE(std::filesystem::exists(folder / "table.pdf"));
+    const std::string log = FileBytes(folder / "table.log");
+    // The table no wider than the text; a note's word longer than its
+    // column (the letters above, run together) may stand out of its cell.
+    EXPECT_FALSE(std::regex_search(
+        log, std::regex(R"(Overfull \\hbox \([0-9.]+pt too wide\) in alignment)")))
+        << log;
+    // Some 50 rows a page, or fewer where the long notes take three lines.
+    std::smatch pages;
+    ASSERT_TRUE(
+        std::regex_search(log, pages, std::regex("Output written on table.pdf \\((\\d+) pages")))
+        << log;
+    EXPECT_GE(std::stoi(pages[1]), 10);
 #endif
 }
 

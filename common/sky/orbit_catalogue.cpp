@@ -268,6 +268,7 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
     orbit.periodUnit =
         ReadCode(reader, kPeriodUnit, "mhdyc", "the catalogue's units are m, h, d, y and c");
     RefuseZero(kPeriod, periodText, period, 6, "a period");
+    orbit.periodText = std::string(TrimBlanks(periodText));
     double years = period.value;
     switch (orbit.periodUnit) {
     case 'm':
@@ -414,6 +415,22 @@ CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit) {
             RoundTrip(e.periastronEpoch.Value()),
             RoundTrip(e.eccentricity.Value()),
             RoundTrip(e.argumentOfPeriastron.Value())};
+}
+
+std::string ListedPeriod(const CatalogueOrbit& orbit) {
+    std::string digits = orbit.periodText;
+    if (digits.find('.') != std::string::npos) {
+        while (digits.ends_with('0')) digits.pop_back();
+        if (digits.ends_with('.')) digits.pop_back();
+    }
+    if (digits.starts_with('+')) digits.erase(0, 1);
+    if (digits.starts_with('.')) digits.insert(0, "0");
+    const char* unit = orbit.periodUnit == 'm'   ? "min"
+                       : orbit.periodUnit == 'h' ? "h"
+                       : orbit.periodUnit == 'd' ? "d"
+                       : orbit.periodUnit == 'c' ? "centuries"
+                                                 : "y";
+    return digits + " " + unit;
 }
 
 std::string OrbitDesignation(const CatalogueOrbit& orbit) {

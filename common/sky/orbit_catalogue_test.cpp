@@ -153,6 +153,29 @@ TEST(ElementTexts, ShowTheWholeValueThatReadsBack) {
     EXPECT_EQ(ParseNumber(ElementTexts(days).periastron), days.elements.periastronEpoch.Value());
 }
 
+// The period a list shows: the line's digits in the line's unit, while the
+// element fields keep the converted value whole.
+TEST(ListedPeriod, KeepsTheLinesDigitsAndUnit) {
+    const struct {
+        CatalogueFields fields;
+        const char* listed;
+    } cases[] = {
+        {{.period = "   499.8000", .periodUnit = 'd'}, "499.8 d"},
+        {{.period = "  41.623000"}, "41.623 y"},
+        {{.period = "        42."}, "42 y"},
+        {{.period = "        400"}, "400 y"},
+        {{.period = "     0.4162", .periodUnit = 'c'}, "0.4162 centuries"},
+        {{.period = "      .5000", .periodUnit = 'h'}, "0.5 h"},
+        {{.period = "   +90.0000", .periodUnit = 'm'}, "90 min"},
+    };
+    for (const auto& c : cases) {
+        const CatalogueOrbit orbit = Parsed(CatalogueLine(c.fields));
+        EXPECT_EQ(ListedPeriod(orbit), c.listed) << c.fields.period;
+    }
+    const CatalogueOrbit days = Parsed(CatalogueLine({.period = "   499.8000", .periodUnit = 'd'}));
+    EXPECT_EQ(ElementTexts(days).period, "1.3684070506313022");
+}
+
 // The catalogue's one negative semi-major axis is computed as the keepers
 // compute it: |a|, the position angle turned by 180° on every date.
 TEST(ParseCatalogueLine, TakesANegativeAxisAsTheOppositeSide) {

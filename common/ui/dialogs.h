@@ -56,6 +56,12 @@ public:
     // The default error box for a fault no handler caught: stop icon, one OK.
     virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
 
+    // A message box of first-time guidance with a check box `choice` ("Do
+    // not show these again") under its text: whether the observer ticked it.
+    // A backend without the check box shows a message box and answers no.
+    virtual bool GuidanceBox(const std::string& text, const std::string& caption,
+                             const std::string& choice);
+
     // A modal box that asks where to save a file: the path chosen, nothing
     // when the observer cancels it. It starts at `suggested` (a file name,
     // or a path); `filters` name the kinds of file offered ("CSV (*.csv)").
@@ -71,6 +77,10 @@ public:
     virtual std::optional<std::string> OpenFileBox(const std::string& caption,
                                                    const std::string& folder,
                                                    const std::vector<std::string>& filters);
+    // The same for a folder (a series of frames). A backend without files
+    // cancels.
+    virtual std::optional<std::string> OpenFolderBox(const std::string& caption,
+                                                     const std::string& folder);
 
     // A modal box of several fields with OK and Cancel: the texts as typed,
     // one a field in order, or nothing when the observer cancels it. A

@@ -86,14 +86,25 @@ public:
     // coordinates): a control that spans it grows taller, one wholly below
     // it moves down, one above it stays. The column at x: the same across.
     // Without them, nothing in the container follows the growth.
-    void GrowRowAt(int y) { growingRow_ = y; }
-    void GrowColumnAt(int x) { growingColumn_ = x; }
-    std::optional<int> GrowingRow() const { return growingRow_; }
-    std::optional<int> GrowingColumn() const { return growingColumn_; }
+    void GrowRowAt(int y) { growingRows_ = {y}; }
+    void GrowColumnAt(int x) { growingColumns_ = {x}; }
+    // Rows that share the growth equally, from the top down: two tables one
+    // above the other both grow taller, the lower one moving down by what
+    // the upper one grows.
+    void GrowRowsAt(std::vector<int> ys) { growingRows_ = std::move(ys); }
+    const std::vector<int>& GrowingRows() const { return growingRows_; }
+    const std::vector<int>& GrowingColumns() const { return growingColumns_; }
 
 private:
-    std::optional<int> growingRow_;
-    std::optional<int> growingColumn_;
+    std::vector<int> growingRows_;
+    std::vector<int> growingColumns_;
+};
+
+// How far a control moves and how much larger it grows, across or down,
+// when its container grows by some pixels.
+struct Following {
+    int move = 0;
+    int stretch = 0;
 };
 
 class Control {
@@ -116,6 +127,9 @@ public:
     // where it lies against the container's growing column and row.
     Grow GrowX() const;
     Grow GrowY() const;
+    // Its share of its container's growth by `growth` pixels across or down.
+    Following FollowX(int growth) const;
+    Following FollowY(int growth) const;
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;

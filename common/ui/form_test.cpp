@@ -579,5 +579,35 @@ TEST(Form, AGrowingRowAndColumnSayHowEachControlFollowsTheWindow) {
     EXPECT_FALSE(TfrmSample().Resizable());
 }
 
+TEST(Form, RowsThatShareTheGrowthGrowEachTableByItsShare) {
+    // Two tables one above the other, rows at y 50 and 150 sharing what the
+    // window grows by; a box between them, one below.
+    class TfrmTwoTables : public ui::Form {
+    public:
+        TfrmTwoTables() : ui::Form("probe", "Two", 300, 260, 13) { GrowRowsAt({50, 150}); }
+        ui::Table tblUpper{*this, {8, 8, 280, 90}, {"A"}};
+        ui::Edit edtBetween{*this, {8, 104, 100, 21}};
+        ui::Table tblLower{*this, {8, 130, 280, 90}, {"B"}};
+        ui::Button btnBelow{*this, "Below", {8, 226, 80, 25}, [] {}};
+    };
+    TfrmTwoTables form;
+    const struct {
+        const ui::Control& control;
+        int growth, move, stretch;
+    } cases[] = {
+        {form.tblUpper, 100, 0, 50},  {form.edtBetween, 100, 50, 0},
+        {form.tblLower, 100, 50, 50}, {form.btnBelow, 100, 100, 0},
+        {form.tblUpper, 101, 0, 50},  {form.tblLower, 101, 50, 51},  // the odd pixel below
+        {form.btnBelow, 101, 101, 0}, {form.tblLower, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.Text() + " by " + std::to_string(c.growth));
+        const ui::Following y = c.control.FollowY(c.growth);
+        EXPECT_EQ(y.move, c.move);
+        EXPECT_EQ(y.stretch, c.stretch);
+        EXPECT_EQ(c.control.FollowX(c.growth).stretch, 0) << "no growing column";
+    }
+}
+
 }  // namespace
 }  // namespace dscalc
