@@ -752,12 +752,12 @@ void TfrmFrames::Finish() {
             // and its scale would come out hundreds of times too large.
             const double span = points.back().seconds - points.front().seconds;
             const bool cube = std::any_of(files_.begin(), files_.end(),
-                                          [](const auto& file) { return file->Info().frames > 1; });
+                                          [](const auto& file) { return file.frames > 1; });
             if (points.size() >= 2 && !interval_ && cube && span < 1.0) {
                 ShowMessageBox("The drift's frames span only " + FormatFixed(span, 0, 3) +
                                    " seconds: with no frame interval typed, each frame is taken "
                                    "to follow the one before by its exposure (EXPTIME " +
-                                   FormatFixed(files_.front()->Info().exposure, 0, 3) +
+                                   FormatFixed(files_.front().exposure, 0, 3) +
                                    " s). Type the Frame interval, the seconds from one frame to "
                                    "the next, and press Drift again. ",
                                kCaption);

@@ -59,7 +59,9 @@ TfrmZenith::TfrmZenith()
         field->OnTextChanged([this] {
             if (!placeOfJ2000_) return;
             placeOfJ2000_ = false;
-            lblCurrent.SetCaption(pairLine_);
+            // The pair alone: the fields no longer hold what it filled in.
+            ui::ShowCurrentPair(lblCurrent);
+            pairLine_ = lblCurrent.Caption();
         });
     }
 }

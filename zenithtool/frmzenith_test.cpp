@@ -387,7 +387,7 @@ TEST(ZenithCurrentPair, ItsJ2000PlaceIsCarriedToTheDateOfTheMeasure) {
     std::string line;
     EXPECT_EQ(results({}, &line), asOfDate);
     EXPECT_EQ(line,
-              "Current pair: STF1110 AB (WDS 07346+3153)\n"
+              "Current pair: STF1110 AB (WDS 07346+3153); its position filled in\n"
               "Its J2000 place carried to 2026.2041: 07 36 16.4 +31 49 46.");
     // A figure changed (its value the same) makes the place one of the date.
     EXPECT_EQ(results({"07", "34", "35.90"}, &line), asJ2000);
