@@ -258,6 +258,16 @@ void SerFile::Read(long index, Frame& frame) {
         }
         return;
     }
+    if (header_.colour == SerColour::Mono && header_.bytesPerSample == 2) {
+        // The common case of speckle videos, without a call a sample.
+        const int low = littleEndian_ ? 0 : 1, high = 1 - low;
+        for (int row = 0; row < height; ++row) {
+            const unsigned char* in = raw_.data() + static_cast<std::size_t>(row) * width * 2;
+            float* out = flipped(row);
+            for (int x = 0; x < width; ++x) out[x] = static_cast<float>(in[2 * x + low] | in[2 * x + high] << 8);
+        }
+        return;
+    }
     if (header_.colour == SerColour::Mono || header_.colour == SerColour::Bayer) {
         for (int row = 0; row < height; ++row) {
             float* out = flipped(row);

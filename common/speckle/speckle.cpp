@@ -52,30 +52,35 @@ double Median(std::vector<double>& values) {
     return *middle;
 }
 
-// A frame's background and noise: the median of its outer two pixels all
+// A frame's background and noise: the median of its outermost pixels all
 // round, and their spread (1.4826 median absolute deviations).
 void Background(const Frame& frame, std::vector<double>& scratch, double& level, double& noise) {
     scratch.clear();
     const int w = frame.width, h = frame.height;
-    for (int y = 0; y < h; ++y) {
-        const bool rowEdge = y < 2 || y >= h - 2;
-        for (int x = 0; x < w; ++x) {
-            if (rowEdge || x < 2 || x >= w - 2) scratch.push_back(frame.At(x, y));
-        }
+    for (int x = 0; x < w; ++x) {
+        scratch.push_back(frame.At(x, 0));
+        scratch.push_back(frame.At(x, h - 1));
+    }
+    for (int y = 1; y + 1 < h; ++y) {
+        scratch.push_back(frame.At(0, y));
+        scratch.push_back(frame.At(w - 1, y));
     }
     level = Median(scratch);
     for (double& value : scratch) value = std::abs(value - level);
     noise = 1.4826 * Median(scratch);
 }
 
-// The brightest 3 x 3 pixels of a frame: their centre and their sum.
-void Brightest(const Frame& frame, std::vector<float>& rows, int& bx, int& by, double& sum) {
+// The brightest 3 x 3 pixels of a frame: their centre and their sum; and
+// the frame's highest pixel.
+void Brightest(const Frame& frame, std::vector<float>& rows, int& bx, int& by, double& sum, float& top) {
     const int w = frame.width, h = frame.height;
     rows.assign(static_cast<std::size_t>(w) * h, 0.0f);
+    top = -1e30f;
     for (int y = 0; y < h; ++y) {
         const float* in = frame.pixels.data() + static_cast<std::size_t>(y) * w;
         float* out = rows.data() + static_cast<std::size_t>(y) * w;
         for (int x = 1; x + 1 < w; ++x) out[x] = in[x - 1] + in[x] + in[x + 1];
+        for (int x = 0; x < w; ++x) top = std::max(top, in[x]);
     }
     bx = w / 2;
     by = h / 2;
@@ -169,44 +174,45 @@ struct SeriesRun::Worker {
             ++discarded[static_cast<std::size_t>(why)];
             return -1.0f;
         };
-        if (saturation) {
-            const float top = *std::max_element(frame.pixels.begin(), frame.pixels.end());
-            if (top >= *saturation - 0.5) return discard(Discard::Saturated);
-        }
         int bx = 0, by = 0;
         double box = 0;
-        Brightest(frame, rows, bx, by, box);
+        float top = 0;
+        Brightest(frame, rows, bx, by, box, top);
+        if (saturation && top >= *saturation - 0.5) return discard(Discard::Saturated);
         // Nine pixels' noise, and at least one count's: a frame of one
         // constant value has no noise yet no star.
         if (box - 9 * level < detection * 3 * std::max(noise, 1.0)) return discard(Discard::NoSignal);
-        // The light's centre: the pixels above three times the noise.
-        double flux = 0, sx = 0, sy = 0, total = 0;
-        const double floor = 3 * std::max(noise, 1.0);
+        // In one sweep: the frame tapered for the transform, its flux, and
+        // the light's centre from the pixels above three times the noise.
+        double flux = 0, sx = 0, sy = 0, total = 0, windowed = 0;
+        const float floor = static_cast<float>(3 * std::max(noise, 1.0));
+        const auto background = static_cast<float>(level);
         for (int y = 0; y < h; ++y) {
+            const float* row = frame.pixels.data() + static_cast<std::size_t>(y) * w;
+            float* target = in + static_cast<std::size_t>(y) * w;
+            const float ty = taperY[static_cast<std::size_t>(y)];
+            float rowTotal = 0, rowWindowed = 0, rowFlux = 0, rowX = 0;
             for (int x = 0; x < w; ++x) {
-                const double value = frame.At(x, y) - level;
-                total += value;
-                if (value < floor) continue;
-                flux += value;
-                sx += value * x;
-                sy += value * y;
+                const float value = row[x] - background;
+                const float tapered = value * ty * taperX[static_cast<std::size_t>(x)];
+                target[x] = tapered;
+                rowTotal += value;
+                rowWindowed += tapered;
+                const float bright = value >= floor ? value : 0.0f;
+                rowFlux += bright;
+                rowX += bright * static_cast<float>(x);
             }
+            total += rowTotal;
+            windowed += rowWindowed;
+            flux += rowFlux;
+            sx += rowX;
+            sy += static_cast<double>(rowFlux) * y;
         }
         if (flux <= 0 || total <= 0) return discard(Discard::NoSignal);
         const double cx = sx / flux, cy = sy / flux;
         const double marginX = std::max(2, w / 8), marginY = std::max(2, h / 8);
         if (cx < marginX || cx > w - 1 - marginX || cy < marginY || cy > h - 1 - marginY) {
             return discard(Discard::Edge);
-        }
-        double windowed = 0;
-        for (int y = 0; y < h; ++y) {
-            const float* row = frame.pixels.data() + static_cast<std::size_t>(y) * w;
-            float* target = in + static_cast<std::size_t>(y) * w;
-            const float ty = taperY[static_cast<std::size_t>(y)];
-            for (int x = 0; x < w; ++x) {
-                target[x] = (row[x] - static_cast<float>(level)) * ty * taperX[static_cast<std::size_t>(x)];
-                windowed += target[x];
-            }
         }
         if (!(windowed > 0)) return discard(Discard::NoSignal);
         fftwf_execute_dft_r2c(plan, in, out);
@@ -236,7 +242,8 @@ struct SeriesRun::Worker {
         Background(frame, scratch, level, noise);
         int bx = 0, by = 0;
         double box = 0;
-        Brightest(frame, rows, bx, by, box);
+        float top = 0;
+        Brightest(frame, rows, bx, by, box, top);
         AddShifted(frame, level, w / 2 - bx, h / 2 - by, lucky);
         AddShifted(frame, level, w / 2 - bx, h / 2 - by, parts[static_cast<std::size_t>(part)]);
         ++partCounts[static_cast<std::size_t>(part)];
@@ -316,26 +323,50 @@ SeriesRun::SeriesRun(const frames::FrameSeries& series, const SeriesOptions& opt
     source_ = std::make_unique<Source>(series_);
 }
 
-SeriesRun::~SeriesRun() = default;
+SeriesRun::~SeriesRun() {
+    if (reader_.joinable()) reader_.join();
+}
+
+void SeriesRun::Fill(Batch& batch, long frames) {
+    batch.items.resize(static_cast<std::size_t>(std::max(1L, frames)));
+    batch.count = 0;
+    batch.spent = false;
+    batch.error = nullptr;
+    try {
+        const long passStart = pass_ == 1 ? 0 : total_ / 2;
+        while (batch.count < batch.items.size()) {
+            Item& item = batch.items[batch.count];
+            if (!source_->Next(item.frame, item.julianDate, item.saturation)) {
+                batch.spent = true;
+                break;
+            }
+            item.index = read_ - passStart;
+            ++read_;
+            // The second pass keeps only the frames chosen.
+            if (pass_ == 2 && quality_[static_cast<std::size_t>(item.index)] < luckyThreshold_) continue;
+            ++batch.count;
+        }
+    } catch (...) {
+        batch.error = std::current_exception();
+    }
+    batch.readAfter = read_;
+}
 
 bool SeriesRun::Step(long frames) {
     if (!source_) return false;
-    batch_.resize(static_cast<std::size_t>(std::max(1L, frames)));
-    std::size_t count = 0;
-    bool spent = false;
-    const long passStart = pass_ == 1 ? 0 : total_ / 2;
-    while (count < batch_.size()) {
-        Item& item = batch_[count];
-        if (!source_->Next(item.frame, item.julianDate, item.saturation)) {
-            spent = true;
-            break;
-        }
-        item.index = done_ - passStart;
-        ++done_;
-        // The second pass keeps only the frames chosen.
-        if (pass_ == 2 && quality_[static_cast<std::size_t>(item.index)] < luckyThreshold_) continue;
-        ++count;
+    // The batch read while the last was summed, or one read now; and the
+    // next read while this one is summed, so that reading and summing
+    // overlap.
+    if (reader_.joinable()) {
+        reader_.join();
+        std::swap(current_, next_);
+    } else {
+        Fill(current_, frames);
     }
+    if (current_.error) std::rethrow_exception(current_.error);
+    if (!current_.spent) reader_ = std::thread([this, frames] { Fill(next_, frames); });
+    const std::size_t count = current_.count;
+    std::vector<Item>& batch_ = current_.items;
     const std::size_t threads = std::min(workers_.size(), std::max<std::size_t>(count, 1));
     const auto work = [&](std::size_t t) {
         Worker& worker = *workers_[t];
@@ -353,7 +384,8 @@ bool SeriesRun::Step(long frames) {
     for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
     work(0);
     for (std::thread& other : others) other.join();
-    if (!spent) return true;
+    done_ = current_.readAfter;
+    if (!current_.spent) return true;
 
     if (pass_ == 1 && options_.method == Method::Lucky) {
         std::vector<float> kept;
@@ -371,7 +403,7 @@ bool SeriesRun::Step(long frames) {
                 if (quality_[i] >= luckyThreshold_) rank_[i] = rank++;
             }
             pass_ = 2;
-            done_ = total_ / 2;
+            done_ = read_ = total_ / 2;
             source_ = std::make_unique<Source>(series_);
             return true;
         }
@@ -429,7 +461,7 @@ void SeriesRun::Finish() {
 
 SeriesSums SumSeries(const frames::FrameSeries& series, const SeriesOptions& options) {
     SeriesRun run(series, options);
-    while (run.Step(256)) {
+    while (run.Step(32)) {
     }
     return run.Sums();
 }

@@ -45,6 +45,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,7 +139,18 @@ private:
     double luckyThreshold_ = 0;
     std::vector<float> quality_;  // per frame, -1 for a frame not used
     std::vector<long> rank_;      // lucky imaging: a chosen frame's rank among those chosen
-    std::vector<Item> batch_;
+    // Frames read into a batch by one thread while the last batch is summed.
+    struct Batch {
+        std::vector<Item> items;
+        std::size_t count = 0;  // items kept
+        bool spent = false;     // the pass's last frame read
+        long readAfter = 0;
+        std::exception_ptr error;
+    };
+    void Fill(Batch& batch, long frames);
+    Batch current_, next_;
+    long read_ = 0;
+    std::thread reader_;
 };
 
 // All of a series at once.
