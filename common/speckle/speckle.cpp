@@ -11,6 +11,7 @@
 #include <numeric>
 #include <thread>
 
+#include "common/numbers.h"
 #include "common/timescales.h"
 
 namespace dscalc::speckle {
@@ -1001,6 +1002,69 @@ CloseMeasure MeasureLucky(const SeriesSums& pair, const Calibration& calibration
         measure.paOther = measure.pa + 180;
     }
     return measure;
+}
+
+CloseRun::CloseRun(const CloseJob& job) : job_(job) {
+    if (job_.reference && job_.options.method == Method::Speckle) {
+        SeriesOptions options = job_.options;
+        reference_ = std::make_unique<SeriesRun>(*job_.reference, options);
+    }
+    pair_ = std::make_unique<SeriesRun>(job_.pair, job_.options);
+}
+
+long CloseRun::Done() const {
+    return (reference_ ? reference_->Done() : 0) + pair_->Done();
+}
+
+long CloseRun::Total() const {
+    return (reference_ ? reference_->Total() : 0) + pair_->Total();
+}
+
+bool CloseRun::Step(long frames) {
+    if (finished_) return false;
+    if (reference_ && !referenceSums_) {
+        if (!reference_->Step(frames)) referenceSums_ = reference_->Sums();
+        return true;
+    }
+    if (pair_->Step(frames)) return true;
+    const SeriesSums& sums = pair_->Sums();
+    result_ = job_.options.method == Method::Lucky
+                  ? MeasureLucky(sums, job_.calibration)
+                  : MeasureSpeckle(sums, referenceSums_ ? &*referenceSums_ : nullptr, job_.calibration);
+    finished_ = true;
+    return false;
+}
+
+CloseMeasure MeasureClosePair(const CloseJob& job) {
+    CloseRun run(job);
+    while (run.Step(32)) {
+    }
+    return run.Result();
+}
+
+CloseFigures FiguresOf(const CloseMeasure& measure) {
+    CloseFigures figures;
+    const auto fixed = [](double value, int decimals) { return FormatFixed(value, 0, decimals); };
+    if (measure.epoch) figures.epoch = fixed(*measure.epoch, 4);
+    figures.basis = measure.method == Method::Lucky ? "lucky stack"
+                    : measure.referenceUsed          ? "reference star"
+                                                     : "envelope";
+    if (!measure.companion) return figures;
+    // Rounded to 360.00 an angle is shown as 0.00.
+    const auto angle = [&](double degrees) {
+        std::string text = fixed(degrees, 2);
+        return text == "360.00" ? std::string("0.00") : text;
+    };
+    figures.pa = angle(measure.pa);
+    figures.paSe = fixed(measure.paSe, 2);
+    if (measure.ambiguous) figures.paOther = angle(measure.paOther);
+    figures.sep = fixed(measure.sep, 3);
+    figures.sepSe = fixed(measure.sepSe, 3);
+    figures.deltaM = fixed(measure.deltaM, 2);
+    figures.deltaMSe = fixed(measure.deltaMSe, 2);
+    if (measure.method == Method::Speckle) figures.residual = fixed(measure.residual, 3);
+    figures.quadrant = measure.ambiguous ? "quadrant ambiguous" : "known";
+    return figures;
 }
 
 std::string DiscardSummary(const CloseMeasure& measure) {

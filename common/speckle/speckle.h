@@ -191,6 +191,54 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
 // The lucky-imaging measure of the stack.
 CloseMeasure MeasureLucky(const SeriesSums& pair, const frames::Calibration& calibration);
 
+// A close pair's whole measure, as the window and the command line run it:
+// the reference star's series (speckle only, where given), then the pair's,
+// then the measure.
+struct CloseJob {
+    frames::FrameSeries pair;
+    std::optional<frames::FrameSeries> reference;
+    SeriesOptions options;  // its method decides the measure
+    frames::Calibration calibration;
+};
+class CloseRun {
+public:
+    // Opens every file (a FrameFileError for the first refused).
+    explicit CloseRun(const CloseJob& job);
+    // Up to `frames` frames further; false once the measure is made. Throws
+    // FrameFileError for a frame that cannot be read and FrameMeasureError
+    // when the frames give no measure.
+    bool Step(long frames);
+    // Frames read of all to be read.
+    long Done() const;
+    long Total() const;
+    // Once Step has returned false.
+    const CloseMeasure& Result() const { return result_; }
+
+private:
+    CloseJob job_;
+    std::unique_ptr<SeriesRun> reference_, pair_;
+    std::optional<SeriesSums> referenceSums_;
+    CloseMeasure result_;
+    bool finished_ = false;
+};
+// All of it at once.
+CloseMeasure MeasureClosePair(const CloseJob& job);
+
+// The measure's figures as the window and the command line show them:
+// angles to 0.01 degree, separations to 0.001 arcsecond, magnitudes to
+// 0.01; empty where the measure has none (no companion, no time, no error).
+struct CloseFigures {
+    std::string epoch;     // Besselian, 4 decimals
+    std::string pa, paSe;  // degrees
+    std::string paOther;   // the other quadrant's angle where ambiguous
+    std::string sep, sepSe;
+    std::string deltaM, deltaMSe;
+    std::string residual;
+    std::string quadrant;  // "known", "quadrant ambiguous", or empty
+    std::string basis;     // "reference star", "envelope" or "lucky stack"
+};
+CloseFigures FiguresOf(const CloseMeasure& measure);
+
 // "12 discarded: 9 no signal, 3 saturated", or "none discarded".
 std::string DiscardSummary(const CloseMeasure& measure);
 
