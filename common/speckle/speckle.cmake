@@ -4,6 +4,7 @@ pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3f fftw3)
 find_package(Threads REQUIRED)
 add_library(dscalc_speckle STATIC
   ${CMAKE_CURRENT_LIST_DIR}/speckle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture.cpp
   # Speckle frames with a known truth, for the tests, the benchmark and the worked example.
   ${CMAKE_CURRENT_LIST_DIR}/simulate.cpp
 )

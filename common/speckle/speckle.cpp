@@ -515,8 +515,9 @@ std::vector<double> RadialMean(const std::vector<double>& values, int w, int h) 
 }
 
 // The picture of a half spectrum over the whole plane, zero frequency at
-// (w / 2, h / 2), log10 of the value less the floor (at least 1e-9).
-std::vector<float> SpectrumPicture(const std::vector<double>& power, double floor, int w, int h) {
+// (w / 2, h / 2), log10 of the value (the noise floor left in: beyond the
+// cut-off it shows as an even grey, not as noise about zero).
+std::vector<float> SpectrumPicture(const std::vector<double>& power, int w, int h) {
     const int half = w / 2 + 1;
     std::vector<float> picture(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -528,8 +529,8 @@ std::vector<float> SpectrumPicture(const std::vector<double>& power, double floo
             }
             if (kx >= half) kx = half - 1;
             const int row = ((ky % h) + h) % h;
-            const double value = power[static_cast<std::size_t>(row) * half + kx] - floor;
-            picture[static_cast<std::size_t>(y) * w + x] = static_cast<float>(std::log10(std::max(value, 1e-9)));
+            const double value = power[static_cast<std::size_t>(row) * half + kx];
+            picture[static_cast<std::size_t>(y) * w + x] = static_cast<float>(std::log10(std::max(value, 1e-30)));
         }
     }
     return picture;
@@ -608,7 +609,7 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     const int w = pair.width, h = pair.height, half = w / 2 + 1;
     const std::size_t spectrum = static_cast<std::size_t>(h) * half;
     const double floorPair = NoiseFloor(pair.power, w, h);
-    measure.spectrumPicture = SpectrumPicture(pair.power, floorPair, w, h);
+    measure.spectrumPicture = SpectrumPicture(pair.power, w, h);
     measure.imagePicture.assign(pair.shiftAndAdd.begin(), pair.shiftAndAdd.end());
 
     // The pair's signal and the transfer it is divided by, each with the
@@ -1050,13 +1051,13 @@ CloseFigures FiguresOf(const CloseMeasure& measure) {
                     : measure.referenceUsed          ? "reference star"
                                                      : "envelope";
     if (!measure.companion) return figures;
-    // Rounded to 360.00 an angle is shown as 0.00.
+    // Rounded to 360.000 an angle is shown as 0.000.
     const auto angle = [&](double degrees) {
-        std::string text = fixed(degrees, 2);
-        return text == "360.00" ? std::string("0.00") : text;
+        std::string text = fixed(degrees, 3);
+        return text == "360.000" ? std::string("0.000") : text;
     };
     figures.pa = angle(measure.pa);
-    figures.paSe = fixed(measure.paSe, 2);
+    figures.paSe = fixed(measure.paSe, 3);
     if (measure.ambiguous) figures.paOther = angle(measure.paOther);
     figures.sep = fixed(measure.sep, 3);
     figures.sepSe = fixed(measure.sepSe, 3);

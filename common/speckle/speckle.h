@@ -224,9 +224,10 @@ private:
 // All of it at once.
 CloseMeasure MeasureClosePair(const CloseJob& job);
 
-// The measure's figures as the window and the command line show them:
-// angles to 0.01 degree, separations to 0.001 arcsecond, magnitudes to
-// 0.01; empty where the measure has none (no companion, no time, no error).
+// The measure's figures as the window, the command line and the measures
+// log show them: angles to 0.001 degree (as the log keeps them),
+// separations to 0.001 arcsecond, magnitudes to 0.01; empty where the
+// measure has none (no companion, no time).
 struct CloseFigures {
     std::string epoch;     // Besselian, 4 decimals
     std::string pa, paSe;  // degrees

@@ -7,6 +7,7 @@
 
 #include "common/frames/calibration.h"
 #include "common/frames/ser.h"
+#include "common/speckle/picture.h"
 #include "common/speckle/simulate.h"
 #include "common/speckle/speckle.h"
 
@@ -216,6 +217,32 @@ TEST(Speckle, OneThreadAndTwoGiveOneSum) {
     ASSERT_EQ(a.power.size(), b.power.size());
     for (std::size_t i = 0; i < a.power.size(); ++i) ASSERT_NEAR(a.power[i], b.power[i], 1e-9 * a.power[0]);
     EXPECT_EQ(a.shiftAndAdd, b.shiftAndAdd);
+}
+
+
+TEST(Picture, GreyLevelsAndThePngOfThem) {
+    // Row 0 the bottom in, the top row first out; black and white at the
+    // percentiles, asinh lifting the faint end.
+    const std::vector<float> values = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, std::nanf("")};
+    const auto linear = StretchedGrey(values, 4, 3, Stretch::Linear, 0, 100);
+    EXPECT_EQ(linear[8], 0);      // value 0, bottom left
+    EXPECT_EQ(linear[2], 255);    // value 10, top row
+    EXPECT_EQ(linear[3], 0);      // not a number: black
+    const auto asinh = StretchedGrey(values, 4, 3, Stretch::Asinh, 0, 100);
+    EXPECT_GT(asinh[9], 2 * linear[9]);
+    EXPECT_EQ(asinh[2], 255);
+    // The bytes a PNG reader (zlib's own) takes: checked once with Python's
+    // zlib and png chunk CRCs.
+    const std::string png = GreyPng({0, 128, 255, 10, 20, 30}, 3, 2);
+    std::string hex;
+    for (unsigned char c : png) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    EXPECT_EQ(hex,
+              "89504e470d0a1a0a0000000d4948445200000003000000020800000000b81f39c6000000134944415478"
+              "01010800f7ff000080ff000a141e086701bcce5d261d0000000049454e44ae426082");
 }
 
 }  // namespace
