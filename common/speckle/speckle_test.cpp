@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ TEST(Speckle, PairsAreMeasuredAgainstAReferenceStar) {
         {1.4, 75, 0.6, 5, 1.5, 0.03},  {1.25, 300, 1.0, 6, 1.5, 0.03}, {2.5, 160, 0.0, 6, 0.5, 0.01},
     };
     const Seeing base;
+    std::map<double, SeriesSums> references;
     for (const Case& c : cases) {
         SCOPED_TRACE("sep " + std::to_string(c.separation) + " lambda/D, PA " + std::to_string(c.angle) +
                      ", dm " + std::to_string(c.deltaM) + ", D/r0 " + std::to_string(c.dOverR0));
@@ -81,10 +83,13 @@ TEST(Speckle, PairsAreMeasuredAgainstAReferenceStar) {
         star.single = true;
         const auto seed = static_cast<std::uint64_t>(c.angle * 10);
         const fs::path pair = Video("pair.ser", seeing, scene, 400, seed);
-        const fs::path reference = Video("reference.ser", seeing, star, 400, seed + 1);
         const SeriesSums pairSums = SumSeries({{pair}, std::nullopt, std::nullopt}, {});
-        const SeriesSums referenceSums = SumSeries({{reference}, std::nullopt, std::nullopt}, {});
-        const CloseMeasure measure = MeasureSpeckle(pairSums, &referenceSums, Plain());
+        // One reference star for each seeing.
+        if (!references.count(c.dOverR0)) {
+            const fs::path reference = Video("reference.ser", seeing, star, 400, seed + 1);
+            references[c.dOverR0] = SumSeries({{reference}, std::nullopt, std::nullopt}, {});
+        }
+        const CloseMeasure measure = MeasureSpeckle(pairSums, &references[c.dOverR0], Plain());
         ASSERT_TRUE(measure.companion) << measure.note;
         EXPECT_TRUE(measure.referenceUsed);
         EXPECT_LT(AngleDifference(measure.pa, c.angle, 180), c.paTolerance);
