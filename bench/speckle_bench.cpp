@@ -58,11 +58,12 @@ void Measured(const char* name, long frames, const std::function<std::string()>&
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                       usage.ru_stime.tv_usec / 1e6;
-    std::printf("%-34s %6ld frames  wall %7.2f s  cpu %7.2f s  peak memory %6.1f MB  %s\n", name, frames,
-                wall, cpu, usage.ru_maxrss / 1024.0, got > 0 ? buffer : "");
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    std::printf("%-34s %6ld frames  wall %7.2f s  cpu %7.2f s  peak memory %6.1f MB  %s\n", name,
+                frames, wall, cpu, usage.ru_maxrss / 1024.0, got > 0 ? buffer : "");
     std::fflush(stdout);
 }
 
@@ -98,15 +99,17 @@ int main(int argc, char** argv) {
     calibration.scale = 0.1;
     const frames::FrameSeries series{{video.path}, std::nullopt, std::nullopt};
     for (int threads : {2, 1}) {
-        const std::string name = "speckle measure, " + std::to_string(threads) + " thread" + (threads > 1 ? "s" : "");
+        const std::string name =
+            "speckle measure, " + std::to_string(threads) + " thread" + (threads > 1 ? "s" : "");
         Measured(name.c_str(), count, [&] {
             speckle::SeriesOptions options;
             options.threads = threads;
             const speckle::SeriesSums sums = speckle::SumSeries(series, options);
-            const speckle::CloseMeasure measure = speckle::MeasureSpeckle(sums, nullptr, calibration);
+            const speckle::CloseMeasure measure =
+                speckle::MeasureSpeckle(sums, nullptr, calibration);
             char text[200];
-            std::snprintf(text, sizeof text, "PA %.2f sep %.3f\" dm %.2f%s", measure.pa, measure.sep,
-                          measure.deltaM, measure.companion ? "" : " (no companion)");
+            std::snprintf(text, sizeof text, "PA %.2f sep %.3f\" dm %.2f%s", measure.pa,
+                          measure.sep, measure.deltaM, measure.companion ? "" : " (no companion)");
             return std::string(text);
         });
     }
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
             fftw_plan plan = fftw_plan_dft_2d(side, side, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
             fftw_execute(plan);
             fftw_destroy_plan(plan);
-            for (std::size_t i = 0; i < power.size(); ++i) power[i] += data[i][0] * data[i][0] + data[i][1] * data[i][1];
+            for (std::size_t i = 0; i < power.size(); ++i)
+                power[i] += data[i][0] * data[i][0] + data[i][1] * data[i][1];
         }
         fftw_free(data);
         return std::string("(times ten for the whole video)");

@@ -56,13 +56,13 @@ constexpr const char* kHelp =
 }  // namespace
 
 std::vector<KnownOption> SpeckleOptions() {
-    return {{"method"},       {"reference", true, true},
-            {"lucky-percent"}, {"camera"},
-            {"scale"},        {"west"},
+    return {{"method"},          {"reference", true, true},
+            {"lucky-percent"},   {"camera"},
+            {"scale"},           {"west"},
             {"mirrored", false}, {"date"},
-            {"interval"},     {"per-file", false},
-            {"csv", false},   {"json", false},
-            {"help", false},  {"version", false}};
+            {"interval"},        {"per-file", false},
+            {"csv", false},      {"json", false},
+            {"help", false},     {"version", false}};
 }
 
 int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& out,
@@ -163,10 +163,10 @@ int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& o
     } else {
         runs.emplace_back(options.positional.begin(), options.positional.end());
     }
-    std::vector<std::string> columns = {"files",  "frames",   "used",    "discarded", "method",
-                                        "basis",  "epoch",    "pa",      "pa_se",     "sep",
-                                        "sep_se", "quadrant", "pa_other", "delta_m", "delta_m_se",
-                                        "residual", "camera", "discards", "note"};
+    std::vector<std::string> columns = {
+        "files",      "frames",   "used",   "discarded", "method",   "basis",    "epoch",
+        "pa",         "pa_se",    "sep",    "sep_se",    "quadrant", "pa_other", "delta_m",
+        "delta_m_se", "residual", "camera", "discards",  "note"};
     if (options.Has("per-file")) columns.insert(columns.begin(), "file");
     TableWriter table(out, format, columns);
     int status = kAllGiven;
@@ -203,8 +203,9 @@ int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& o
                     << measure.note << ".\n";
                 status = kRefused;
             } else if (!measure.epoch) {
-                err << prefix << "no epoch: the frames have no time (give --date for FITS frames "
-                                 "without DATE-OBS).\n";
+                err << prefix
+                    << "no epoch: the frames have no time (give --date for FITS frames "
+                       "without DATE-OBS).\n";
             }
         } catch (const FrameFileError& error) {
             err << prefix << error.what() << '\n';

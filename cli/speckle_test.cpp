@@ -102,7 +102,8 @@ fs::path* SpeckleCommand::folder_ = nullptr;
 
 TEST_F(SpeckleCommand, APairAgainstItsReferenceAndByItsEnvelope) {
     for (bool reference : {true, false}) {
-        std::vector<std::string> arguments = {"--scale", "1", "--west", "0", "--csv", File("pair.ser")};
+        std::vector<std::string> arguments = {"--scale", "1",     "--west",
+                                              "0",       "--csv", File("pair.ser")};
         if (reference) arguments.insert(arguments.begin(), {"--reference", File("reference.ser")});
         const Said said = Speckle(arguments);
         ASSERT_EQ(said.status, kAllGiven) << said.err;
@@ -143,18 +144,19 @@ TEST_F(SpeckleCommand, PerFileAFileThatCannotBeReadIsNamedAndTheRestMeasured) {
         std::ofstream out(damaged, std::ios::binary);
         out << "LUCAM-RECORDER";
     }
-    const Said said = Speckle({"--scale", "1", "--west", "0", "--per-file", "--csv", File("pair.ser"),
-                               damaged.string(), File("pair.ser")});
+    const Said said = Speckle({"--scale", "1", "--west", "0", "--per-file", "--csv",
+                               File("pair.ser"), damaged.string(), File("pair.ser")});
     EXPECT_EQ(said.status, kRefused);
     EXPECT_EQ(CsvCells(said.out, 1).at(0), File("pair.ser"));
     EXPECT_EQ(CsvCells(said.out, 2).at(0), File("pair.ser"));
-    EXPECT_NE(said.err.find("'" + damaged.string() + "' is too short for a SER header"), std::string::npos)
+    EXPECT_NE(said.err.find("'" + damaged.string() + "' is too short for a SER header"),
+              std::string::npos)
         << said.err;
 }
 
 TEST_F(SpeckleCommand, LuckyImagingKeepsTheSharpestShare) {
-    const Said said = Speckle({"--method", "lucky", "--lucky-percent", "20", "--scale", "0.5", "--west",
-                               "0", "--csv", File("pair.ser")});
+    const Said said = Speckle({"--method", "lucky", "--lucky-percent", "20", "--scale", "0.5",
+                               "--west", "0", "--csv", File("pair.ser")});
     ASSERT_EQ(said.status, kAllGiven) << said.err;
     const auto cells = CsvCells(said.out);
     EXPECT_EQ(cells[2], "60");
@@ -173,12 +175,18 @@ TEST_F(SpeckleCommand, WrongCommandLinesAreRefusedWithTheirReason) {
         const char* says;
     } cases[] = {
         {{"--scale", "1", "--west", "0"}, kUsage, "no SER or FITS file given"},
-        {{"--method", "bispectrum", "--scale", "1", "--west", "0", pair}, kUsage, "neither speckle nor lucky"},
+        {{"--method", "bispectrum", "--scale", "1", "--west", "0", pair},
+         kUsage,
+         "neither speckle nor lucky"},
         {{"--scale", "1", "--west", "0", "--csv", "--json", pair}, kUsage, "exclude each other"},
-        {{"--method", "lucky", "--reference", pair, "--scale", "1", "--west", "0", pair}, kUsage,
+        {{"--method", "lucky", "--reference", pair, "--scale", "1", "--west", "0", pair},
+         kUsage,
          "--reference goes with --method speckle"},
-        {{"--lucky-percent", "5", "--scale", "1", "--west", "0", pair}, kUsage, "goes with --method lucky"},
-        {{"--method", "lucky", "--lucky-percent", "0", "--scale", "1", "--west", "0", pair}, kUsage,
+        {{"--lucky-percent", "5", "--scale", "1", "--west", "0", pair},
+         kUsage,
+         "goes with --method lucky"},
+        {{"--method", "lucky", "--lucky-percent", "0", "--scale", "1", "--west", "0", pair},
+         kUsage,
          "above 0 and at most 100"},
         {{pair}, kUsage, "a calibration is needed"},
         {{"--camera", "Mono", "--scale", "1", "--west", "0", pair}, kUsage, "exclude each other"},

@@ -61,10 +61,11 @@ TfrmClosePair::TfrmClosePair()
       cmdExportImage(
           *this, "Export the &Image as PNG…", "",
           [this] { ExportPicture(measure_->imagePicture, "image"); }, false) {
-    SetTabOrder({&edtPair, &edtReference, &edtDate, &edtCamera, &btnUseCamera, &edtScale,
-                 &edtWest, &chkMirror, &rbSpeckle, &rbLucky, &edtPercent, &btnMeasure,
-                 &btnCancel, &imgSpectrum, &imgAutocorrelation, &imgImage, &rbLinear, &rbAsinh,
-                 &edtBlack, &edtWhite, &btnShow});
+    SetTabOrder({&edtPair,    &edtReference, &edtDate,   &edtCamera,   &btnUseCamera,
+                 &edtScale,   &edtWest,      &chkMirror, &rbSpeckle,   &rbLucky,
+                 &edtPercent, &btnMeasure,   &btnCancel, &imgSpectrum, &imgAutocorrelation,
+                 &imgImage,   &rbLinear,     &rbAsinh,   &edtBlack,    &edtWhite,
+                 &btnShow});
     imgSpectrum.SetName("Mean power spectrum");
     imgAutocorrelation.SetName("Autocorrelation");
     imgImage.SetName("Shift-and-add image");
@@ -183,9 +184,9 @@ Calibration TfrmClosePair::TypedCalibration() const {
 }
 
 void TfrmClosePair::ClearResults() {
-    for (ui::ResultLabel* label : {&lblPA, &lblPAError, &lblSep, &lblSepError, &lblDeltaM,
-                                   &lblDeltaMError, &lblQuadrant, &lblPAOther, &lblEpoch,
-                                   &lblUsed, &lblDiscarded}) {
+    for (ui::ResultLabel* label :
+         {&lblPA, &lblPAError, &lblSep, &lblSepError, &lblDeltaM, &lblDeltaMError, &lblQuadrant,
+          &lblPAOther, &lblEpoch, &lblUsed, &lblDiscarded}) {
         label->SetCaption("");
     }
     lblDiscards.SetCaption("");
@@ -298,11 +299,11 @@ void TfrmClosePair::ShowResult() {
     lblUsed.SetCaption(std::to_string(measure.used));
     lblDiscarded.SetCaption(std::to_string(discarded));
     lblDiscards.SetCaption(speckle::DiscardSummary(measure));
-    const std::string method = measure.method == Method::Lucky
-                                   ? "Lucky imaging of the sharpest frames"
-                                   : std::string("Speckle against the ") +
-                                         (measure.referenceUsed ? "reference star"
-                                                                : "spectrum's envelope (no reference)");
+    const std::string method =
+        measure.method == Method::Lucky
+            ? "Lucky imaging of the sharpest frames"
+            : std::string("Speckle against the ") +
+                  (measure.referenceUsed ? "reference star" : "spectrum's envelope (no reference)");
     lblHint.SetCaption(measure.companion ? method + ", " + frames::CalibrationText(runCalibration_)
                                          : method + ": " + measure.note + ".");
     lblImage.SetCaption(measure.method == Method::Lucky ? "Lucky-imaging stack"
@@ -349,12 +350,14 @@ void TfrmClosePair::ShowPictures() {
                             static_cast<double>(std::max(w, h));
         view.SetZoom(fits >= 1 ? std::floor(fits) : 1 / std::ceil(1 / fits));
     };
-    show(imgSpectrum, measure.spectrumPicture, "the mean power spectrum, zero frequency at the centre");
+    show(imgSpectrum, measure.spectrumPicture,
+         "the mean power spectrum, zero frequency at the centre");
     show(imgAutocorrelation, measure.autocorrelationPicture,
          "the autocorrelation of the fringes, zero shift at the centre");
     show(imgImage, measure.imagePicture,
-         measure.method == Method::Lucky ? "the stack of the sharpest frames"
-                                         : "the shift-and-add image, brightest speckle at the centre");
+         measure.method == Method::Lucky
+             ? "the stack of the sharpest frames"
+             : "the shift-and-add image, brightest speckle at the centre");
     std::vector<ui::ImageMark> fitted, image;
     if (measure.companion) {
         fitted.push_back(MarkAt(measure.dx, measure.dy, w, h, "B"));
@@ -410,7 +413,8 @@ void TfrmClosePair::AddToLog() {
     row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
     row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
     std::string notes = "dm " + figures.deltaM + ", " + figures.basis;
-    if (measure.ambiguous) notes += ", quadrant ambiguous (PA " + figures.pa + " or " + figures.paOther + ")";
+    if (measure.ambiguous)
+        notes += ", quadrant ambiguous (PA " + figures.pa + " or " + figures.paOther + ")";
     notes += "; " + std::string(runCalibration_.camera.empty() ? "Calibration " : "Camera ") +
              frames::CalibrationText(runCalibration_);
     row[IndexOf(Column::Notes)] = notes;

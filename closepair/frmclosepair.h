@@ -39,7 +39,8 @@ public:
     ui::Edit edtWhite{grpStretch, {188, 52, 50, 21}};
     ui::Button btnShow{grpStretch, "&Show", {10, 80, 70, 25}, [this] { ShowPictures(); }};
 
-    ui::Label lblHint{*this, "Type the video's path and the camera's scale, then press Measure.",
+    ui::Label lblHint{*this,
+                      "Type the video's path and the camera's scale, then press Measure.",
                       {8, 572, 520, 16}};
     // Says which measure the last Add to Log added, or where a picture went.
     ui::Label lblLogged{*this, "", {8, 594, 520, 16}};

@@ -50,7 +50,8 @@ protected:
     speckle::CloseJob Job(const fs::path& pair, const std::optional<fs::path>& reference) {
         speckle::CloseJob job;
         job.pair.files = {pair};
-        if (reference) job.reference = frames::FrameSeries{{*reference}, std::nullopt, std::nullopt};
+        if (reference)
+            job.reference = frames::FrameSeries{{*reference}, std::nullopt, std::nullopt};
         job.calibration.scale = 0.1;
         job.calibration.method = "typed";
         return job;
@@ -83,7 +84,8 @@ TEST_F(ClosePairWindow, TheWindowShowsTheCommandLinesFiguresAndLogsThem) {
     EXPECT_EQ(form.lblDiscarded.Caption(), "0");
     EXPECT_EQ(form.lblDiscards.Caption(), "none discarded");
     EXPECT_EQ(form.barProgress.Text(), "100 %");
-    EXPECT_EQ(form.lblHint.Caption().rfind("Speckle against the reference star, 0.1000\"/px", 0), 0u)
+    EXPECT_EQ(form.lblHint.Caption().rfind("Speckle against the reference star, 0.1000\"/px", 0),
+              0u)
         << form.lblHint.Caption();
     // Three pictures, the companion marked on two.
     EXPECT_EQ(form.imgSpectrum.ImageWidth(), 64);
@@ -92,9 +94,11 @@ TEST_F(ClosePairWindow, TheWindowShowsTheCommandLinesFiguresAndLogsThem) {
     EXPECT_EQ(form.imgImage.Zoom(), 4);
 
     ASSERT_TRUE(form.cmdAddToLog.Enabled());
-    dialogs.Fields("Add to Log",
-                   {"", "", "", "dm " + expected.deltaM + ", reference star; Calibration 0.1000\"/px, west 0.00°, typed"},
-                   {"06451-1643", "STF 1110 AB", "250", ""});
+    dialogs.Fields(
+        "Add to Log",
+        {"", "", "",
+         "dm " + expected.deltaM + ", reference star; Calibration 0.1000\"/px, west 0.00°, typed"},
+        {"06451-1643", "STF 1110 AB", "250", ""});
     form.cmdAddToLog.Run();
     dialogs.ExpectDone();
     const auto log = testing::LoggedRows();
@@ -168,8 +172,8 @@ TEST_F(ClosePairWindow, RefusalsComeWithBoxes) {
         {" ; ", "0.1", "10", "Type the path of the pair's SER video or FITS cube. ", kCaption},
         {"a.ser", "0", "10", "The scale must be above 0 seconds of arc a pixel. ", "Input Error"},
         {"a.ser", "x", "10", "'x' is not a valid number. ", "Input Error"},
-        {"a.ser", "0.1", "150", "The share of frames kept must be above 0 and at most 100 percent. ",
-         "Input Error"},
+        {"a.ser", "0.1", "150",
+         "The share of frames kept must be above 0 and at most 100 percent. ", "Input Error"},
     };
     for (const auto& c : cases) {
         form.edtPair.Type(c.pair);

@@ -65,13 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         SerFile video(path);
-        FUZZ_CHECK(parsedRefusal.empty(), "opened, but the header alone is refused: " + parsedRefusal);
+        FUZZ_CHECK(parsedRefusal.empty(),
+                   "opened, but the header alone is refused: " + parsedRefusal);
         const SerHeader& header = video.Header();
         FUZZ_CHECK(header.width == parsed.width && header.height == parsed.height &&
                        header.frames == parsed.frames,
                    Printable(bytes));
-        FUZZ_CHECK(kSerHeaderBytes + header.FrameBytes() * static_cast<std::uint64_t>(header.frames) <= size,
-                   "frames beyond the end: " + Printable(bytes));
+        FUZZ_CHECK(
+            kSerHeaderBytes + header.FrameBytes() * static_cast<std::uint64_t>(header.frames) <=
+                size,
+            "frames beyond the end: " + Printable(bytes));
         FUZZ_CHECK(video.TimeStamps().empty() ||
                        static_cast<long>(video.TimeStamps().size()) == header.frames,
                    Printable(bytes));
@@ -81,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(saturation <= top, Printable(bytes));
         for (long k : {0L, header.frames - 1}) {
             video.Read(k, frame);
-            FUZZ_CHECK(frame.pixels.size() == static_cast<std::size_t>(header.width) * header.height,
-                       Printable(bytes));
+            FUZZ_CHECK(
+                frame.pixels.size() == static_cast<std::size_t>(header.width) * header.height,
+                Printable(bytes));
             for (float value : frame.pixels) {
                 FUZZ_CHECK(std::isfinite(value) && value >= 0 && value <= top,
                            "pixel " + std::to_string(value) + " in " + Printable(bytes));

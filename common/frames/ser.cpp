@@ -59,11 +59,13 @@ double JulianDateOfSerTicks(std::int64_t ticks) {
     const std::int64_t perDay = 864000000000;
     const std::int64_t days = ticks / perDay;
     const std::int64_t rest = ticks % perDay;
-    return kJulianDateOfYearOne + static_cast<double>(days) + static_cast<double>(rest) / kTicksPerDay;
+    return kJulianDateOfYearOne + static_cast<double>(days) +
+           static_cast<double>(rest) / kTicksPerDay;
 }
 
 std::int64_t SerTicksOfJulianDate(double julianDate) {
-    return static_cast<std::int64_t>(std::llround((julianDate - kJulianDateOfYearOne) * kTicksPerDay));
+    return static_cast<std::int64_t>(
+        std::llround((julianDate - kJulianDateOfYearOne) * kTicksPerDay));
 }
 
 SerHeader ParseSerHeader(const unsigned char* bytes, std::size_t count, std::uint64_t fileSize,
@@ -75,8 +77,8 @@ SerHeader ParseSerHeader(const unsigned char* bytes, std::size_t count, std::uin
         refuse("is not a SER video (no \"LUCAM-RECORDER\" at its start)");
     }
     if (count < kSerHeaderBytes || fileSize < kSerHeaderBytes) {
-        refuse("is too short for a SER header (" + std::to_string(std::min<std::uint64_t>(count, fileSize)) +
-               " of 178 bytes)");
+        refuse("is too short for a SER header (" +
+               std::to_string(std::min<std::uint64_t>(count, fileSize)) + " of 178 bytes)");
     }
     SerHeader header;
     header.colourId = LeInt(bytes + 18);
@@ -86,12 +88,25 @@ SerHeader ParseSerHeader(const unsigned char* bytes, std::size_t count, std::uin
     header.depth = LeInt(bytes + 34);
     const std::int32_t frames = LeInt(bytes + 38);
     switch (header.colourId) {
-    case 0: header.colour = SerColour::Mono; break;
-    case 8: case 9: case 10: case 11: case 16: case 17: case 18: case 19:
+    case 0:
+        header.colour = SerColour::Mono;
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
         header.colour = SerColour::Bayer;
         break;
-    case 100: header.colour = SerColour::Rgb; break;
-    case 101: header.colour = SerColour::Bgr; break;
+    case 100:
+        header.colour = SerColour::Rgb;
+        break;
+    case 101:
+        header.colour = SerColour::Bgr;
+        break;
     default:
         refuse("has an unknown colour id " + std::to_string(header.colourId) +
                " (0 mono, 8 to 11 and 16 to 19 Bayer, 100 RGB and 101 BGR are read)");
@@ -154,7 +169,8 @@ SerFile::SerFile(const std::filesystem::path& path) : path_(path) {
     if (error || !std::filesystem::exists(status)) {
         throw FrameFileError(Quoted(name) + " cannot be opened: file not found.");
     }
-    if (!std::filesystem::is_regular_file(status)) throw FrameFileError(Quoted(name) + " is not a file.");
+    if (!std::filesystem::is_regular_file(status))
+        throw FrameFileError(Quoted(name) + " is not a file.");
     const std::uint64_t size = std::filesystem::file_size(path, error);
     if (error) throw FrameFileError(Quoted(name) + " cannot be read.");
     in_.open(path, std::ios::binary);
@@ -170,7 +186,8 @@ SerFile::SerFile(const std::filesystem::path& path) : path_(path) {
     if (size - dataEnd >= 8 * static_cast<std::uint64_t>(header_.frames)) {
         std::vector<unsigned char> trailer(8 * static_cast<std::size_t>(header_.frames));
         in_.seekg(static_cast<std::streamoff>(dataEnd));
-        if (in_.read(reinterpret_cast<char*>(trailer.data()), static_cast<std::streamsize>(trailer.size()))) {
+        if (in_.read(reinterpret_cast<char*>(trailer.data()),
+                     static_cast<std::streamsize>(trailer.size()))) {
             stamps_ = SerTimeStamps(trailer.data(), header_.frames);
         }
         in_.clear();
@@ -225,7 +242,8 @@ SerFile::SerFile(const std::filesystem::path& path) : path_(path) {
 void SerFile::ReadRaw(long index) {
     const std::uint64_t bytes = header_.FrameBytes();
     raw_.resize(static_cast<std::size_t>(bytes));
-    in_.seekg(static_cast<std::streamoff>(kSerHeaderBytes + bytes * static_cast<std::uint64_t>(index)));
+    in_.seekg(
+        static_cast<std::streamoff>(kSerHeaderBytes + bytes * static_cast<std::uint64_t>(index)));
     if (!in_.read(reinterpret_cast<char*>(raw_.data()), static_cast<std::streamsize>(bytes))) {
         in_.clear();
         throw FrameFileError(Quoted(path_.string()) + " cannot be read (frame " +
@@ -241,7 +259,8 @@ double SerFile::Sample(std::size_t at) const {
 
 void SerFile::Read(long index, Frame& frame) {
     if (index < 0 || index >= header_.frames) {
-        throw FrameFileError(Quoted(path_.string()) + " has no frame " + std::to_string(index + 1) + ".");
+        throw FrameFileError(Quoted(path_.string()) + " has no frame " + std::to_string(index + 1) +
+                             ".");
     }
     ReadRaw(index);
     const int width = header_.width, height = header_.height;
@@ -264,7 +283,8 @@ void SerFile::Read(long index, Frame& frame) {
         for (int row = 0; row < height; ++row) {
             const unsigned char* in = raw_.data() + static_cast<std::size_t>(row) * width * 2;
             float* out = flipped(row);
-            for (int x = 0; x < width; ++x) out[x] = static_cast<float>(in[2 * x + low] | in[2 * x + high] << 8);
+            for (int x = 0; x < width; ++x)
+                out[x] = static_cast<float>(in[2 * x + low] | in[2 * x + high] << 8);
         }
         return;
     }
@@ -327,7 +347,8 @@ void SerWriter::Append(const Frame& frame) {
     // The upper row first: the frame's last row.
     for (int row = 0; row < height_; ++row) {
         for (int x = 0; x < width_; ++x) {
-            const double value = std::clamp(std::round(static_cast<double>(frame.At(x, height_ - 1 - row))), 0.0, top);
+            const double value = std::clamp(
+                std::round(static_cast<double>(frame.At(x, height_ - 1 - row))), 0.0, top);
             const auto sample = static_cast<unsigned>(value);
             for (int plane = 0; plane < planes; ++plane) {
                 if (bytes == 1) {
@@ -342,7 +363,8 @@ void SerWriter::Append(const Frame& frame) {
             }
         }
     }
-    out_.write(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size()));
+    out_.write(reinterpret_cast<const char*>(buffer_.data()),
+               static_cast<std::streamsize>(buffer_.size()));
     ++frames_;
 }
 

@@ -1,3 +1,5 @@
+#include "common/frames/ser.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
-#include "common/frames/ser.h"
 
 namespace dscalc::frames {
 namespace {
@@ -26,7 +27,8 @@ Frame Numbered(int width, int height, int offset) {
     frame.width = width;
     frame.height = height;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) frame.pixels.push_back(static_cast<float>(10 * y + x + offset));
+        for (int x = 0; x < width; ++x)
+            frame.pixels.push_back(static_cast<float>(10 * y + x + offset));
     }
     return frame;
 }
@@ -39,12 +41,14 @@ TEST(Ser, MonoVideosReadBackFrameByFrameWithTheirStamps) {
     };
     // 16-bit data in either order under either flag: the order is the one
     // in which the image is smooth, whatever the flag says.
-    const Case cases[] = {{8, 0, false}, {12, 0, false}, {16, 1, false}, {16, 0, true}, {16, 1, true}};
+    const Case cases[] = {
+        {8, 0, false}, {12, 0, false}, {16, 1, false}, {16, 0, true}, {16, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + " bits, flag " + std::to_string(c.flag));
         const fs::path path = Scratch("mono.ser");
         SerWriter writer(path, 7, 5, c.depth, c.flag, 0, c.bigEndianData);
-        const std::vector<double> stamps = {2461391.5, 2461391.5 + 0.01 / 86400, 2461391.5 + 0.02 / 86400};
+        const std::vector<double> stamps = {2461391.5, 2461391.5 + 0.01 / 86400,
+                                            2461391.5 + 0.02 / 86400};
         for (int k = 0; k < 3; ++k) writer.Append(Numbered(7, 5, 10 * k));
         writer.Close(stamps);
 
@@ -82,15 +86,16 @@ TEST(Ser, TheUpperRowOfTheFileIsTheTopOfTheFrame) {
     const fs::path path = Scratch("rows.ser");
     std::vector<unsigned char> bytes(kSerHeaderBytes + 2 * 2, 0);
     std::memcpy(bytes.data(), "LUCAM-RECORDER", 14);
-    bytes[26] = 2;  // width
-    bytes[30] = 2;  // height
-    bytes[34] = 8;  // depth
-    bytes[38] = 1;  // frames
+    bytes[26] = 2;                   // width
+    bytes[30] = 2;                   // height
+    bytes[34] = 8;                   // depth
+    bytes[38] = 1;                   // frames
     bytes[kSerHeaderBytes + 0] = 1;  // upper left
     bytes[kSerHeaderBytes + 1] = 2;
     bytes[kSerHeaderBytes + 2] = 3;  // lower left
     bytes[kSerHeaderBytes + 3] = 4;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     SerFile file(path);
     Frame frame;
     file.Read(0, frame);
@@ -137,7 +142,8 @@ std::vector<unsigned char> Header(int colour, int width, int height, int depth, 
     std::vector<unsigned char> bytes(kSerHeaderBytes, 0);
     std::memcpy(bytes.data(), "LUCAM-RECORDER", 14);
     const auto put = [&](std::size_t at, int value) {
-        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes[at + k] = static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * k));
     };
     put(18, colour);
     put(26, width);
@@ -179,7 +185,8 @@ TEST(Ser, DamagedOrHostileHeadersAreRefusedWithTheirReason) {
         const fs::path path = Scratch("damaged.ser");
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
             const std::vector<char> data(c.data, 0);
             out.write(data.data(), static_cast<std::streamsize>(data.size()));
         }
@@ -196,7 +203,8 @@ TEST(Ser, DamagedOrHostileHeadersAreRefusedWithTheirReason) {
     // taken for a damaged FITS file.
     const fs::path path = Scratch("claims.ser");
     std::vector<unsigned char> bytes = Header(0, 4, 4, 8, 5);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_THROW(
         {
             try {
@@ -212,8 +220,8 @@ TEST(Ser, DamagedOrHostileHeadersAreRefusedWithTheirReason) {
 TEST(Ser, StampsThatCannotBeTrustedGiveNoTimes) {
     const double start = 2461391.5;
     const std::vector<std::vector<double>> untrusted = {
-        {start, start - 1e-6},   // backwards
-        {start, 2600000.0},      // beyond 2200
+        {start, start - 1e-6},  // backwards
+        {start, 2600000.0},     // beyond 2200
     };
     for (const auto& stamps : untrusted) {
         const fs::path path = Scratch("stamps.ser");

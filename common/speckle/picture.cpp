@@ -16,7 +16,8 @@ std::vector<std::uint8_t> StretchedGrey(const std::vector<float>& values, int wi
     if (sorted.empty() || values.size() != grey.size()) return grey;
     std::sort(sorted.begin(), sorted.end());
     const auto at = [&](double percent) {
-        const double index = std::clamp(percent, 0.0, 100.0) / 100 * static_cast<double>(sorted.size() - 1);
+        const double index =
+            std::clamp(percent, 0.0, 100.0) / 100 * static_cast<double>(sorted.size() - 1);
         return static_cast<double>(sorted[static_cast<std::size_t>(std::lround(index))]);
     };
     const double low = at(black), high = at(white);
@@ -75,7 +76,8 @@ std::string GreyPng(const std::vector<std::uint8_t>& grey, int width, int height
     std::string header;
     Put32(header, static_cast<std::uint32_t>(width));
     Put32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x00\x00\x00\x00", 5);  // depth 8, grey, deflate, filter 0, no interlace
+    header +=
+        std::string("\x08\x00\x00\x00\x00", 5);  // depth 8, grey, deflate, filter 0, no interlace
     Chunk(png, "IHDR", header);
     std::string raw;
     for (int y = 0; y < height; ++y) {

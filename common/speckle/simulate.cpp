@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct SpeckleCamera::Arrays {
     int n;
-    fftw_complex* grid;   // n x n: screens, then the pupil's field and its transform
+    fftw_complex* grid;  // n x n: screens, then the pupil's field and its transform
     fftw_complex* field;
     fftw_plan screenPlan, fieldPlan, imagePlan, backPlan;
     std::vector<double> shape;   // sqrt(Phi) dk at each frequency of the grid
@@ -113,9 +113,11 @@ frames::Frame SpeckleCamera::Expose(const Scene& scene) {
             const double v = static_cast<double>(j <= n / 2 ? j : j - n) / n;
             const std::complex<double> place = std::polar(1.0, -2 * kPi * (u * cx + v * cy));
             const std::complex<double> stars =
-                place * (1.0 + ratio * std::polar(1.0, -2 * kPi * (u * scene.dx + v * scene.dy))) / (1.0 + ratio);
+                place * (1.0 + ratio * std::polar(1.0, -2 * kPi * (u * scene.dx + v * scene.dy))) /
+                (1.0 + ratio);
             const std::size_t at = static_cast<std::size_t>(j) * n + i;
-            const std::complex<double> value = std::complex<double>(a.field[at][0], a.field[at][1]) * stars;
+            const std::complex<double> value =
+                std::complex<double>(a.field[at][0], a.field[at][1]) * stars;
             a.field[at][0] = value.real();
             a.field[at][1] = value.imag();
         }
@@ -129,7 +131,8 @@ frames::Frame SpeckleCamera::Expose(const Scene& scene) {
     for (std::size_t i = 0; i < count; ++i) {
         const double expected = std::max(0.0, a.field[i][0] * scale);
         double electrons = 0;
-        if (expected > 0) electrons = static_cast<double>(std::poisson_distribution<long>(expected)(random_));
+        if (expected > 0)
+            electrons = static_cast<double>(std::poisson_distribution<long>(expected)(random_));
         const double counts = std::round(electrons + seeing_.offset + read(random_));
         frame.pixels[i] = static_cast<float>(std::clamp(counts, 0.0, 65535.0));
     }

@@ -25,12 +25,12 @@
 namespace dscalc::speckle::simulate {
 
 struct Seeing {
-    int size = 64;                    // frame side, pixels (a power of 2 transforms fastest)
+    int size = 64;                     // frame side, pixels (a power of 2 transforms fastest)
     double pixelsPerResolution = 2.5;  // lambda / D in pixels
-    double dOverR0 = 6;               // aperture over Fried's parameter
-    double photons = 20000;           // detected a frame, all stars together
-    double readNoise = 2;             // electrons (1 electron a count)
-    double offset = 100;              // counts
+    double dOverR0 = 6;                // aperture over Fried's parameter
+    double photons = 20000;            // detected a frame, all stars together
+    double readNoise = 2;              // electrons (1 electron a count)
+    double offset = 100;               // counts
 };
 
 struct Scene {

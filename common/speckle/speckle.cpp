@@ -73,7 +73,8 @@ void Background(const Frame& frame, std::vector<double>& scratch, double& level,
 
 // The brightest 3 x 3 pixels of a frame: their centre and their sum; and
 // the frame's highest pixel.
-void Brightest(const Frame& frame, std::vector<float>& rows, int& bx, int& by, double& sum, float& top) {
+void Brightest(const Frame& frame, std::vector<float>& rows, int& bx, int& by, double& sum,
+               float& top) {
     const int w = frame.width, h = frame.height;
     rows.assign(static_cast<std::size_t>(w) * h, 0.0f);
     top = -1e30f;
@@ -118,10 +119,14 @@ const char* MethodName(Method method) { return method == Method::Lucky ? "lucky"
 
 const char* DiscardText(Discard discard) {
     switch (discard) {
-    case Discard::None: return "used";
-    case Discard::Saturated: return "saturated";
-    case Discard::NoSignal: return "no signal";
-    case Discard::Edge: return "at the edge";
+    case Discard::None:
+        return "used";
+    case Discard::Saturated:
+        return "saturated";
+    case Discard::NoSignal:
+        return "no signal";
+    case Discard::Edge:
+        return "at the edge";
     }
     return "";
 }
@@ -167,8 +172,8 @@ struct SeriesRun::Worker {
 
     // The first pass over a frame: its power spectrum and shift-and-add
     // share, and its sharpness for lucky imaging (-1 when not used).
-    float First(const Frame& frame, std::optional<double> julianDate, std::optional<double> saturation,
-                double detection) {
+    float First(const Frame& frame, std::optional<double> julianDate,
+                std::optional<double> saturation, double detection) {
         double level = 0, noise = 0;
         Background(frame, scratch, level, noise);
         const auto discard = [&](Discard why) {
@@ -182,7 +187,8 @@ struct SeriesRun::Worker {
         if (saturation && top >= *saturation - 0.5) return discard(Discard::Saturated);
         // Nine pixels' noise, and at least one count's: a frame of one
         // constant value has no noise yet no star.
-        if (box - 9 * level < detection * 3 * std::max(noise, 1.0)) return discard(Discard::NoSignal);
+        if (box - 9 * level < detection * 3 * std::max(noise, 1.0))
+            return discard(Discard::NoSignal);
         // In one sweep: the frame tapered for the transform, its flux, and
         // the light's centre from the pixels above three times the noise.
         double flux = 0, sx = 0, sy = 0, total = 0, windowed = 0;
@@ -221,7 +227,8 @@ struct SeriesRun::Worker {
         const std::size_t count = power.size();
         for (std::size_t i = 0; i < count; ++i) {
             power[i] += (static_cast<double>(out[i][0]) * out[i][0] +
-                         static_cast<double>(out[i][1]) * out[i][1]) * norm;
+                         static_cast<double>(out[i][1]) * out[i][1]) *
+                        norm;
         }
         AddShifted(frame, level, w / 2 - bx, h / 2 - by, saa);
         ++used;
@@ -310,8 +317,9 @@ SeriesRun::SeriesRun(const frames::FrameSeries& series, const SeriesOptions& opt
         total_ += info.frames;
     }
     if (sums_.width < 8 || sums_.height < 8) {
-        throw frames::FrameFileError("'" + series_.files.front().string() +
-                                     "' has frames too small for a speckle measure (8 x 8 pixels at least).");
+        throw frames::FrameFileError(
+            "'" + series_.files.front().string() +
+            "' has frames too small for a speckle measure (8 x 8 pixels at least).");
     }
     quality_.assign(static_cast<std::size_t>(total_), -1.0f);
     if (options_.method == Method::Lucky) total_ *= 2;
@@ -344,7 +352,8 @@ void SeriesRun::Fill(Batch& batch, long frames) {
             item.index = read_ - passStart;
             ++read_;
             // The second pass keeps only the frames chosen.
-            if (pass_ == 2 && quality_[static_cast<std::size_t>(item.index)] < luckyThreshold_) continue;
+            if (pass_ == 2 && quality_[static_cast<std::size_t>(item.index)] < luckyThreshold_)
+                continue;
             ++batch.count;
         }
     } catch (...) {
@@ -367,15 +376,16 @@ bool SeriesRun::Step(long frames) {
     if (current_.error) std::rethrow_exception(current_.error);
     if (!current_.spent) reader_ = std::thread([this, frames] { Fill(next_, frames); });
     const std::size_t count = current_.count;
-    std::vector<Item>& batch_ = current_.items;
+    std::vector<Item>& items = current_.items;
     const std::size_t threads = std::min(workers_.size(), std::max<std::size_t>(count, 1));
     const auto work = [&](std::size_t t) {
         Worker& worker = *workers_[t];
         for (std::size_t i = t; i < count; i += threads) {
-            Item& item = batch_[i];
+            Item& item = items[i];
             const auto at = static_cast<std::size_t>(item.index);
             if (pass_ == 1) {
-                quality_[at] = worker.First(item.frame, item.julianDate, item.saturation, options_.detection);
+                quality_[at] =
+                    worker.First(item.frame, item.julianDate, item.saturation, options_.detection);
             } else {
                 worker.Second(item.frame, static_cast<int>(rank_[at] % 4));
             }
@@ -395,8 +405,10 @@ bool SeriesRun::Step(long frames) {
         }
         if (!kept.empty()) {
             std::sort(kept.begin(), kept.end(), std::greater<float>());
-            const double share = std::ceil(static_cast<double>(kept.size()) * options_.luckyPercent / 100.0);
-            const auto chosen = static_cast<std::size_t>(std::clamp(share, 1.0, static_cast<double>(kept.size())));
+            const double share =
+                std::ceil(static_cast<double>(kept.size()) * options_.luckyPercent / 100.0);
+            const auto chosen =
+                static_cast<std::size_t>(std::clamp(share, 1.0, static_cast<double>(kept.size())));
             luckyThreshold_ = kept[chosen - 1];
             rank_.assign(quality_.size(), 0);
             long rank = 0;
@@ -426,7 +438,8 @@ void SeriesRun::Finish() {
     std::array<long, 4> partCounts{};
     for (const auto& worker : workers_) {
         sums_.used += worker->used;
-        for (int kind = 0; kind < kDiscardKinds; ++kind) sums_.discarded[kind] += worker->discarded[kind];
+        for (int kind = 0; kind < kDiscardKinds; ++kind)
+            sums_.discarded[kind] += worker->discarded[kind];
         for (std::size_t i = 0; i < spectrum; ++i) sums_.power[i] += worker->power[i];
         for (std::size_t i = 0; i < image; ++i) sums_.shiftAndAdd[i] += worker->saa[i];
         julianSum += worker->julianSum;
@@ -438,7 +451,8 @@ void SeriesRun::Finish() {
             }
             for (std::size_t i = 0; i < image; ++i) sums_.lucky[i] += worker->lucky[i];
             for (std::size_t p = 0; p < 4; ++p) {
-                for (std::size_t i = 0; i < image; ++i) sums_.luckyParts[p][i] += worker->parts[p][i];
+                for (std::size_t i = 0; i < image; ++i)
+                    sums_.luckyParts[p][i] += worker->parts[p][i];
                 partCounts[p] += worker->partCounts[p];
             }
             sums_.luckyUsed += worker->luckyUsed;
@@ -484,7 +498,8 @@ double NoiseFloor(const std::vector<double>& power, int w, int h) {
         for (int kx = 0; kx < half; ++kx) {
             double u = 0, v = 0;
             Frequency(kx, ky, w, h, u, v);
-            if (u * u + v * v > 0.25) corners.push_back(power[static_cast<std::size_t>(ky) * half + kx]);
+            if (u * u + v * v > 0.25)
+                corners.push_back(power[static_cast<std::size_t>(ky) * half + kx]);
         }
     }
     return Median(corners);
@@ -530,7 +545,8 @@ std::vector<float> SpectrumPicture(const std::vector<double>& power, int w, int 
             if (kx >= half) kx = half - 1;
             const int row = ((ky % h) + h) % h;
             const double value = power[static_cast<std::size_t>(row) * half + kx];
-            picture[static_cast<std::size_t>(y) * w + x] = static_cast<float>(std::log10(std::max(value, 1e-30)));
+            picture[static_cast<std::size_t>(y) * w + x] =
+                static_cast<float>(std::log10(std::max(value, 1e-30)));
         }
     }
     return picture;
@@ -575,8 +591,8 @@ double Angle360(double degrees) {
 
 // The sky vector of a pixel vector with its standard errors from the
 // covariance (pixels²) of its components.
-void SkyWithErrors(double dx, double dy, double cxx, double cxy, double cyy, const Calibration& calibration,
-                   CloseMeasure& measure) {
+void SkyWithErrors(double dx, double dy, double cxx, double cxy, double cyy,
+                   const Calibration& calibration, CloseMeasure& measure) {
     frames::SkyVector(dx, dy, calibration, measure.pa, measure.sep);
     measure.pa = Angle360(measure.pa);
     const double r2 = dx * dx + dy * dy;
@@ -596,14 +612,16 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     measure.method = Method::Speckle;
     SetCounts(measure, pair);
     SetEpoch(measure, pair.julianDate);
-    if (pair.used == 0) throw FrameMeasureError("No frame could be used: " + DiscardSummary(measure) + ".");
+    if (pair.used == 0)
+        throw FrameMeasureError("No frame could be used: " + DiscardSummary(measure) + ".");
     if (reference && reference->used == 0) {
         throw FrameMeasureError("No frame of the reference star could be used.");
     }
     if (reference && (reference->width != pair.width || reference->height != pair.height)) {
-        throw FrameMeasureError("The reference star's frames are of " + std::to_string(reference->width) +
-                                " x " + std::to_string(reference->height) + " pixels, the pair's of " +
-                                std::to_string(pair.width) + " x " + std::to_string(pair.height) + ".");
+        throw FrameMeasureError(
+            "The reference star's frames are of " + std::to_string(reference->width) + " x " +
+            std::to_string(reference->height) + " pixels, the pair's of " +
+            std::to_string(pair.width) + " x " + std::to_string(pair.height) + ".");
     }
     measure.referenceUsed = reference != nullptr;
     const int w = pair.width, h = pair.height, half = w / 2 + 1;
@@ -633,9 +651,11 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
                 double u = 0, v = 0;
                 Frequency(kx, ky, w, h, u, v);
                 const double r = std::hypot(u, v) * std::max(w, h);
-                const auto b = static_cast<std::size_t>(std::min<double>(std::floor(r), envelope.size() - 2));
+                const auto b =
+                    static_cast<std::size_t>(std::min<double>(std::floor(r), envelope.size() - 2));
                 const double f = r - static_cast<double>(b);
-                transfer[static_cast<std::size_t>(ky) * half + kx] = (1 - f) * envelope[b] + f * envelope[b + 1];
+                transfer[static_cast<std::size_t>(ky) * half + kx] =
+                    (1 - f) * envelope[b] + f * envelope[b + 1];
             }
         }
     }
@@ -652,7 +672,9 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     }
     const double maxBin = 0.9 * cutBin;
     if (maxBin < 4) {
-        measure.note = "no companion found: the frames carry no fine detail (the spectrum ends near zero frequency)";
+        measure.note =
+            "no companion found: the frames carry no fine detail (the spectrum ends near zero "
+            "frequency)";
         return measure;
     }
     const double cutoff = cutBin / static_cast<double>(std::max(w, h));  // cycles a pixel
@@ -672,8 +694,9 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
             const std::size_t i = static_cast<std::size_t>(ky) * half + kx;
             if (!(transfer[i] > 2 * transferNoise[i]) || transfer[i] <= 0) continue;
             const double q = signal[i] / transfer[i];
-            const double qNoise = std::hypot(pair.power[i] / std::sqrt(pairFrames) / transfer[i],
-                                             std::clamp(q, 0.0, 2.0) * transferNoise[i] / transfer[i]);
+            const double qNoise =
+                std::hypot(pair.power[i] / std::sqrt(pairFrames) / transfer[i],
+                           std::clamp(q, 0.0, 2.0) * transferNoise[i] / transfer[i]);
             const double weight = 1 / (qNoise * qNoise);
             points.push_back({u, v, q, weight});
             qSum += q * weight;
@@ -699,9 +722,12 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
                 Frequency(kx, ky, w, h, u, v);
                 const double bin = std::hypot(u, v) * std::max(w, h);
                 const std::size_t i = static_cast<std::size_t>(ky) * half + kx;
-                if (bin < 2 || bin > maxBin || !(transfer[i] > 2 * transferNoise[i]) || transfer[i] <= 0) continue;
+                if (bin < 2 || bin > maxBin || !(transfer[i] > 2 * transferNoise[i]) ||
+                    transfer[i] <= 0)
+                    continue;
                 const double taper = std::cos(kPi / 2 * bin / maxBin);
-                spectrumIn[i][0] = static_cast<float>((signal[i] / transfer[i] - mean) * taper * taper);
+                spectrumIn[i][0] =
+                    static_cast<float>((signal[i] / transfer[i] - mean) * taper * taper);
             }
         }
         fftwf_plan plan;
@@ -762,7 +788,8 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     };
     double startX = bestX, startY = bestY;
     {
-        const double l = acfAt(bestX - 1, bestY), c = acfAt(bestX, bestY), r = acfAt(bestX + 1, bestY);
+        const double l = acfAt(bestX - 1, bestY), c = acfAt(bestX, bestY),
+                     r = acfAt(bestX + 1, bestY);
         if (l - 2 * c + r < 0) startX += std::clamp(0.5 * (l - r) / (l - 2 * c + r), -0.5, 0.5);
         const double d = acfAt(bestX, bestY - 1), t = acfAt(bestX, bestY + 1);
         if (d - 2 * c + t < 0) startY += std::clamp(0.5 * (d - t) / (d - 2 * c + t), -0.5, 0.5);
@@ -773,7 +800,8 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     const auto chiSquare = [&](const Eigen::Vector4d& at) {
         double sum = 0;
         for (const Point& point : points) {
-            const double d = point.q - at[0] - at[1] * std::cos(2 * kPi * (point.u * at[2] + point.v * at[3]));
+            const double d =
+                point.q - at[0] - at[1] * std::cos(2 * kPi * (point.u * at[2] + point.v * at[3]));
             sum += d * d * point.weight;
         }
         return sum;
@@ -787,7 +815,8 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
         for (const Point& point : points) {
             const double phase = 2 * kPi * (point.u * p[2] + point.v * p[3]);
             const double c = std::cos(phase), s = std::sin(phase);
-            const Eigen::Vector4d j(1, c, -p[1] * s * 2 * kPi * point.u, -p[1] * s * 2 * kPi * point.v);
+            const Eigen::Vector4d j(1, c, -p[1] * s * 2 * kPi * point.u,
+                                    -p[1] * s * 2 * kPi * point.v);
             const double d = point.q - p[0] - p[1] * c;
             normal.noalias() += point.weight * j * j.transpose();
             gradient += point.weight * d * j;
@@ -815,14 +844,16 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     const Eigen::Matrix4d covariance = normal.inverse() * (chi / dof);
     double residual = 0;
     for (const Point& point : points) {
-        const double d = point.q - p[0] - p[1] * std::cos(2 * kPi * (point.u * p[2] + point.v * p[3]));
+        const double d =
+            point.q - p[0] - p[1] * std::cos(2 * kPi * (point.u * p[2] + point.v * p[3]));
         residual += d * d;
     }
     measure.residual = std::sqrt(residual / static_cast<double>(points.size())) / std::abs(p[0]);
 
     const double visibility = p[1] / p[0];
     const double visibilityVar = (covariance(1, 1) - 2 * visibility * covariance(0, 1) +
-                                  visibility * visibility * covariance(0, 0)) / (p[0] * p[0]);
+                                  visibility * visibility * covariance(0, 0)) /
+                                 (p[0] * p[0]);
     const double visibilitySe = std::sqrt(std::max(visibilityVar, 0.0));
     const double separation = std::hypot(p[2], p[3]);
     // A companion shows as fringes of a contrast well above its error, a
@@ -831,8 +862,8 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
     // by more than 3.3 magnitudes) is not taken: the ratio of two series'
     // spectra taken through different moments of seeing wavers by about
     // half that on a single star.
-    if (!(p[0] > 0) || !(visibility > 5 * visibilitySe) || visibility < kLeastVisibility || significance < 6 ||
-        separation * cutoff < 0.5) {
+    if (!(p[0] > 0) || !(visibility > 5 * visibilitySe) || visibility < kLeastVisibility ||
+        significance < 6 || separation * cutoff < 0.5) {
         measure.note =
             "no companion found: the spectrum shows no fringes of a second star (none within 3.3 "
             "magnitudes of the primary)";
@@ -876,7 +907,8 @@ CloseMeasure MeasureSpeckle(const SeriesSums& pair, const SeriesSums* reference,
         sx = -sx;
         sy = -sy;
     }
-    SkyWithErrors(sx, sy, covariance(2, 2), covariance(2, 3), covariance(3, 3), calibration, measure);
+    SkyWithErrors(sx, sy, covariance(2, 2), covariance(2, 3), covariance(3, 3), calibration,
+                  measure);
     if (!told) {
         // Both angles, the one below 180 first.
         measure.ambiguous = true;
@@ -945,12 +977,13 @@ CloseMeasure MeasureLucky(const SeriesSums& pair, const Calibration& calibration
         return true;
     };
     frames::Star primary, companion;
-    if (!(best > 0) ||
-        !fit(stack, cx, cy, bx, by, primaryPeak, best, 1.5, primary, companion)) {
+    if (!(best > 0) || !fit(stack, cx, cy, bx, by, primaryPeak, best, 1.5, primary, companion)) {
         measure.note = "no companion found: the stacked image shows one star";
         return measure;
     }
-    const auto flux = [](const frames::Star& star) { return star.amplitude * star.sigma * star.sigma; };
+    const auto flux = [](const frames::Star& star) {
+        return star.amplitude * star.sigma * star.sigma;
+    };
     if (flux(companion) > flux(primary)) std::swap(primary, companion);
     const double dx = companion.x - primary.x, dy = companion.y - primary.y;
     measure.ratio = flux(companion) / flux(primary);
@@ -1013,13 +1046,9 @@ CloseRun::CloseRun(const CloseJob& job) : job_(job) {
     pair_ = std::make_unique<SeriesRun>(job_.pair, job_.options);
 }
 
-long CloseRun::Done() const {
-    return (reference_ ? reference_->Done() : 0) + pair_->Done();
-}
+long CloseRun::Done() const { return (reference_ ? reference_->Done() : 0) + pair_->Done(); }
 
-long CloseRun::Total() const {
-    return (reference_ ? reference_->Total() : 0) + pair_->Total();
-}
+long CloseRun::Total() const { return (reference_ ? reference_->Total() : 0) + pair_->Total(); }
 
 bool CloseRun::Step(long frames) {
     if (finished_) return false;
@@ -1029,9 +1058,10 @@ bool CloseRun::Step(long frames) {
     }
     if (pair_->Step(frames)) return true;
     const SeriesSums& sums = pair_->Sums();
-    result_ = job_.options.method == Method::Lucky
-                  ? MeasureLucky(sums, job_.calibration)
-                  : MeasureSpeckle(sums, referenceSums_ ? &*referenceSums_ : nullptr, job_.calibration);
+    result_ =
+        job_.options.method == Method::Lucky
+            ? MeasureLucky(sums, job_.calibration)
+            : MeasureSpeckle(sums, referenceSums_ ? &*referenceSums_ : nullptr, job_.calibration);
     finished_ = true;
     return false;
 }
@@ -1048,8 +1078,8 @@ CloseFigures FiguresOf(const CloseMeasure& measure) {
     const auto fixed = [](double value, int decimals) { return FormatFixed(value, 0, decimals); };
     if (measure.epoch) figures.epoch = fixed(*measure.epoch, 4);
     figures.basis = measure.method == Method::Lucky ? "lucky stack"
-                    : measure.referenceUsed          ? "reference star"
-                                                     : "envelope";
+                    : measure.referenceUsed         ? "reference star"
+                                                    : "envelope";
     if (!measure.companion) return figures;
     // Rounded to 360.000 an angle is shown as 0.000.
     const auto angle = [&](double degrees) {
@@ -1070,7 +1100,8 @@ CloseFigures FiguresOf(const CloseMeasure& measure) {
 
 std::string DiscardSummary(const CloseMeasure& measure) {
     long discarded = 0;
-    for (int kind = 1; kind < kDiscardKinds; ++kind) discarded += measure.discarded[static_cast<std::size_t>(kind)];
+    for (int kind = 1; kind < kDiscardKinds; ++kind)
+        discarded += measure.discarded[static_cast<std::size_t>(kind)];
     if (discarded == 0) return "none discarded";
     std::string text = std::to_string(discarded) + " discarded:";
     bool first = true;

@@ -46,10 +46,10 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/frames/fits.h"

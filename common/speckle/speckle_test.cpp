@@ -1,3 +1,5 @@
+#include "common/speckle/speckle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "common/frames/ser.h"
 #include "common/speckle/picture.h"
 #include "common/speckle/simulate.h"
-#include "common/speckle/speckle.h"
 
 namespace dscalc::speckle {
 namespace {
@@ -63,14 +64,15 @@ TEST(Speckle, PairsAreMeasuredAgainstAReferenceStar) {
         double paTolerance, sepTolerance;  // degrees, fraction
     };
     const Case cases[] = {
-        {3.0, 30, 0.8, 6, 0.5, 0.01},  {2.0, 250, 1.5, 4, 0.5, 0.01}, {4.0, 115, 0.5, 9, 0.5, 0.01},
-        {1.4, 75, 0.6, 5, 1.5, 0.03},  {1.25, 300, 1.0, 6, 1.5, 0.03}, {2.5, 160, 0.0, 6, 0.5, 0.01},
+        {3.0, 30, 0.8, 6, 0.5, 0.01}, {2.0, 250, 1.5, 4, 0.5, 0.01},  {4.0, 115, 0.5, 9, 0.5, 0.01},
+        {1.4, 75, 0.6, 5, 1.5, 0.03}, {1.25, 300, 1.0, 6, 1.5, 0.03}, {2.5, 160, 0.0, 6, 0.5, 0.01},
     };
     const Seeing base;
     std::map<double, SeriesSums> references;
     for (const Case& c : cases) {
-        SCOPED_TRACE("sep " + std::to_string(c.separation) + " lambda/D, PA " + std::to_string(c.angle) +
-                     ", dm " + std::to_string(c.deltaM) + ", D/r0 " + std::to_string(c.dOverR0));
+        SCOPED_TRACE("sep " + std::to_string(c.separation) + " lambda/D, PA " +
+                     std::to_string(c.angle) + ", dm " + std::to_string(c.deltaM) + ", D/r0 " +
+                     std::to_string(c.dOverR0));
         Seeing seeing = base;
         seeing.dOverR0 = c.dOverR0;
         const double pixels = c.separation * seeing.pixelsPerResolution;
@@ -108,7 +110,6 @@ TEST(Speckle, PairsAreMeasuredAgainstAReferenceStar) {
     }
 }
 
-
 Scene PairAt(double pixels, double angle, double deltaM) {
     const double pa = angle * 3.14159265358979323846 / 180;
     Scene scene;
@@ -140,9 +141,11 @@ TEST(Speckle, ASingleStarGivesNoCompanion) {
         const fs::path reference = Video("reference.ser", seeing, star, 300, 12);
         const SeriesSums sums = SumSeries({{single}, std::nullopt, std::nullopt}, {});
         const SeriesSums referenceSums = SumSeries({{reference}, std::nullopt, std::nullopt}, {});
-        for (const SeriesSums* against : {&referenceSums, static_cast<const SeriesSums*>(nullptr)}) {
+        for (const SeriesSums* against :
+             {&referenceSums, static_cast<const SeriesSums*>(nullptr)}) {
             const CloseMeasure measure = MeasureSpeckle(sums, against, Plain());
-                    EXPECT_FALSE(measure.companion) << "D/r0 " << dOverR0 << (against ? " reference" : " envelope");
+            EXPECT_FALSE(measure.companion)
+                << "D/r0 " << dOverR0 << (against ? " reference" : " envelope");
             EXPECT_EQ(measure.note.rfind("no companion found", 0), 0u) << measure.note;
         }
     }
@@ -220,19 +223,19 @@ TEST(Speckle, OneThreadAndTwoGiveOneSum) {
     const SeriesSums a = SumSeries({{pair}, std::nullopt, std::nullopt}, one);
     const SeriesSums b = SumSeries({{pair}, std::nullopt, std::nullopt}, {});
     ASSERT_EQ(a.power.size(), b.power.size());
-    for (std::size_t i = 0; i < a.power.size(); ++i) ASSERT_NEAR(a.power[i], b.power[i], 1e-9 * a.power[0]);
+    for (std::size_t i = 0; i < a.power.size(); ++i)
+        ASSERT_NEAR(a.power[i], b.power[i], 1e-9 * a.power[0]);
     EXPECT_EQ(a.shiftAndAdd, b.shiftAndAdd);
 }
-
 
 TEST(Picture, GreyLevelsAndThePngOfThem) {
     // Row 0 the bottom in, the top row first out; black and white at the
     // percentiles, asinh lifting the faint end.
     const std::vector<float> values = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, std::nanf("")};
     const auto linear = StretchedGrey(values, 4, 3, Stretch::Linear, 0, 100);
-    EXPECT_EQ(linear[8], 0);      // value 0, bottom left
-    EXPECT_EQ(linear[2], 255);    // value 10, top row
-    EXPECT_EQ(linear[3], 0);      // not a number: black
+    EXPECT_EQ(linear[8], 0);    // value 0, bottom left
+    EXPECT_EQ(linear[2], 255);  // value 10, top row
+    EXPECT_EQ(linear[3], 0);    // not a number: black
     const auto asinh = StretchedGrey(values, 4, 3, Stretch::Asinh, 0, 100);
     EXPECT_GT(asinh[9], 2 * linear[9]);
     EXPECT_EQ(asinh[2], 255);
