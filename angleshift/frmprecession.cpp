@@ -24,8 +24,9 @@ TfrmPrecession::TfrmPrecession()
     lblCpa.SetName("Position angle at the final epoch: degrees");
     SetTips();
     lblCurrent.SetName("Current pair");
-    ui::OfferCurrentPairPosition(lblCurrent, {&edtRAhr, &edtRAmin, &edtRasec},
-                                 {&edtDecDeg, &edtDecMin, &edtDecSec});
+    ui::OfferCurrentPair(lblCurrent, {.rightAscension = {&edtRAhr, &edtRAmin, &edtRasec},
+                                      .declination = {&edtDecDeg, &edtDecMin, &edtDecSec},
+                                      .properMotionRA = &edtPM});
 }
 
 void TfrmPrecession::SetTips() {

@@ -222,13 +222,22 @@ TEST(PrecessionCurrentPair, ItsPositionFillsTheEmptyFields) {
         EXPECT_EQ(none.lblCurrent.Caption(), "");
         EXPECT_EQ(none.edtRAhr.Text(), "");
     }
-    WriteCurrentPair({"12417-0127", "STF1670 AB", "12 41 41.5", "-00 26 57"});
+    WriteCurrentPair({"12417-0127", "STF1670 AB", "12 41 41.5", "-00 26 57", "-615", "61"});
     TfrmPrecession form;
-    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1670 AB (WDS 12417-0127)");
-    EXPECT_EQ((std::vector<std::string>{form.edtRAhr.Text(), form.edtRAmin.Text(),
-                                        form.edtRasec.Text(), form.edtDecDeg.Text(),
-                                        form.edtDecMin.Text(), form.edtDecSec.Text()}),
-              (std::vector<std::string>{"12", "41", "41.5", "-00", "26", "57"}));
+    EXPECT_EQ(
+        form.lblCurrent.Caption(),
+        "Current pair: STF1670 AB (WDS 12417-0127); its position and proper motion filled in");
+    EXPECT_EQ(
+        (std::vector<std::string>{form.edtRAhr.Text(), form.edtRAmin.Text(), form.edtRasec.Text(),
+                                  form.edtDecDeg.Text(), form.edtDecMin.Text(),
+                                  form.edtDecSec.Text(), form.edtPM.Text()}),
+        (std::vector<std::string>{"12", "41", "41.5", "-00", "26", "57", "-615"}));
+    // A pair without a proper motion fills only the position.
+    WriteCurrentPair({"12417-0127", "STF1670 AB", "12 41 41.5", "-00 26 57"});
+    TfrmPrecession noMotion;
+    EXPECT_EQ(noMotion.edtPM.Text(), "");
+    EXPECT_EQ(noMotion.lblCurrent.Caption(),
+              "Current pair: STF1670 AB (WDS 12417-0127); its position filled in");
 
     testing::WriteFileBytes(CurrentPairFilePath(), "wds,discoverer\r\n\"12417");
     TfrmPrecession damaged;

@@ -84,16 +84,20 @@ struct FormCalculation {
 
 // The row of a calculation on `Form`: `about` with its inputs, outputs and
 // run filled in from the fields typed, the button pressed and the results
-// read, in the order given.
+// read, in the order given. `prepare`, where given, is done to each fresh
+// form before its case is typed (what a window offers as it opens that a
+// case given in full must not inherit).
 template <typename Form>
 FormCalculation CalculationOn(FormCalculation about, std::vector<FieldOption<Form>> fields,
-                              ui::Button Form::*button, std::vector<ResultColumn<Form>> results) {
+                              ui::Button Form::*button, std::vector<ResultColumn<Form>> results,
+                              void (*prepare)(Form&) = nullptr) {
     for (const FieldOption<Form>& field : fields) about.inputs.push_back(field.option);
     for (const ResultColumn<Form>& result : results) about.outputs.push_back(result.column);
-    about.run = [fields = std::move(fields), button,
-                 results = std::move(results)](const std::vector<std::string>& values) {
+    about.run = [fields = std::move(fields), button, results = std::move(results),
+                 prepare](const std::vector<std::string>& values) {
         CollectedBoxes boxes;
         Form form;
+        if (prepare) prepare(form);
         for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
             (form.*fields[i].field).Type(values[i]);
         }

@@ -1,13 +1,15 @@
 #include "cases.h"
 
 #include "common/faults.h"
+#include "common/location_writer.h"
 #include "common/numbers.h"
 
 namespace dscalc::cli {
 
 const char* const kCommonOptionsHelp =
     "      --csv            CSV with a header line (RFC 4180)\n"
-    "      --json           one JSON object a line, every figure a string\n"
+    "      --json           one JSON object a line, every figure a string; a byte\n"
+    "                       that is not UTF-8 is written as \\ufffd\n"
     "      --input FORMAT   how a line separates its values: csv, or words (blanks\n"
     "                       and tabs); by default csv when the first line holds a\n"
     "                       comma or a quote\n"
@@ -23,20 +25,24 @@ const char* const kSiteOptionsHelp =
     "      --long DEGREES   the site's longitude, east positive\n"
     "      --zone HOURS     the time zone, east positive\n"
     "      --dst HOURS      daylight saving added to the zone time (1 or 0)\n"
-    "                       Any of these stands in for the location file; those\n"
-    "                       not given are 0.\n";
+    "                       Each takes the place of the location file's figure;\n"
+    "                       those not given are the file's. Latitude -90 to 90,\n"
+    "                       longitude -180 to 180, zone -12 to 12, as sitefile.\n";
 
 namespace {
 
-// The site's options, each beside the figure of the site it gives.
+// The site's options, each beside the figure of the site it gives, its
+// place among the given ones and the range it is held to.
 const struct {
     const char* option;
     double Site::*figure;
+    std::optional<double> GivenSite::*given;
+    const SiteLimit* limit;  // nothing: daylight saving, 1 or 0
 } kSiteFigures[] = {
-    {"lat", &Site::latitude},
-    {"long", &Site::longitude},
-    {"zone", &Site::timeZone},
-    {"dst", &Site::daylightSaving},
+    {"lat", &Site::latitude, &GivenSite::latitude, &kLatitudeLimit},
+    {"long", &Site::longitude, &GivenSite::longitude, &kLongitudeLimit},
+    {"zone", &Site::timeZone, &GivenSite::timeZone, &kTimeZoneLimit},
+    {"dst", &Site::daylightSaving, &GivenSite::daylightSaving, nullptr},
 };
 
 }  // namespace
@@ -83,22 +89,66 @@ std::string ReadOptionNumber(const Options& options, const std::string& name,
     return "--" + name + ": '" + *text + "' is not a number";
 }
 
-std::string ReadSiteOptions(const Options& options, std::optional<Site>& site) {
-    Site read{};
-    bool given = false;
+std::string ReadSiteOptions(const Options& options, GivenSite& given) {
     for (const auto& figure : kSiteFigures) {
         std::optional<double> number;
         if (const std::string wrong = ReadOptionNumber(options, figure.option, number);
             !wrong.empty()) {
             return wrong;
         }
-        if (number) {
-            read.*figure.figure = *number;
-            given = true;
+        if (!number) continue;
+        const bool holds =
+            figure.limit ? figure.limit->Holds(*number) : (*number == 0.0 || *number == 1.0);
+        if (!holds) {
+            const std::string refusal =
+                figure.limit ? figure.limit->refusal : kDaylightSavingRefusal;
+            return "--" + std::string(figure.option) + ": '" + *options.Value(figure.option) +
+                   "': " + std::string(TrimBlanks(refusal));
+        }
+        given.*figure.given = *number;
+    }
+    return "";
+}
+
+Site CompleteSite(const GivenSite& given) {
+    Site site{};
+    if (!given.All()) {
+        try {
+            site = ReadingDataFile(DataFile::Location, [] { return ReadSite(); });
+        } catch (const Fault& fault) {
+            std::string missing;
+            for (const auto& figure : kSiteFigures) {
+                if (given.*figure.given) continue;
+                missing += (missing.empty() ? "--" : ", --") + std::string(figure.option);
+            }
+            throw InputRefused("The site is not known: " + missing +
+                                   " not given, and the location file cannot be read." +
+                                   DataFileAdvice(fault, {kLocationFileWriter}),
+                               kLocationFileWriter.caption);
         }
     }
-    if (given) site = read;
-    return "";
+    for (const auto& figure : kSiteFigures) {
+        if (const auto value = given.*figure.given) site.*figure.figure = *value;
+    }
+    return site;
+}
+
+std::string SiteText(const Site& site, const GivenSite& given) {
+    std::string source;
+    if (given.All()) {
+        source = "the options";
+    } else if (!given.Any()) {
+        source = "the location file";
+    } else {
+        for (const auto& figure : kSiteFigures) {
+            if (!(given.*figure.given)) continue;
+            source += (source.empty() ? "--" : ", --") + std::string(figure.option);
+        }
+        source += " given, the rest the location file";
+    }
+    return "latitude " + FormatFixed(site.latitude, 0, 5) + ", longitude " +
+           FormatFixed(site.longitude, 0, 5) + ", time zone " + FormatFixed(site.timeZone, 0, 1) +
+           ", daylight saving " + FormatFixed(site.daylightSaving, 0, 0) + " (" + source + ")";
 }
 
 void CaseUsageError(std::ostream& err, const std::string& command, const std::string& what) {

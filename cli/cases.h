@@ -24,13 +24,34 @@ extern const char* const kExitStatusHelp;
 // --csv --json --input --help --version.
 std::vector<KnownOption> CaseOptions();
 
-// --lat --long --zone --dst: a site that stands in for the location file.
+// --lat --long --zone --dst: figures of the site that take the place of the
+// location file's, one by one.
 std::vector<KnownOption> SiteOptions();
 extern const char* const kSiteOptionsHelp;
 
-// The site of the site's options, those not given 0, when any is given;
-// what is wrong with them, the first in the order above.
-std::string ReadSiteOptions(const Options& options, std::optional<Site>& site);
+// The figures of the site the options give, each checked as the site window
+// checks it (latitude -90 to 90, longitude -180 to 180, time zone -12 to 12,
+// daylight saving 1 or 0).
+struct GivenSite {
+    std::optional<double> latitude, longitude, timeZone, daylightSaving;
+    bool Any() const { return latitude || longitude || timeZone || daylightSaving; }
+    bool All() const { return latitude && longitude && timeZone && daylightSaving; }
+};
+// Reads them; what is wrong with them (a usage error), the first in the
+// order above.
+std::string ReadSiteOptions(const Options& options, GivenSite& given);
+
+// The site: the figures given, the others from the location file (read only
+// when some are not given). A location file that cannot be read is an
+// InputRefused saying which figures were missing and the file's own fault,
+// as the windows' box says it.
+Site CompleteSite(const GivenSite& given);
+
+// The site as a line of standard error says which one was used:
+// "latitude 51.50000, longitude -0.12000, time zone 1.0, daylight saving 0
+// (the location file)", the source "the options", "the location file", or
+// "--zone given, the rest the location file".
+std::string SiteText(const Site& site, const GivenSite& given);
 
 // --csv, --json and --input, or what is wrong with them.
 std::string ReadFormats(const Options& options, Format& format, Separation& separation);

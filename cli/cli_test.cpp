@@ -16,9 +16,11 @@
 #include "common/measures/csv.h"
 #include "common/measures/exports.h"
 #include "common/measures/log.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/testing/catalogue_lines.h"
 #include "common/testing/measure_rows.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 #include "daycount/frmdaycount.h"
 #include "measurelog/frmmeasurelog.h"
 #include "orbitpos/frmephemeris.h"
@@ -337,7 +339,8 @@ TEST_F(CommandLine, AThousandRandomCasesGiveWhatTheWindowShows) {
 }
 
 TEST_F(CommandLine, TheJulianDateOfACivilDateAndBack) {
-    Ran ran = RunCli({"julian", "--zone", "0"}, "1957 10 4 19 26 24\n");
+    Ran ran = RunCli({"julian", "--lat", "0", "--long", "0", "--zone", "0", "--dst", "0"},
+                     "1957 10 4 19 26 24\n");
     EXPECT_EQ(ran.out,
               "1957\t10\t4\t19\t26\t24\tUniversal Time\tGreenwich\t20 : 19 : 15.8\t277\t"
               "2436116.31000\t1957.7589\t1957.7585\n");
@@ -362,10 +365,14 @@ TEST_F(CommandLine, TheSiteFromTheOptionsOrTheLocationFile) {
                                     "--dst", "1", "2000", "1", "1", "12", "0", "0"});
     EXPECT_EQ(fromFile.out, fromOptions.out);
     EXPECT_NE(fromFile.out.find("Local Time\tLocal\t"), std::string::npos) << fromFile.out;
-    // The options stand in for the file whole: those not given are 0.
+    // Each option takes the place of the file's figure; the others are the
+    // file's.
     const Ran zoneOnly = RunCli({"julian", "--zone", "0", "2000", "1", "1", "12", "0", "0"});
-    EXPECT_NE(zoneOnly.out.find("Universal Time\tGreenwich\t18 : 41 : 49.7"), std::string::npos)
-        << zoneOnly.out;
+    EXPECT_EQ(zoneOnly.out, RunCli({"julian", "--lat", "51.5", "--long", "10", "--zone", "0",
+                                    "--dst", "1", "2000", "1", "1", "12", "0", "0"})
+                                .out);
+    EXPECT_NE(zoneOnly.out, fromFile.out);
+    EXPECT_EQ(zoneOnly.status, kAllGiven) << zoneOnly.err;
 
     std::filesystem::remove(LocationFilePath());
     Shown window = Julian(date);
@@ -380,11 +387,64 @@ TEST_F(CommandLine, TheSiteFromTheOptionsOrTheLocationFile) {
               "\"2000.0000\"}\n");
     EXPECT_EQ(ran.status, kAllGiven);  // a warning, the case still worked out
 
+    // Some figures given and no file for the rest: the run is refused with
+    // the file's reason, whichever command.
+    for (const Lines& arguments : {Lines{"julian", "--zone", "0", "2000", "1", "1", "12", "0", "0"},
+                                   Lines{"zenith", "--lat", "51", "--long", "0", "--dst", "0"}}) {
+        const Ran partial = RunCli(arguments, "2000 1 1 22 0 0 5 0 0 40 0 0 10 1013 45 5\n");
+        EXPECT_EQ(partial.status, kRefused);
+        EXPECT_EQ(partial.out, "");
+        EXPECT_NE(partial.err.find("not given, and the location file cannot be read. " +
+                                   LocationFilePath().string() + " is missing."),
+                  std::string::npos)
+            << partial.err;
+    }
+
     // zenith cannot do without the site: each case is refused with the box.
     ran = RunCli({"zenith"}, "2000 1 1 22 0 0 5 0 0 40 0 0 10 1013 45 5\n");
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err.rfind("line 1: Geographical location file missing. ", 0), 0u) << ran.err;
     EXPECT_EQ(ran.status, kRefused);
+}
+
+// Every command that takes a site checks it as the site window does: a
+// usage error naming the option and the window's reason, nothing worked out.
+TEST_F(CommandLine, SiteOptionsAreCheckedAsTheSiteWindowChecksThem) {
+    WriteLocationFile({"51.5", "10.0", "1.0", "1"});
+    const std::string latitude = "Latitude must lie between -90 and 90 degrees";
+    const std::string longitude = "Longitude must lie between -180 and 180 deg";
+    const std::string zone = "Time zone must lie between -12 and 12 hours";
+    const struct {
+        Lines arguments;
+        std::string says;
+    } cases[] = {
+        {{"plan", "--long", "1e308"}, "--long: '1e308': " + longitude},
+        {{"plan", "--zone", "1e308"}, "--zone: '1e308': " + zone},
+        {{"plan", "--lat", "95"}, "--lat: '95': " + latitude},
+        {{"plan", "--dst", "0.5"}, "--dst: '0.5': Daylight saving must be 1 or 0"},
+        {{"zenith", "--lat", "1000"}, "--lat: '1000': " + latitude},
+        {{"zenith", "--zone", "-12.5"}, "--zone: '-12.5': " + zone},
+        {{"julian", "--long", "1e308"}, "--long: '1e308': " + longitude},
+        {{"julian", "--lat", "-90.0001"}, "--lat: '-90.0001': " + latitude},
+        {{"julian", "--dst", "2"}, "--dst: '2': Daylight saving must be 1 or 0"},
+        {{"julian", "--lat", "1e400"}, "--lat: '1e400' is not a number"},
+    };
+    for (const auto& c : cases) {
+        const Ran ran = RunCli(c.arguments, "2000 1 1 12 0 0\n");
+        EXPECT_EQ(ran.status, kUsage) << c.says;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err.rfind("dscalc " + c.arguments[0] + ": " + c.says + "\n", 0), 0u)
+            << ran.err;
+    }
+    // The ends of each range are sites.
+    for (const Lines& site :
+         {Lines{"--lat", "90", "--long", "-180", "--zone", "12", "--dst", "0"},
+          Lines{"--lat", "-90", "--long", "180", "--zone", "-12", "--dst", "1"}}) {
+        Lines arguments = {"julian"};
+        arguments.insert(arguments.end(), site.begin(), site.end());
+        const Ran ran = RunCli(arguments, "2000 1 1 12 0 0\n");
+        EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    }
 }
 
 TEST_F(CommandLine, ValuesFromOptionsFromTheCommandLineOrFromEachLine) {
@@ -724,13 +784,20 @@ TEST_F(CommandLine, EphemerisOfRealCatalogueLines) {
               "line 3: SKW   1Aa,Ab SKW2005: the time of periastron is missing; passed over\n"
               "line 6: COU  66 Cou1999b: the node is missing; passed over\n");
     EXPECT_EQ(ran.status, kAllGiven);
-    // Of date: Pop1996b's angle moves from its equinox 2000; the others
-    // have none.
+    // Of date: every orbit's angle turned from 2000, as the keepers turn
+    // it, whatever its EQNX: Pop1996b's 2000, Kiy2001's blank and the same
+    // line with 1950 alike.
+    std::string pop1950 = testing::kStt547Pop1996b;
+    testing::PutAt(pop1950, 224, "1950");
+    pop1950.replace(pop1950.find("Pop1996b"), 8, "Pop1950x");
+    WriteFileBytes(file, std::string(testing::kStt547Pop1996b) + "\n" + testing::kStt547Kiy2001 +
+                             "\n" + pop1950 + "\n");
     ran = RunCli({"ephemeris", "--orbits", file.string(), "--date", "2009.0", "--name", "STT547",
                   "--equinox-of-date"});
     EXPECT_EQ(ran.out,
               "STT 547AB\t00057+4549\tSTT 547AB\tPop1996b\t4\t2009.0000\t185.964\t5.947\n"
-              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.588\t6.048\n");
+              "STT 547AB\t00057+4549\tSTT 547AB\tKiy2001\t4\t2009.0000\t185.590\t6.048\n"
+              "STT 547AB\t00057+4549\tSTT 547AB\tPop1950x\t4\t2009.0000\t185.964\t5.947\n");
     EXPECT_EQ(ran.err, "");
 
     // A file of blank lines around one orbit gives that orbit.
@@ -776,7 +843,7 @@ TEST_F(CommandLine, StopsWhenTheOutputIsGone) {
     std::string input;
     for (int k = 0; k < 2000; ++k) input += "2024 3 15 22 30 0\n";
     for (const Lines& arguments :
-         {Lines{"julian", "--lat", "0"},
+         {Lines{"julian", "--lat", "0", "--long", "0", "--zone", "0", "--dst", "0"},
           Lines{"ephemeris", "--period", "10", "--axis",       "1",    "--inclination",
                 "0",         "--node",   "0",  "--periastron", "2000", "--eccentricity",
                 "0",         "--omega",  "0",  "--from",       "0",    "--to",
@@ -937,6 +1004,62 @@ TEST_F(CommandLine, LogAddShowsWhatItWillAddThenAddsItInOneWrite) {
     EXPECT_EQ(ran.status, kRefused);
     ran = RunCli({"log", "add", (home.Root() / "none.csv").string()});
     EXPECT_EQ(ran.status, kRefused);
+}
+
+// Imported measures made whole: the designation the catalogue knows, the
+// observer and aperture given, the measures the log has already named and
+// left out (or added again), and --columns over the guessed mapping.
+TEST_F(CommandLine, LogAddMakesTheRowsWholeAndKeepsTheLogOfDuplicates) {
+    WriteFileBytes(WdsCatalogueFilePath(), testing::CastorLine() + "\n");
+    const std::filesystem::path file = home.Root() / "theirs.csv";
+    WriteFileBytes(file,
+                   "Identifier,Tobs,PAObs,SepObs,PAErr,SepErr,\"Remarks, seeing\"\n"
+                   "STF 1110 AB,2012.5,120.3,5.55,0.5,0.02,good\n"
+                   "STF 1110 AB,2013.5,121.0,5.60,0.4,0.03,fair\n");
+    const Lines add = {"log",        "add",         "--yes",    "--columns",
+                       "discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs,notes=Remarks, seeing",
+                       "--observer", "A. Tester",   "--aperture", "250",
+                       file.string()};
+    Ran ran = RunCli(add);
+    ASSERT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_NE(ran.out.find("PA s.d. <- 'PAErr' (column 5); Sep <- 'SepObs' (column 4); Sep s.d. "
+                           "<- 'SepErr' (column 6)"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("Rows without one are given the observer A. Tester and the aperture "
+                           "250 mm."),
+              std::string::npos);
+    EXPECT_NE(ran.out.find("line 2: WDS 07346+3153 for STF 1110 AB"), std::string::npos);
+    std::vector<measures::Row> rows = testing::LoggedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Wds)], "07346+3153");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Observer)], "A. Tester");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::Aperture)], "250");
+    EXPECT_EQ(rows[0][measures::IndexOf(measures::Column::PositionAngleSd)], "0.500");
+    EXPECT_EQ(rows[1][measures::IndexOf(measures::Column::Notes)], "fair");
+
+    // The same file again: both named and left out, nothing written.
+    const std::string before = testing::ReadFileBytes(measures::LogFilePath());
+    ran = RunCli(add);
+    EXPECT_EQ(ran.status, kAllGiven);
+    EXPECT_NE(ran.out.find("Nothing was added: every measure of "), std::string::npos);
+    EXPECT_NE(ran.out.find("2 measures are in the log already (left out):\nline 2: already in "
+                           "the measures log; left out"),
+              std::string::npos)
+        << ran.out;
+    EXPECT_EQ(testing::ReadFileBytes(measures::LogFilePath()), before);
+    Lines again = add;
+    again.insert(again.begin() + 2, {"--duplicates", "add"});
+    ran = RunCli(again);
+    EXPECT_EQ(ran.status, kAllGiven) << ran.err;
+    EXPECT_EQ(testing::LoggedRows().size(), 4u);
+    again[3] = "maybe";
+    ran = RunCli(again);
+    EXPECT_EQ(ran.status, kUsage);
+    // A mapping that means two things is refused with its reason.
+    ran = RunCli({"log", "add", "--columns", "pa=3,sep=3", file.string()});
+    EXPECT_EQ(ran.status, kRefused);
+    EXPECT_NE(ran.err.find("is given for both pa and sep"), std::string::npos) << ran.err;
 }
 
 TEST(SiteOverride, StandsInForTheLocationFileWhileItLives) {

@@ -56,7 +56,7 @@ for wrong in "" "nosuch" "polar --frobnicate" "polar 1 2 3" "focal --wire" "log 
 done
 
 # A civil date to its Julian date, as the window rounds it, and back.
-run 0 "$(lines '1957 10 4 19 26 24\n')" julian --zone 0
+run 0 "$(lines '1957 10 4 19 26 24\n')" julian --lat 0 --long 0 --zone 0 --dst 0
 cut -f 11 "$out" >"$work/jd"
 expect "$work/jd" "2436116.31000"
 run 0 "$(lines '2436116.31\n')" julian --to-date
@@ -107,6 +107,21 @@ expect "$err" "line 1: longer than 65536 bytes"
 rss="$(tail -n 1 "$work/rss")"
 [ "$rss" -lt 204800 ] || fail "the gigabyte line took $rss KiB of memory"
 rm -f "$work/huge"
+
+# Numbers beyond a range, or beyond the double range, in any option: a usage
+# error (status 2), never an abort, an overflow or a nonsense site's figures.
+for wrong in "plan --long 1e308" "plan --zone 1e308" "plan --lat 95" "zenith --lat 1000" \
+    "julian --long 1e308" "julian --dst 2" "frames --primary 1,1 --companion 2,2 --scale 1e400 --west 0 f.fits" \
+    "frames --primary 2147483648,31 --companion 2,2 --scale 1 --west 0 f.fits" \
+    "frames --primary 1,1 --companion 2,2 --scale 1e300 --west 0 f.fits" \
+    "frames --primary 1,1 --companion 2,2 --known-pa 1 --known-sep 1 --save= f.fits"; do
+    # shellcheck disable=SC2086
+    run 2 "$(lines '2000 1 1 12 0 0\n')" $wrong
+    [ ! -s "$out" ] || fail "dscalc $wrong wrote to stdout"
+done
+# Some of the site given and no location file for the rest: refused.
+run 1 "$(lines '2000 1 1 12 0 0\n')" julian --zone 0
+grep -q 'not given, and the location file cannot be read' "$err" || fail "julian --zone 0: $(cat "$err")"
 
 [ -z "$(find "$work/home" -mindepth 1)" ] || fail "dscalc wrote into the data or settings folder"
 

@@ -53,8 +53,9 @@ std::string EphemerisHelp() {
            "      --equinox-of-date\n"
            "                       position angles of the equinox of each date, as the\n"
            "                       catalogue keepers publish ephemerides and as a measure\n"
-           "                       is made, carried from the orbit's equinox with the\n"
-           "                       star's place; without it, of the orbit's equinox\n"
+           "                       is made: turned from 2000 with the star's place, as\n"
+           "                       the keepers turn every orbit whatever its EQNX;\n"
+           "                       without it, of the orbit's own node\n"
            "The dates (decimal years), any of:\n"
            "      --date YEAR      a date; may be given again\n"
            "      --from YEAR --to YEAR --step YEARS\n"
@@ -167,9 +168,8 @@ bool ResolveOrbits(const EphemerisRequest& request, std::vector<NamedOrbit>& orb
                          typed.periastron, typed.eccentricity, typed.argumentOfPeriastron);
         // A typed orbit's elements are taken to be of 2000, as the
         // catalogue's nearly all are.
-        typedOrbit.frame.position =
-            ReadJ2000Position(request.ra.value_or(""), request.dec.value_or(""));
-        if (typedOrbit.frame.position) typedOrbit.frame.equinox = 2000.0;
+        typedOrbit.frame =
+            FrameOf(ReadJ2000Position(request.ra.value_or(""), request.dec.value_or("")));
         orbits.push_back(std::move(typedOrbit));
         return true;
     } catch (const InputRefused& refusal) {

@@ -38,7 +38,7 @@ struct FormRequest {
     std::vector<std::optional<std::string>> fixed;
     std::vector<std::size_t> open;
     std::vector<std::string> positional;  // the VALUEs
-    std::optional<Site> site;             // from the site's options, when any is given
+    GivenSite site;                       // the figures of the site's options
 };
 
 // Reads the command line of the calculation named by arguments[0] into
@@ -113,13 +113,15 @@ std::optional<int> ReadFormCommandLine(const std::vector<std::string>& arguments
     return std::nullopt;
 }
 
-// The site of the whole list: the options', or the location file's, read
-// once. A file that cannot be read is left to the form, which says so as
-// its window does, case by case.
+// The site of the whole list: the options' figures over the location
+// file's, read once. Without any site option a file that cannot be read is
+// left to the form, which says so as its window does, case by case; with
+// some, the figures missing cannot come from anywhere, and the run is
+// refused (an InputRefused).
 void ResolveSite(const FormRequest& request, std::optional<SiteOverride>& site) {
     if (!request.calculation->usesSite) return;
-    if (request.site) {
-        site.emplace(*request.site);
+    if (request.site.Any()) {
+        site.emplace(CompleteSite(request.site));
         return;
     }
     try {
@@ -232,7 +234,13 @@ int RunFormCommand(const std::vector<std::string>& arguments, std::istream& in, 
         return *status;
     }
     std::optional<SiteOverride> site;
-    ResolveSite(request, site);
+    try {
+        ResolveSite(request, site);
+    } catch (const InputRefused& refusal) {
+        err << "dscalc " << request.calculation->Command() << ": " << OneLine(refusal.Text())
+            << '\n';
+        return kRefused;
+    }
     return RunCases(request, in, out, err);
 }
 

@@ -5,10 +5,13 @@
 #include <optional>
 
 #include "boxes.h"
+#include "cases.h"
+#include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/frames/calibration.h"
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
+#include "common/measures/csv.h"
 #include "common/numbers.h"
 #include "common/sky/orbit_catalogue.h"
 #include "common/sky/wds_catalogue.h"
@@ -34,8 +37,9 @@ constexpr const char* kHelp =
     "The calibration:\n"
     "      --camera NAME    a camera of the camera file (cameras.csv in the data folder)\n"
     "      --scale ARCSEC --west DEG [--mirrored]\n"
-    "                       typed: arcseconds a pixel, the direction of west in\n"
-    "                       degrees counter-clockwise from the +x axis, a mirror image\n"
+    "                       typed: arcseconds a pixel (above 0, at most 3600), the\n"
+    "                       direction of west in degrees counter-clockwise from the\n"
+    "                       +x axis (any number, taken within a turn), a mirror image\n"
     "      --date DATE      the UTC date and time (yyyy-mm-ddThh:mm:ss) of frames\n"
     "                       without DATE-OBS\n"
     "      --interval SEC   the time from one frame of a cube to the next (by default\n"
@@ -61,23 +65,55 @@ constexpr const char* kHelp =
     "      --save NAME      keep the calibration as camera NAME\n\n"
     "Options:\n"
     "      --csv            CSV with a header line (RFC 4180)\n"
-    "      --json           one JSON object a line, every figure a string\n"
+    "      --json           one JSON object a line, every figure a string; a byte\n"
+    "                       that is not UTF-8 is written as \\ufffd\n"
     "  -h, --help           this help\n"
     "      --version        the version\n\n"
+    "Pixels X,Y lie within 1000000 of 0; --dec from -90 to 90; --interval above 0\n"
+    "and at most 86400; --known-pa from 0 to 360; --known-sep above 0, at most 36000.\n\n"
     "The measure is one line: files, frames, used, rejected, epoch, pa, pa_sd, sep,\n"
-    "sep_sd, camera, and the rejections by reason. Exit status: 0 measured, 1 the\n"
-    "frames or the calibration could not give a measure (why on standard error),\n"
-    "2 the command line is wrong.\n";
+    "sep_sd, camera, and the rejections by reason, the window's figures; the\n"
+    "per-frame table is the window's export. Exit status: 0 measured, 1 the frames\n"
+    "or the calibration could not give a measure (why on standard error), 2 the\n"
+    "command line is wrong.\n";
+
+// A pixel co-ordinate given is at most this far from the frame's origin:
+// beyond any frame a camera makes, and far inside what an int counts.
+constexpr double kMaxPixel = 1e6;
 
 // "X,Y" in FITS pixels, as 0-based co-ordinates.
 std::optional<std::pair<double, double>> ReadPoint(const std::string& text) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
-    const auto x = ParseNumber(text.substr(0, comma));
-    const auto y = ParseNumber(text.substr(comma + 1));
-    if (!x || !y) return std::nullopt;
-    return std::pair{*x - 1, *y - 1};
+    try {
+        const auto x = ParseNumber(text.substr(0, comma));
+        const auto y = ParseNumber(text.substr(comma + 1));
+        if (!x || !y || !(std::abs(*x) <= kMaxPixel) || !(std::abs(*y) <= kMaxPixel)) {
+            return std::nullopt;
+        }
+        return std::pair{*x - 1, *y - 1};
+    } catch (const Fault&) {
+        return std::nullopt;  // beyond the double range
+    }
 }
+
+// The numbers of the options, each with the range it is held to: the high
+// end taken, the low end too unless `aboveLow` (a scale, a time, a
+// separation above 0); the west any finite number, reduced to a turn as the
+// window reduces it.
+const struct {
+    const char* option;
+    double low, high;
+    bool aboveLow;
+    const char* range;  // what the usage error says
+} kNumberRanges[] = {
+    {"scale", 0, kMaxScale, true, "above 0 and at most 3600"},
+    {"west", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false, ""},
+    {"dec", -90, 90, false, "from -90 to 90"},
+    {"interval", 0, 86400, true, "above 0 and at most 86400 (a day)"},
+    {"known-pa", 0, 360, false, "from 0 to 360"},
+    {"known-sep", 0, 36000, true, "above 0 and at most 36000"},
+};
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
 
@@ -150,17 +186,28 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const bool byOrbit = options.Has("known-orbit");
     const bool byPair = options.Has("known-pa") || options.Has("known-sep") || byOrbit;
     const auto number = [&](const char* name) -> std::optional<double> {
-        const auto text = options.Value(name);
-        if (!text || !wrong.empty()) return std::nullopt;
-        const auto value = ParseNumber(*text);
-        if (!value) wrong = "--" + std::string(name) + ": '" + *text + "' is not a number";
+        std::optional<double> value;
+        if (!wrong.empty()) return value;
+        wrong = ReadOptionNumber(options, name, value);
+        if (!wrong.empty() || !value) return value;
+        for (const auto& bound : kNumberRanges) {
+            if (name != std::string(bound.option)) continue;
+            const bool low = bound.aboveLow ? *value > bound.low : *value >= bound.low;
+            if (!low || !(*value <= bound.high)) {
+                wrong = "--" + std::string(name) + " must lie " + bound.range + ", not '" +
+                        *options.Value(name) + "'";
+            }
+        }
         return value;
     };
     const auto point = [&](const char* name) -> std::optional<std::pair<double, double>> {
         const auto text = options.Value(name);
         if (!text || !wrong.empty()) return std::nullopt;
         const auto value = ReadPoint(*text);
-        if (!value) wrong = "--" + std::string(name) + ": '" + *text + "' is not X,Y";
+        if (!value) {
+            wrong = "--" + std::string(name) + ": '" + *text +
+                    "' is not X,Y (pixels, each within 1000000 of 0)";
+        }
         return value;
     };
     if (wrong.empty() && options.Has("csv") && options.Has("json")) {
@@ -226,9 +273,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             }
         }
     }
-    if (wrong.empty() && scale && !(*scale > 0)) wrong = "--scale must be above 0";
-    if (wrong.empty() && interval && !(*interval > 0 && *interval <= 86400)) {
-        wrong = "--interval must be above 0 and at most 86400 (a day)";
+    if (const auto name = options.Value("save");
+        wrong.empty() && name && TrimBlanks(*name).empty()) {
+        wrong = "--save needs the name to keep the calibration under";
     }
     if (!wrong.empty()) {
         UsageError(err, "frames", "[OPTION]... FILE...", wrong);
@@ -249,7 +296,10 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
         }
         Calibration typed;
         typed.scale = *scale;
-        typed.west = *west;
+        // Within a turn, as the window takes a typed west.
+        double turned = std::fmod(*west, 360.0);
+        if (turned < 0) turned += 360;
+        typed.west = turned >= 360 ? 0 : turned;
         typed.mirrored = options.Has("mirrored");
         typed.method = "typed";
         return typed;
@@ -396,25 +446,12 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
             return kAllGiven;
         }
         if (options.Has("per-frame")) {
-            TableWriter table(out, format,
-                              {"file", "frame", "jd", "x1", "y1", "x2", "y2", "fwhm1", "fwhm2",
-                               "pa", "sep", "status"});
+            TableWriter table(out, format, FrameTableColumns());
             for (const FrameMeasure& frame : frames) {
-                const bool used = frame.rejection == Rejection::None;
-                const bool fitted = used || frame.rejection == Rejection::Width ||
-                                    frame.rejection == Rejection::Clipped;
-                const auto shown = [&](double value, int decimals) {
-                    return fitted ? Fixed(value, decimals) : std::string();
-                };
-                table.Row({frame.file, std::to_string(frame.index + 1),
-                           frame.julianDate ? Fixed(*frame.julianDate, 6) : "",
-                           shown(frame.primary.x + 1, 3), shown(frame.primary.y + 1, 3),
-                           shown(frame.companion.x + 1, 3), shown(frame.companion.y + 1, 3),
-                           shown(frame.primary.sigma * kFwhmPerSigma, 2),
-                           shown(frame.companion.sigma * kFwhmPerSigma, 2),
-                           fitted && frame.rejection != Rejection::Width ? Fixed(frame.pa, 2) : "",
-                           fitted && frame.rejection != Rejection::Width ? Fixed(frame.sep, 3) : "",
-                           RejectionText(frame.rejection)});
+                std::vector<std::string> cells = FrameTableCells(frame);
+                // A spreadsheet opening the CSV never runs a file name.
+                if (format == Format::Csv) cells[0] = csv::GuardText(cells[0]);
+                table.Row(cells);
             }
             if (!refusal.empty()) err << prefix << refusal << '\n';
             return refusal.empty() ? kAllGiven : kRefused;
@@ -428,9 +465,10 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
                            "sep_sd", "camera", "rejections"});
         table.Row({std::to_string(source.files.size()), std::to_string(frames.size()),
                    std::to_string(measure->used), std::to_string(measure->rejected),
-                   measure->epoch ? Fixed(*measure->epoch, 4) : "", Fixed(measure->pa, 2),
-                   Fixed(measure->paSd, 2), Fixed(measure->sep, 3), Fixed(measure->sepSd, 3),
-                   CalibrationText(calibration), RejectionSummary(*measure)});
+                   measure->epoch ? Fixed(*measure->epoch, 4) : "",
+                   PositionAngleText(measure->pa, 0, 3), Fixed(measure->paSd, 3),
+                   Fixed(measure->sep, 3), Fixed(measure->sepSd, 3), CalibrationText(calibration),
+                   RejectionSummary(*measure)});
         if (!measure->epoch) {
             err << prefix << "no epoch: a frame has no DATE-OBS (give --date).\n";
         }

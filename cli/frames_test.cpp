@@ -227,7 +227,7 @@ TEST_F(FramesCommand, WrongCommandLinesAndBadFilesAreRefused) {
          "--primary: '1;1' is not X,Y"},
         {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "0", "--west", "0", cube},
          kUsage,
-         "--scale must be above 0"},
+         "--scale must lie above 0 and at most 3600, not '0'"},
         {{"frames", "--drift", "--star", "1,1", cube},
          kUsage,
          "--drift needs --star X,Y and --dec DEG"},
@@ -405,12 +405,147 @@ TEST_F(FramesCommand, WrongCalibrationOptionsAreRefused) {
          "--orbit-reference goes with --known-orbit"},
         {{"frames", "--primary", "1,1", "--companion", "2,2", "--scale", "1", "--west", "0",
           "--interval", "1e300", "f.fits"},
-         "--interval must be above 0 and at most 86400 (a day)"},
+         "--interval must lie above 0 and at most 86400 (a day), not '1e300'"},
     };
     for (const auto& [arguments, says] : cases) {
         const Result result = Dscalc(arguments);
         EXPECT_EQ(result.status, kUsage) << says;
         EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
+    }
+}
+
+// Every number an option gives is read whole and held to its range before
+// anything is measured: a usage error, never an abort or a figure of a
+// number beyond the double range.
+TEST_F(FramesCommand, EveryNumberIsBoundedBeforeUse) {
+    const std::vector<std::string> typed = {"--primary", "1,1", "--companion", "2,2"};
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--scale", "1e400", "--west", "0"}, "--scale: '1e400' is not a number"},
+        {{"--scale", "1", "--west", "1e400"}, "--west: '1e400' is not a number"},
+        {{"--scale", "1", "--west", "0", "--interval", "1e400"},
+         "--interval: '1e400' is not a number"},
+        {{"--scale", "1e300", "--west", "0"},
+         "--scale must lie above 0 and at most 3600, not '1e300'"},
+        {{"--scale", "-1", "--west", "0"}, "--scale must lie above 0 and at most 3600, not '-1'"},
+        {{"--scale", "nan", "--west", "0"}, "--scale: 'nan' is not a number"},
+        {{"--known-pa", "1e400", "--known-sep", "5"}, "--known-pa: '1e400' is not a number"},
+        {{"--known-pa", "400", "--known-sep", "5"}, "--known-pa must lie from 0 to 360, not '400'"},
+        {{"--known-pa", "40", "--known-sep", "1e400"}, "--known-sep: '1e400' is not a number"},
+        {{"--known-pa", "40", "--known-sep", "0"},
+         "--known-sep must lie above 0 and at most 36000, not '0'"},
+        {{"--known-pa", "40", "--known-sep", "5", "--save", ""},
+         "--save needs the name to keep the calibration under"},
+        {{"--known-pa", "40", "--known-sep", "5", "--save", "  "},
+         "--save needs the name to keep the calibration under"},
+    };
+    for (const auto& [options, says] : cases) {
+        std::vector<std::string> arguments = {"frames"};
+        arguments.insert(arguments.end(), typed.begin(), typed.end());
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back("f.fits");
+        const Result result = Dscalc(arguments);
+        EXPECT_EQ(result.status, kUsage) << says;
+        EXPECT_NE(result.err.find("dscalc frames: " + says + "\n"), std::string::npos)
+            << result.err;
+    }
+    // The pixels of a point, and the drift's star and declination.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> points = {
+        {{"--primary", "2147483648,31", "--companion", "2,2", "--scale", "1", "--west", "0"},
+         "--primary: '2147483648,31' is not X,Y"},
+        {{"--primary", "1,1", "--companion", "1e400,2", "--scale", "1", "--west", "0"},
+         "--companion: '1e400,2' is not X,Y"},
+        {{"--drift", "--star", "1,-1e7", "--dec", "10"}, "--star: '1,-1e7' is not X,Y"},
+        {{"--drift", "--star", "1,1", "--dec", "1e400"}, "--dec: '1e400' is not a number"},
+        {{"--drift", "--star", "1,1", "--dec", "91"}, "--dec must lie from -90 to 90, not '91'"},
+    };
+    for (const auto& [options, says] : points) {
+        std::vector<std::string> arguments = {"frames"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back("f.fits");
+        const Result result = Dscalc(arguments);
+        EXPECT_EQ(result.status, kUsage) << says;
+        EXPECT_NE(result.err.find("dscalc frames: " + says), std::string::npos) << result.err;
+    }
+}
+
+// The measure's figures as the window shows them: the PA to three decimals
+// within 0..360, a typed west taken within a turn as the window takes it;
+// the per-frame CSV guards a file name a spreadsheet would run.
+TEST_F(FramesCommand, TheWindowsFiguresAndColumns) {
+    Calibration truth;
+    truth.scale = 0.2;
+    truth.west = 296;
+    WritePair(truth, 117.25, 6.0, 12);
+    const std::string cube = (folder_ / "cube.fits").string();
+    const auto measure = [&](const std::string& west) {
+        return Dscalc({"frames", "--primary", primary_, "--companion", companion_, "--scale", "0.2",
+                       "--west", west, cube});
+    };
+    const Result turned = measure("296");
+    ASSERT_EQ(turned.status, kAllGiven) << turned.err;
+    const auto cells = Cells(turned.out.substr(0, turned.out.find('\n')));
+    ASSERT_EQ(cells.size(), 11u);
+    // 1e308 is 296 degrees past a whole number of turns.
+    for (const std::string west : {"1e308", "-64", "656"}) {
+        EXPECT_EQ(measure(west).out, turned.out) << west;
+    }
+    for (const std::size_t figure : {5, 6, 7, 8}) {
+        const std::string& text = cells[figure];
+        EXPECT_EQ(text.size() - text.find('.'), 4u) << figure << ": " << text;
+    }
+    EXPECT_NEAR(std::stod(cells[5]), 117.25, 0.05);
+
+    const fs::path guarded = folder_ / "=cube.fits";
+    fs::copy_file(cube, guarded);
+    const fs::path current = fs::current_path();
+    fs::current_path(folder_);
+    const Result csv =
+        Dscalc({"frames", "--primary", primary_, "--companion", companion_, "--scale", "0.2",
+                "--west", "296", "--per-frame", "--csv", "=cube.fits"});
+    const Result tabs = Dscalc({"frames", "--primary", primary_, "--companion", companion_,
+                                "--scale", "0.2", "--west", "296", "--per-frame", "=cube.fits"});
+    fs::current_path(current);
+    ASSERT_EQ(csv.status, kAllGiven) << csv.err;
+    const std::string second = csv.out.substr(csv.out.find('\n') + 1);
+    EXPECT_EQ(second.rfind("'=cube.fits,1,", 0), 0u) << second;
+    EXPECT_EQ(tabs.out.rfind("=cube.fits\t1\t", 0), 0u) << tabs.out;
+}
+
+// The per-frame table of the window's export and of --per-frame: no
+// position where no fit stands, a frame off the median width included.
+TEST(FrameTable, BlanksWhatNoFitStandsOn) {
+    FrameMeasure frame;
+    frame.file = "f.fits";
+    frame.index = 2;
+    frame.julianDate = 2461392.375;
+    frame.primary = {9.5, 19.25, 1000, 1.5};
+    frame.companion = {29.5, 39.25, 700, 1.5};
+    frame.pa = 359.9996;
+    frame.sep = 5.5;
+    const struct {
+        Rejection rejection;
+        bool shown;
+    } cases[] = {
+        {Rejection::None, true},    {Rejection::Clipped, true}, {Rejection::Width, false},
+        {Rejection::NoStar, false}, {Rejection::Edge, false},   {Rejection::Saturated, false},
+    };
+    ASSERT_EQ(FrameTableColumns().size(), 12u);
+    for (const auto& c : cases) {
+        frame.rejection = c.rejection;
+        const std::vector<std::string> cells = FrameTableCells(frame);
+        ASSERT_EQ(cells.size(), 12u);
+        EXPECT_EQ(cells[0], "f.fits");
+        EXPECT_EQ(cells[1], "3");
+        EXPECT_EQ(cells[2], "2461392.375000");
+        for (std::size_t i = 3; i <= 10; ++i) {
+            EXPECT_EQ(cells[i].empty(), !c.shown) << RejectionText(c.rejection) << " " << i;
+        }
+        if (c.shown) {
+            EXPECT_EQ(cells[3], "10.500");
+            EXPECT_EQ(cells[9], "0.00");  // 359.9996 shown within the turn
+            EXPECT_EQ(cells[10], "5.500");
+        }
+        EXPECT_EQ(cells[11], RejectionText(c.rejection));
     }
 }
 

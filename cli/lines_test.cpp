@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/table.h"
+
 namespace dscalc::cli {
 namespace {
 
@@ -102,6 +104,33 @@ TEST(LineValues, SplitByBlanksOrAsCsv) {
         EXPECT_TRUE(SkippedLine(skipped)) << skipped;
     }
     EXPECT_FALSE(SkippedLine("1 # 2"));
+}
+
+// JSON text is UTF-8: well-formed sequences pass as they are, every other
+// byte is the replacement character, one for each byte.
+TEST(JsonString, EachByteThatIsNotUtf8IsTheReplacementCharacter) {
+    const struct {
+        std::string text, json;
+    } cases[] = {
+        {"plain \"quoted\" \\ \t", R"("plain \"quoted\" \\ \u0009")"},
+        {"M\xC3\xB6ller \xE2\x80\xB3 \xF0\x9F\x94\xAD",
+         "\"M\xC3\xB6ller \xE2\x80\xB3 \xF0\x9F\x94\xAD\""},
+        {"f\xFF"
+         "01.fits",
+         R"("f\ufffd01.fits")"},                                // Latin-1 ÿ, a lone byte
+        {"\xC0\xAF", R"("\ufffd\ufffd")"},                      // an overlong '/'
+        {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},            // a surrogate
+        {"\xF4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // beyond U+10FFFF
+        {"end \xE2\x82", R"("end \ufffd\ufffd")"},              // cut short at the end
+        {"\x80"
+         "a",
+         R"("\ufffda")"},  // a continuation alone
+    };
+    for (const auto& c : cases) {
+        std::string json;
+        AppendJsonString(json, c.text);
+        EXPECT_EQ(json, c.json);
+    }
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
 #include "log_export.h"
 
+#include <algorithm>
+
 #include "boxes.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
 #include "common/measures/exports.h"
 #include "common/measures/import.h"
 #include "common/measures/log.h"
+#include "common/sky/wds_catalogue.h"
 #include "options.h"
 #include "run.h"
 
 namespace dscalc::cli {
 
 namespace {
-
-// The largest log read, as the measures window reads it.
-constexpr std::size_t kMaxLogBytes = 256u * 1024u * 1024u;
 
 constexpr const char* kHelp =
     "Usage: dscalc log export [OPTION]...\n"
@@ -35,6 +35,14 @@ constexpr const char* kHelp =
     "Exit status: 0 the export is written, 1 the log cannot be read or exported, 2 the\n"
     "command line is wrong.\n";
 
+// A text as one word of the shell: between single quotes, each quote of
+// its own written '\''.
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::string TrimmedBlanks(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
@@ -49,12 +57,20 @@ constexpr const char* kAddHelp =
     "without --yes.\n\n"
     "Options:\n"
     "      --columns MAP    which column holds what, as key=column,... with the\n"
-    "                       file's column names or numbers from 1; the keys: wds,\n"
-    "                       discoverer, epoch, pa, pa_sd, sep, sep_sd, nights, notes,\n"
-    "                       method, observer, ut_date, aperture_mm (default: guessed\n"
-    "                       from the header's names, and shown)\n"
+    "                       file's column names (commas and all) or numbers from 1;\n"
+    "                       the keys: wds, discoverer, epoch, pa, pa_sd, sep, sep_sd,\n"
+    "                       nights, notes, method, observer, ut_date, aperture_mm.\n"
+    "                       The keys named take the place of the guessed ones (from\n"
+    "                       the header's names, and shown); key= leaves one out\n"
     "      --method METHOD  the method of rows without one (filar micrometer, ring\n"
     "                       micrometer, CCD...)\n"
+    "      --observer NAME  who measured the rows without an observer\n"
+    "      --aperture MM    the aperture of the rows without one, mm\n"
+    "      --duplicates skip|add\n"
+    "                       measures the log holds already (same pair, epoch, PA and\n"
+    "                       separation): left out (the default) or added again\n"
+    "A row's missing WDS or discoverer designation is filled in from the\n"
+    "double-star catalogue in the data folder where it knows exactly one such pair.\n"
     "      --yes            add the measures shown (refused lines are left out)\n"
     "  -h, --help           this help\n"
     "      --version        the version\n\n"
@@ -89,23 +105,63 @@ int RunLogAdd(const std::vector<std::string>& arguments, std::ostream& out, std:
             err << prefix << path << " cannot be read: " << why << ".\n";
             return kRefused;
         }
+        const std::string duplicates = options.Value("duplicates").value_or("skip");
+        if (duplicates != "skip" && duplicates != "add") {
+            UsageError(err, "log add", "[OPTION]... FILE",
+                       "--duplicates takes skip or add, not '" + duplicates + "'");
+            return kUsage;
+        }
         const measures::ImportFile file = measures::ReadImportFile(text, path);
+        const measures::ImportMapping guessed = measures::GuessMapping(file.header);
         const measures::ImportMapping mapping =
             options.Value("columns")
-                ? measures::ParseMapping(*options.Value("columns"), file.header)
-                : measures::GuessMapping(file.header);
-        const measures::ImportPreview preview =
-            measures::PreviewImport(file, mapping, options.Value("method").value_or(""));
-        out << measures::PreviewText(file, mapping, preview, preview.refused.size()) << '\n';
+                ? measures::ParseMapping(*options.Value("columns"), file.header, guessed)
+                : guessed;
+        // The log as it stands, for the duplicates and the room left.
+        const std::string logText = measures::ReadLogText();
+        const std::vector<measures::Measure> log =
+            measures::ParseLog(logText, measures::LogFilePath());
+        // Designations filled in where the catalogue is there to ask.
+        WdsCatalogueFile catalogueFile;
+        const WdsCatalogue* catalogue = nullptr;
+        std::string noCatalogue;
+        try {
+            catalogue = &catalogueFile.Get();
+        } catch (const InputRefused& refusal) {
+            noCatalogue = OneLine(refusal.Text());
+        }
+        const measures::ImportPreview preview = measures::PreviewImport(
+            file, mapping,
+            {.method = options.Value("method").value_or(""),
+             .observer = options.Value("observer").value_or(""),
+             .aperture = options.Value("aperture").value_or(""),
+             .duplicates = duplicates == "add" ? measures::Duplicates::Add
+                                               : measures::Duplicates::Skip,
+             .catalogue = catalogue,
+             .log = &log});
+        out << measures::PreviewText(file, mapping, preview,
+                                     std::max({preview.refused.size(), preview.filled.size(),
+                                               preview.duplicates.size()}))
+            << '\n';
+        if (!catalogue && measures::LacksADesignation(preview.rows))
+            err << prefix << "no designation filled in: " << noCatalogue << '\n';
         if (!options.Has("yes")) {
             out << "Nothing was added: run again with --yes to add them"
-                << " (--columns '" << measures::MappingText(mapping, file.header) << "').\n";
+                << " (--columns " << ShellQuoted(measures::MappingText(mapping, file.header))
+                << ").\n";
+            return kAllGiven;
+        }
+        if (preview.rows.empty() && preview.skipped > 0 && preview.refused.empty()) {
+            // Run again over a file already imported: nothing to do.
+            out << "Nothing was added: every measure of " << path
+                << " is in the log already.\n";
             return kAllGiven;
         }
         if (preview.rows.empty()) {
             err << prefix << "No measure of " << path << " can be added.\n";
             return kRefused;
         }
+        measures::CheckLogRoom(logText.size(), preview.rows);
         measures::AppendRowsToLog(preview.rows);
         out << preview.rows.size() << (preview.rows.size() == 1 ? " measure" : " measures")
             << " added to " << ShownPath(measures::LogFilePath()) << ".\n";
@@ -127,7 +183,8 @@ std::vector<KnownOption> LogExportOptions() {
 }
 
 std::vector<KnownOption> LogAddOptions() {
-    return {{"columns"}, {"method"}, {"yes", false}, {"help", false}, {"version", false}};
+    return {{"columns"}, {"method"},      {"observer"},    {"aperture"},
+            {"duplicates"}, {"yes", false}, {"help", false}, {"version", false}};
 }
 
 int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -182,7 +239,7 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (const auto file = options.Value("log")) {
             std::string text;
             try {
-                text = ReadWholeFile(*file, kMaxLogBytes);
+                text = ReadWholeFile(*file, measures::kMaxLogBytes);
             } catch (const Fault& fault) {
                 const std::string why = fault.FileCode() == kDamagedFileFault
                                             ? "it is not a plain file of at most 256 MB"

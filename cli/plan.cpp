@@ -33,15 +33,18 @@ std::string PlanHelp() {
            "      --orbits-only      only pairs with an orbit in orb6orbits.txt\n"
            "      --grade N          only orbits of this grade or better\n"
            "      --search TEXT      part of a WDS or discoverer designation\n"
-           "The site, instead of the location file:\n"
+           "The site, each in place of the location file's figure:\n"
            "      --lat DEGREES --long DEGREES --zone HOURS --dst HOURS\n"
-           "                         (east positive; those not given are 0)\n\n"
+           "                         (east positive; those not given are the file's;\n"
+           "                         latitude -90 to 90, longitude -180 to 180,\n"
+           "                         zone -12 to 12, dst 1 or 0)\n\n"
            "Options:\n"
            "      --csv            CSV with a header line (RFC 4180)\n"
-           "      --json           one JSON object a line, every figure a string\n"
+           "      --json           one JSON object a line, every figure a string; a byte\n"
+           "                       that is not UTF-8 is written as \\ufffd\n"
            "  -h, --help           this help\n"
            "      --version        the version\n\n"
-           "The night's times go to standard error.\n"
+           "The site used and the night's times go to standard error.\n"
            "Exit status: 0 the list was given, 1 the catalogue, the site or the date\n"
            "could not be read, 2 the command line is wrong.\n";
 }
@@ -111,9 +114,8 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
     for (const auto& number : kNumberFilters) {
         if (wrong.empty()) wrong = ReadOptionNumber(options, number.option, filters.*number.filter);
     }
-    std::optional<Site> siteGiven;
+    GivenSite siteGiven;
     if (wrong.empty()) wrong = ReadSiteOptions(options, siteGiven);
-    Site site = siteGiven.value_or(Site{});
     if (!wrong.empty()) {
         Usage(err, "plan", wrong);
         return kUsage;
@@ -130,17 +132,7 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
             throw InputRefused("The minimum altitude must lie between -90 and 90 degrees. ",
                                "Input Error");
         }
-        if (!siteGiven) {
-            try {
-                site = ReadingDataFile(DataFile::Location, [] { return ReadSite(); });
-            } catch (const Fault& fault) {
-                throw InputRefused(
-                    "The site is not known: there is no location file to read. " +
-                        DataFileAdvice(fault, {{DataFile::Location, "Geographical Location File",
-                                                "sitefile"}}),
-                    "Double Stars Tonight");
-            }
-        }
+        const Site site = CompleteSite(siteGiven);
         WdsCatalogueFile catalogueFile;
         const WdsCatalogue& catalogue = catalogueFile.Get();
         CatalogueFile orbitFile;
@@ -157,7 +149,7 @@ int RunPlanCommand(const std::vector<std::string>& arguments, std::ostream& out,
         }
         NightPlan plan;
         plan.Prepare(catalogue, orbits, date, site);
-        err << prefix << plan.NightLine() << '\n';
+        err << prefix << "At " << SiteText(site, siteGiven) << ": " << plan.NightLine() << '\n';
         const Format format = options.Has("csv")    ? Format::Csv
                               : options.Has("json") ? Format::Json
                                                     : Format::Tabs;

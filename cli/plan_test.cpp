@@ -100,7 +100,9 @@ TEST_F(PlanCommand, GivesTheWindowsPairsInTheWindowsOrder) {
     EXPECT_EQ(
         plan.err,
         "dscalc plan: 1 lines of the catalogue not in its layout passed over\n"
-        "dscalc plan: Sunset 19:05, nautical twilight ends 20:17, astronomical 20:58; it begins "
+        "dscalc plan: At latitude 51.50000, longitude -0.12000, time zone 1.0, daylight saving 0 "
+        "(--lat, --long, --zone given, the rest the location file): Sunset 19:05, nautical "
+        "twilight ends 20:17, astronomical 20:58; it begins "
         "05:20, nautical 06:00, sunrise 07:12. Dark (Sun below -18°) 20:58 to 05:20.\n");
     EXPECT_EQ(plan.out.find("STF1110"), std::string::npos) << "Castor's 5.7″ is below 20 mm's";
 }
@@ -145,6 +147,13 @@ TEST_F(PlanCommand, LookupPrintsTheCataloguesLinesOfEachDesignation) {
     EXPECT_EQ(result.out, testing::CastorLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +
                               testing::EpsilonLyrae34Line() + "\n");
     EXPECT_EQ(result.status, cli::kAllGiven);
+    // A catalogue saved with a lone CR a line end: each line its pair's alone.
+    testing::WriteFileBytes(WdsCatalogueFilePath(), "a header\r" + testing::CastorLine() + "\r" +
+                                                        testing::GammaVirginisLine() + "\r");
+    result = Dscalc({"lookup", "STF1110AB"});
+    EXPECT_EQ(result.out, testing::CastorLine() + "\n");
+    EXPECT_EQ(result.status, cli::kAllGiven);
+    testing::WriteFileBytes(WdsCatalogueFilePath(), testing::GammaVirginisLine() + "\n");
     result = Dscalc({"lookup", "STF9999", "STF1670"});
     EXPECT_EQ(result.out, testing::GammaVirginisLine() + "\n");
     EXPECT_EQ(result.err, "dscalc lookup: 'STF9999' is not in the catalogue\n");

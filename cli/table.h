@@ -31,7 +31,9 @@ private:
     std::string line_;
 };
 
-// A JSON string: quotes, backslashes and control characters escaped.
+// A JSON string: quotes, backslashes and control characters escaped, and
+// each byte that is not part of a well-formed UTF-8 sequence written as
+// \ufffd, so that the output is always valid JSON.
 void AppendJsonString(std::string& to, const std::string& text);
 
 }  // namespace dscalc::cli

@@ -4,6 +4,19 @@
 
 namespace dscalc::cli {
 
+namespace {
+
+// A case's place is of the date, as typed: the current pair's J2000 place
+// the window fills in as it opens is cleared, never precessed.
+void ClearPlace(TfrmZenith& form) {
+    for (ui::Edit* field :
+         {&form.edtRAh, &form.edtRAm, &form.edtRAs, &form.edtDecD, &form.edtDecM, &form.edtDecS}) {
+        field->SetText("");
+    }
+}
+
+}  // namespace
+
 FormCalculation ZenithCalculation() {
     using Form = TfrmZenith;
     return CalculationOn<Form>({.name = "zenith",
@@ -32,7 +45,8 @@ FormCalculation ZenithCalculation() {
                                 {"besselian-epoch", &Form::lblBE},
                                 {"zenith-distance", &Form::lblZ},
                                 {"pa-out", &Form::lblCorPA},
-                                {"sep-out", &Form::lblCorSep}});
+                                {"sep-out", &Form::lblCorSep}},
+                               ClearPlace);
 }
 
 }  // namespace dscalc::cli

@@ -337,7 +337,17 @@ void WriteWholeFileInPieces(const fs::path& path, const std::function<std::strin
     (void)flock(fileno(file), LOCK_EX | LOCK_NB);
 #endif
 
-    int error = WriteBytes(steps, file, next);
+    int error = 0;
+    try {
+        error = WriteBytes(steps, file, next);
+    } catch (...) {
+        // The pieces' source gave up (a file grown past its bound): nothing
+        // is renamed, and the temporary goes.
+        steps.close(file);
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        throw;
+    }
     if (!error) error = KeepPermissions(path, file);
     // The stream is released whether or not its close succeeds; a close that
     // fails may have lost what was still buffered.

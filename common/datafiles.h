@@ -77,6 +77,7 @@ void MakePrivateFolder(const std::filesystem::path& folder);
 void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // The same for bytes made a piece at a time, so that a long log is never
 // held whole: `next` gives the next piece, an empty one after the last.
+// What `next` throws ends the write with the target as it was.
 void WriteWholeFileInPieces(const std::filesystem::path& path,
                             const std::function<std::string_view()>& next);
 

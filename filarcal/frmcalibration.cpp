@@ -7,6 +7,7 @@
 #include "common/micrometer_writer.h"
 #include "common/numbers.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/guidance.h"
 #include "common/ui/readings.h"
 
 namespace dscalc {
@@ -14,6 +15,9 @@ namespace dscalc {
 namespace {
 
 constexpr const char* kAnnouncement = "  Calibration Readings";
+// The prompts' captions say which star and which reading, for the observer
+// who no longer has the guidance boxes before them.
+constexpr const char* kPositionAngle = "Position Angle Measurements";
 constexpr const char* kDoubleDistance = "Double Distance Measurements";
 constexpr const char* kSamePair = "The two double distance readings can not be the same. ";
 
@@ -24,7 +28,17 @@ TfrmCalibration::TfrmCalibration()
       cmdCalibrateAgain(
           *this, "Calibrate &Again", "Ctrl+Shift+R", [this] { Calibrate(true); }, false),
       cmdDeleteReading(
-          *this, "&Delete Reading", "", [this] { DeleteReading(); }, false) {
+          *this, "&Delete Reading", "", [this] { DeleteReading(); }, false),
+      cmdShowGuidance(
+          *this, "Show the &Guidance Again", "", [this] { ShowGuidanceAgain(); },
+          ui::GuidanceHidden(DSCALC_PROGRAM_NAME), ui::Menu::Help) {
+    // A larger window is longer lists of the readings: the two tables share
+    // the added height and take the added width; the results and the
+    // buttons follow the bottom edge.
+    GrowRowAt(300);
+    GrowColumnAt(600);
+    grpListed.GrowRowsAt({100, 280});
+    grpListed.GrowColumnAt(136);
     for (ui::Table* table : {&tblFirstReadings, &tblSecondReadings}) {
         table->SetCellCheck(
             [this, table](std::size_t row, std::size_t column, const std::string& typed) {
@@ -38,6 +52,8 @@ TfrmCalibration::TfrmCalibration()
     }
     tblFirstReadings.SetName("First star: readings listed");
     tblSecondReadings.SetName("Second star: readings listed");
+    listedResults_.Watch(tblFirstReadings);
+    listedResults_.Watch(tblSecondReadings);
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
                  &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
                  &memSep2b, &tblFirstReadings, &tblSecondReadings, &btnCalibrateAgain,
@@ -63,19 +79,32 @@ void TfrmCalibration::SetTips() {
 
 void TfrmCalibration::exit() { Terminate(); }
 
+void TfrmCalibration::Guide(const std::string& text) {
+    ui::ShowGuidance(DSCALC_PROGRAM_NAME, text, kAnnouncement);
+    cmdShowGuidance.SetEnabled(ui::GuidanceHidden(DSCALC_PROGRAM_NAME));
+}
+
+void TfrmCalibration::ShowGuidanceAgain() {
+    ui::SetGuidanceHidden(DSCALC_PROGRAM_NAME, false);
+    cmdShowGuidance.SetEnabled(ui::GuidanceHidden(DSCALC_PROGRAM_NAME));
+}
+
 TfrmCalibration::StarReadings TfrmCalibration::ReadStar(
-    Real catalogueAngle, Real catalogueSeparation, int count, const ui::Table* listed, ui::Memo& pa,
-    ui::Memo& sep1, ui::Memo& sep2, RunningSums& orientation, RunningSums& scale) {
+    const std::string& star, Real catalogueAngle, Real catalogueSeparation, int count,
+    const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1, ui::Memo& sep2, RunningSums& orientation,
+    RunningSums& scale) {
     const std::vector<std::vector<Real>> again =
         listed ? ui::TableReadings(*listed, 3) : std::vector<std::vector<Real>>{};
     StarReadings readings;  // grows as the readings come: the count may be any whole number
 
-    if (!listed) ShowMessageBox("Enter the position angle readings. ", kAnnouncement);
+    const std::string angleCaption = std::string(kPositionAngle) + ", " + star;
+    const std::string distanceCaption = std::string(kDoubleDistance) + ", " + star;
+    if (!listed) Guide("Enter the position angle readings. ");
     RunningSums starOrientation;
     for (int i = 1; i <= count; ++i) {
         const Real reading =
             listed ? again[i - 1][0]
-                   : PromptForReading("Position Angle Measurements",
+                   : PromptForReading(angleCaption,
                                       "Enter position angle reading (in deg) " + std::to_string(i));
         // The short way round the circle: a catalogue angle of 1 read as
         // 359.5 is a correction of +1.5, not -358.5.
@@ -86,16 +115,16 @@ TfrmCalibration::StarReadings TfrmCalibration::ReadStar(
     }
     orientation.Add(starOrientation);
 
-    if (!listed) ShowMessageBox("Enter the double distance measurements ", kAnnouncement);
+    if (!listed) Guide("Enter the double distance measurements ");
     RunningSums starScale;
     for (int i = 1; i <= count;) {
         const Real first =
             listed ? again[i - 1][1]
-                   : PromptForReading(kDoubleDistance,
+                   : PromptForReading(distanceCaption,
                                       "Enter the first reading (in mm) " + std::to_string(i));
         const Real second =
             listed ? again[i - 1][2]
-                   : PromptForReading(kDoubleDistance,
+                   : PromptForReading(distanceCaption,
                                       "Enter the second reading (in mm) " + std::to_string(i));
         // Readings a few units of the last place apart (0 and 5e-324) differ,
         // yet half their difference is 0 all the same.
@@ -146,8 +175,9 @@ std::string TfrmCalibration::CheckCell(const ui::Table& table, std::size_t row, 
 }
 
 void TfrmCalibration::DeleteReading() {
-    ui::DeleteSelectedRows(tblFirstReadings);
-    ui::DeleteSelectedRows(tblSecondReadings);
+    const bool first = ui::DeleteSelectedRows(tblFirstReadings);
+    const bool second = ui::DeleteSelectedRows(tblSecondReadings);
+    if (first || second) listedResults_.OutOfDate();
     cmdDeleteReading.SetEnabled(false);
 }
 
@@ -183,19 +213,15 @@ void TfrmCalibration::Calibrate(bool again) {
 
             RunningSums orientation;  // degrees
             RunningSums scale;        // seconds of arc per millimetre
-            if (!again)
-                ShowMessageBox("Enter the measurements for the first calibration star. ",
-                               kAnnouncement);
-            StarReadings first = ReadStar(firstAngle, firstSeparation, firstCount,
+            if (!again) Guide("Enter the measurements for the first calibration star. ");
+            StarReadings first = ReadStar("First Star", firstAngle, firstSeparation, firstCount,
                                           again ? &tblFirstReadings : nullptr, memPAa, memSep1a,
                                           memSep2a, orientation, scale);
             if (first.rows.empty()) return;  // a listed pair refused
-            if (!again)
-                ShowMessageBox("Enter the measurements for the second calibration star. ",
-                               kAnnouncement);
-            StarReadings second = ReadStar(secondAngle, secondSeparation, secondCount,
-                                           again ? &tblSecondReadings : nullptr, memPAb, memSep1b,
-                                           memSep2b, orientation, scale);
+            if (!again) Guide("Enter the measurements for the second calibration star. ");
+            StarReadings second = ReadStar("Second Star", secondAngle, secondSeparation,
+                                           secondCount, again ? &tblSecondReadings : nullptr,
+                                           memPAb, memSep1b, memSep2b, orientation, scale);
             if (second.rows.empty()) return;
 
             // Both counts are at least 0, so their sum is taken in floating
@@ -219,6 +245,7 @@ void TfrmCalibration::Calibrate(bool again) {
             lblStDvAngle.SetCaption(t2);
             lblMeanScale.SetCaption(t3);
             lblStDvScale.SetCaption(t4);
+            listedResults_.Current();
             WriteMicrometerFile({t1, t2, t3, t4});
         });
 }

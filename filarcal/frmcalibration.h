@@ -77,6 +77,9 @@ public:
     ui::Command cmdDeleteReading;
     ui::Button btnDeleteReading{
         grpListed, "&Delete Reading", {140, 372, 124, 27}, cmdDeleteReading};
+    // The boxes before the prompts ("Enter the position angle readings.")
+    // shown again after the observer ticked "Do not show these again".
+    ui::Command cmdShowGuidance;
 
 private:
     // The tooltip of every input field: its unit and format.
@@ -87,6 +90,9 @@ private:
     // The check of a typed reading cell of either table.
     std::string CheckCell(const ui::Table& table, std::size_t row, std::size_t column,
                           const std::string& typed) const;
+    // A box of first-time guidance, unless the observer hid them.
+    void Guide(const std::string& text);
+    void ShowGuidanceAgain();
     void exit();  // lower case: the calibration window's own name for its Quit handler
 
     // One star's position angle readings and double-distance pairs, asked
@@ -99,10 +105,13 @@ private:
         std::vector<ui::Table::Cells> rows;
         std::vector<Real> orientations, scales;
     };
-    StarReadings ReadStar(Real catalogueAngle, Real catalogueSeparation, int count,
-                          const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1, ui::Memo& sep2,
-                          RunningSums& orientation, RunningSums& scale);
+    // `star` names it in the prompts' captions ("First Star").
+    StarReadings ReadStar(const std::string& star, Real catalogueAngle, Real catalogueSeparation,
+                          int count, const ui::Table* listed, ui::Memo& pa, ui::Memo& sep1,
+                          ui::Memo& sep2, RunningSums& orientation, RunningSums& scale);
     static void ListReadings(ui::Table& table, StarReadings readings);
+    // The calibration shown goes out of date when a listed reading changes.
+    ui::ListedResults listedResults_{grpResults, "Calibrate Again", {}};
 };
 
 }  // namespace dscalc

@@ -8,6 +8,7 @@
 #include "common/datafiles.h"
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/guidance.h"
 
 namespace dscalc {
 namespace {
@@ -17,8 +18,9 @@ using testing::ScriptedDialogs;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kAnnounce = "  Calibration Readings";
-constexpr const char* kPA = "Position Angle Measurements";
-constexpr const char* kDD = "Double Distance Measurements";
+// The prompts of the first star.
+constexpr const char* kPA = "Position Angle Measurements, First Star";
+constexpr const char* kDD = "Double Distance Measurements, First Star";
 
 struct Pair {
     std::string first, second;
@@ -27,16 +29,20 @@ struct Pair {
 // The boxes and prompts of one star, answered with these readings.
 void ScriptStar(ScriptedDialogs& d, const char* which, const std::vector<std::string>& angles,
                 const std::vector<Pair>& pairs) {
+    const char* star = std::string(which) == "first" ? "First Star" : "Second Star";
     d.Message(std::string("Enter the measurements for the ") + which + " calibration star. ",
               kAnnounce);
     d.Message("Enter the position angle readings. ", kAnnounce);
     for (std::size_t i = 0; i < angles.size(); ++i) {
-        d.Prompt(kPA, "Enter position angle reading (in deg) " + std::to_string(i + 1), angles[i]);
+        d.Prompt(std::string("Position Angle Measurements, ") + star,
+                 "Enter position angle reading (in deg) " + std::to_string(i + 1), angles[i]);
     }
     d.Message("Enter the double distance measurements ", kAnnounce);
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        d.Prompt(kDD, "Enter the first reading (in mm) " + std::to_string(i + 1), pairs[i].first);
-        d.Prompt(kDD, "Enter the second reading (in mm) " + std::to_string(i + 1), pairs[i].second);
+        d.Prompt(std::string("Double Distance Measurements, ") + star,
+                 "Enter the first reading (in mm) " + std::to_string(i + 1), pairs[i].first);
+        d.Prompt(std::string("Double Distance Measurements, ") + star,
+                 "Enter the second reading (in mm) " + std::to_string(i + 1), pairs[i].second);
     }
 }
 
@@ -148,6 +154,40 @@ TEST_F(Calibration, TheLabelsAndTheFileAreTheSameInAnyLocale) {
     EXPECT_EQ(Results(), (Lines{"0.600", "0.141", "90.000", "14.142"}));
     EXPECT_EQ(ReadFileBytes(MicrometerFilePath()), "0.600\r\n0.141\r\n90.000\r\n14.142\r\n");
     EXPECT_EQ(form.memSep1a.Lines(), Lines{"12.200"});
+}
+
+// The guidance boxes before the prompts, until the observer ticks "Do not
+// show these again": then the prompts alone, their captions naming the star
+// and the reading, in this window and the next one opened; the command
+// brings the boxes back.
+TEST_F(Calibration, TheGuidanceIsHiddenWhenTickedAndShownAgainOnCommand) {
+    Fields("100", "10", "1", "50", "20", "1");
+    EXPECT_FALSE(form.cmdShowGuidance.Enabled());
+    dialogs.Guidance("Enter the measurements for the first calibration star. ", kAnnounce, true)
+        .Prompt(kPA, "Enter position angle reading (in deg) 1", "99.5")
+        .Prompt(kDD, "Enter the first reading (in mm) 1", "12.20")
+        .Prompt(kDD, "Enter the second reading (in mm) 1", "12.00")
+        .Prompt("Position Angle Measurements, Second Star",
+                "Enter position angle reading (in deg) 1", "49.3")
+        .Prompt("Double Distance Measurements, Second Star", "Enter the first reading (in mm) 1",
+                "5.5")
+        .Prompt("Double Distance Measurements, Second Star", "Enter the second reading (in mm) 1",
+                "5.0");
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(Results(), (Lines{"0.600", "0.141", "90.000", "14.142"}));
+    EXPECT_TRUE(form.cmdShowGuidance.Enabled());
+    EXPECT_EQ(ReadFileBytes(ui::HiddenGuidanceFilePath()), "filarcal\n");
+
+    TfrmCalibration next;
+    EXPECT_TRUE(next.cmdShowGuidance.Enabled());
+    next.cmdShowGuidance.Run();
+    EXPECT_FALSE(next.cmdShowGuidance.Enabled());
+    EXPECT_FALSE(ui::GuidanceHidden("filarcal"));
+    ScriptStar(dialogs, "first", {"99.5"}, {{"12.20", "12.00"}});
+    ScriptStar(dialogs, "second", {"49.3"}, {{"5.5", "5.0"}});
+    form.btnCalibrate.Click();
+    dialogs.ExpectDone();
 }
 
 TEST_F(Calibration, APairIsListedOnOneRowOnlyWhenBothReadingsAreIn) {

@@ -19,8 +19,8 @@ using testing::ScriptedDialogs;
 using Names = std::vector<std::string>;
 
 constexpr const char* kAnnounce = "  Calibration Readings";
-constexpr const char* kPA = "Position Angle Measurements";
-constexpr const char* kDD = "Double Distance Measurements";
+constexpr const char* kPA = "Position Angle Measurements, ";
+constexpr const char* kDD = "Double Distance Measurements, ";
 
 // One calibration: the six fields and each star's one reading and one pair.
 struct Night {
@@ -50,15 +50,19 @@ protected:
                               &form.edtCalbPAb, &form.edtCalbSepB, &form.edtNumMeasB};
         for (int i = 0; i < 6; ++i) edits[i]->Type(night.fields[i]);
         const char* which[2] = {"first", "second"};
+        const char* named[2] = {"First Star", "Second Star"};
         for (int star = 0; star < 2; ++star) {
             d.Message(std::string("Enter the measurements for the ") + which[star] +
                           " calibration star. ",
                       kAnnounce);
             d.Message("Enter the position angle readings. ", kAnnounce);
-            d.Prompt(kPA, "Enter position angle reading (in deg) 1", night.angles[star]);
+            d.Prompt(kPA + std::string(named[star]), "Enter position angle reading (in deg) 1",
+                     night.angles[star]);
             d.Message("Enter the double distance measurements ", kAnnounce);
-            d.Prompt(kDD, "Enter the first reading (in mm) 1", night.pairs[star][0]);
-            d.Prompt(kDD, "Enter the second reading (in mm) 1", night.pairs[star][1]);
+            d.Prompt(kDD + std::string(named[star]), "Enter the first reading (in mm) 1",
+                     night.pairs[star][0]);
+            d.Prompt(kDD + std::string(named[star]), "Enter the second reading (in mm) 1",
+                     night.pairs[star][1]);
         }
     }
     void Calibrate(const Night& night) {

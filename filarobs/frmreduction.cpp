@@ -66,6 +66,13 @@ TfrmReduction::TfrmReduction()
           *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservations(true); }, false),
       cmdDeleteReading(
           *this, "&Delete Reading", "", [this] { DeleteReading(); }, false) {
+    // A larger window is a longer list of the readings: its table takes
+    // the added height and width; the results and the buttons follow the
+    // bottom edge, the lines under them widen.
+    GrowRowAt(256);
+    GrowColumnAt(700);
+    grpReadings.GrowRowAt(150);
+    grpReadings.GrowColumnAt(136);
     // Each reading cell takes what its prompt takes; the mark is the
     // reduction's own.
     tblReadings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
@@ -76,6 +83,7 @@ TfrmReduction::TfrmReduction()
     tblReadings.OnSelectionChanged(
         [this] { cmdDeleteReading.SetEnabled(!tblReadings.Selection().empty()); });
     tblReadings.SetName("Readings listed");
+    listedResults_.Watch(tblReadings);
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &radUT, &radLocal, &chkSaving, &edtNumMeas,
                  &edtPAcorr, &edtImageScale, &btnReduce, &btnAddToLog, &memPA, &memSep1, &memSep2,
                  &tblReadings, &btnReduceAgain, &btnDeleteReading});
@@ -261,6 +269,7 @@ void TfrmReduction::Reduce(bool again) {
                                         .calculator = ProgramName(),
                                         .latitude = site.latitude,
                                         .longitude = site.longitude});
+    listedResults_.Current();
     cmdAddToLog.SetEnabled(true);
 }
 
@@ -291,7 +300,7 @@ void TfrmReduction::ListReadings(const std::vector<Real>& angles,
 }
 
 void TfrmReduction::DeleteReading() {
-    ui::DeleteSelectedRows(tblReadings);
+    if (ui::DeleteSelectedRows(tblReadings)) listedResults_.OutOfDate();
     cmdReduceAgain.SetEnabled(tblReadings.RowCount() > 0);
 }
 

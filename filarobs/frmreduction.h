@@ -106,6 +106,8 @@ private:
     // The log's row of the results shown, all but the cells the observer
     // types when adding it.
     measures::Row reducedRow_;
+    // The results shown go out of date when a listed reading changes.
+    ui::ListedResults listedResults_{grpResults, "Reduce Again", {&cmdAddToLog}};
 };
 
 }  // namespace dscalc

@@ -129,10 +129,11 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     form.btnReduce.Click();
     dialogs.ExpectDone();
     EXPECT_NE(Results(), proper);
+    // Both slips lie far beyond the spread of the other two rows: marked.
     EXPECT_EQ(form.tblReadings.Rows(),
               (std::vector<ui::Table::Cells>{{"46.600", "12.200", "11.000", ""},
                                              {"46.200", "12.250", "11.020", ""},
-                                             {"4.700", "1.180", "10.990", ""}}));
+                                             {"4.700", "1.180", "10.990", "PA, Sep > 3σ"}}));
     ASSERT_TRUE(form.cmdReduceAgain.Enabled());
 
     // Each cell is checked as the prompt checks its answer.
@@ -144,7 +145,12 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 0, " 47.0 "));
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 1, "12.18"));
     EXPECT_TRUE(form.tblReadings.TypeCell(2, 3, "mine")) << "the mark stays the reduction's";
-    EXPECT_EQ(form.tblReadings.Rows()[2], (ui::Table::Cells{"47.0", "12.18", "10.990", ""}));
+    EXPECT_EQ(form.tblReadings.Rows()[2],
+              (ui::Table::Cells{"47.0", "12.18", "10.990", "PA, Sep > 3σ"}));
+    // The results shown are no longer those of the rows listed.
+    EXPECT_TRUE(form.ResultsOutOfDate());
+    EXPECT_EQ(form.grpResults.Text(), " Results: out of date, press Reduce Again ");
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
 
     // Reduced again, with no prompt: the figures of the proper typing, the
     // readings listed below the others in the columns.
@@ -153,6 +159,8 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     EXPECT_EQ(Results(), proper);
     EXPECT_EQ(form.memPA.Lines().size(), 3 * memoLines - 2);
     EXPECT_TRUE(form.cmdAddToLog.Enabled());
+    EXPECT_FALSE(form.ResultsOutOfDate());
+    EXPECT_EQ(form.grpResults.Text(), " Results ");
 
     // A row deleted: the count follows the rows listed.
     EXPECT_FALSE(form.cmdDeleteReading.Enabled()) << "nothing selected";
@@ -160,6 +168,7 @@ TEST_F(Reduction, AMistypedReadingMendedInItsRowAndReducedAgain) {
     ASSERT_TRUE(form.cmdDeleteReading.Enabled());
     form.btnDeleteReading.Click();
     EXPECT_EQ(form.tblReadings.RowCount(), 2u);
+    EXPECT_TRUE(form.ResultsOutOfDate());
     form.btnReduceAgain.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.edtNumMeas.Text(), "2");
@@ -555,6 +564,53 @@ TEST_F(AddToLog, TheWorkedReductionIsAddedAsTheWindowShowsIt) {
     form.btnAddToLog.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(Log(), std::string(kHeader) + kWorkedRow + kWorkedRow);
+}
+
+// A reading mended in its row: the results shown are out of date until
+// reduced again, and Add to Log never logs them.
+TEST_F(AddToLog, ResultsOutOfDateAreNeverLogged) {
+    WriteFileBytes(LocationFilePath(), "51.50000\r\n-0.12000\r\n0.0\r\n0\r\n");
+    WriteFileBytes(MicrometerFilePath(), "0.600\r\n0.141\r\n90.000\r\n14.142\r\n");
+    Fields("2025", "6", "14", "23.5", "2");
+    // 11.34 typed for 11.434.
+    ScriptReadings(dialogs, {"10.0", "10.2"}, {{"11.560", "11.34"}, {"11.564", "11.434"}});
+    form.btnReduce.Click();
+    dialogs.ExpectDone();
+    const Lines slipped = Results();
+    ASSERT_TRUE(form.cmdAddToLog.Enabled());
+
+    // Mended in its row: the figures stay shown, marked out of date, and
+    // Ctrl+L and the button ask nothing and log nothing.
+    ASSERT_TRUE(form.tblReadings.TypeCell(0, 2, "11.434"));
+    EXPECT_TRUE(form.ResultsOutOfDate());
+    EXPECT_EQ(Results(), slipped);
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
+    form.cmdAddToLog.Run();
+    form.btnAddToLog.Click();
+    dialogs.ExpectDone();
+    EXPECT_FALSE(std::filesystem::exists(measures::LogFilePath()));
+
+    // Reduced again: the listed readings' figures, 0.126 and 0.130 mm at
+    // 90"/mm, and those are logged.
+    form.btnReduceAgain.Click();
+    EXPECT_FALSE(form.ResultsOutOfDate());
+    EXPECT_EQ(form.lblMeanSep.Caption(), "5.760");
+    EXPECT_EQ(form.lblStDvSep.Caption(), "0.127");
+    // A cell typed again as it stands changes nothing.
+    ASSERT_TRUE(form.tblReadings.TypeCell(0, 2, "11.434"));
+    EXPECT_FALSE(form.ResultsOutOfDate());
+    dialogs.Fields(kAdd, kEmpty, kTyped);
+    form.cmdAddToLog.Run();
+    dialogs.ExpectDone();
+    EXPECT_NE(Log().find(",5.760,0.127,"), std::string::npos) << Log();
+
+    // A row deleted is a change too.
+    ReduceWorkedExample();
+    ASSERT_TRUE(form.cmdAddToLog.Enabled());
+    form.tblReadings.Select({1});
+    form.btnDeleteReading.Click();
+    EXPECT_TRUE(form.ResultsOutOfDate());
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
 }
 
 // Each observation says how its clock was kept; the log holds the UT.

@@ -44,13 +44,13 @@ TfrmFrames::TfrmFrames()
           false),
       cmdExport(
           *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
-    SetTabOrder({&edtFiles,      &btnLoad,      &edtDate,      &edtInterval,   &imgFrame,
-                 &edtFrame,      &btnPrevious,  &btnNext,      &btnZoomOut,    &btnZoomIn,
-                 &rbLinear,      &rbAsinh,      &edtBlack,     &edtWhite,      &btnShow,
-                 &btnAuto,       &edtCamera,    &btnUseCamera, &btnSaveCamera, &edtScale,
-                 &edtWest,       &chkMirror,    &btnNorth,     &edtDec,        &btnDrift,
-                 &btnDecCurrent, &btnDecLookUp, &edtKnownPA,   &edtKnownSep,   &btnPair,
-                 &btnKnownOrbit, &btnMeasure,   &btnCancel});
+    SetTabOrder({&edtFiles,      &btnOpen,   &btnFolder,     &btnLoad,      &edtDate,
+                 &edtInterval,   &imgFrame,  &edtFrame,      &btnPrevious,  &btnNext,
+                 &btnZoomOut,    &btnZoomIn, &rbLinear,      &rbAsinh,      &edtBlack,
+                 &edtWhite,      &btnShow,   &btnAuto,       &edtCamera,    &btnUseCamera,
+                 &btnSaveCamera, &edtScale,  &edtWest,       &chkMirror,    &btnNorth,
+                 &edtDec,        &btnDrift,  &btnDecCurrent, &btnDecLookUp, &edtKnownPA,
+                 &edtKnownSep,   &btnPair,   &btnKnownOrbit, &btnMeasure,   &btnCancel});
     // A larger window is a larger frame: the image takes the added width and
     // height, the controls under it and the right-hand column move with its
     // right and bottom edges, the frames' and camera's boxes staying at the
@@ -58,6 +58,7 @@ TfrmFrames::TfrmFrames()
     GrowRowAt(465);
     GrowColumnAt(300);
     imgFrame.SetName("Frame");
+    edtInterval.OnTextChanged([this] { intervalTypedFor_ = loadedPath_; });
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
     edtFrame.SetName("Frame number");
     edtDate.SetName("UTC if no DATE-OBS");
@@ -120,6 +121,9 @@ void TfrmFrames::SetTips() {
     btnNorth.SetTip(
         "with frames of a star loaded on which the telescope was moved north (drive on) and the "
         "star clicked: finds whether the image is mirrored, from the direction of west");
+    btnOpen.SetTip("a FITS file chosen in a box: its path into the field, and loaded");
+    btnFolder.SetTip(
+        "a folder of FITS frames chosen in a box: its path into the field, and loaded");
     btnDecCurrent.SetTip(
         "the declination of the current pair (chosen in tonight), for the frames' date");
     btnDecLookUp.SetTip(
@@ -142,6 +146,51 @@ void TfrmFrames::ClearResults() {
     cmdExport.SetEnabled(false);
 }
 
+void TfrmFrames::Open() {
+    const auto path = ui::CurrentDialogs().OpenFileBox(
+        "Open Frames", TypedFolder(),
+        {"FITS frames and SER videos (*.fits *.fit *.fts *.ser)", "All files (*)"});
+    if (!path) return;
+    edtFiles.SetText(*path);
+    Load();
+}
+
+void TfrmFrames::OpenFolder() {
+    const auto path = ui::CurrentDialogs().OpenFolderBox("Open a Folder of Frames", TypedFolder());
+    if (!path) return;
+    edtFiles.SetText(*path);
+    Load();
+}
+
+std::string TfrmFrames::TypedFolder() const {
+    const std::filesystem::path typed(Trimmed(edtFiles.Text()));
+    if (typed.empty()) return "";
+    std::error_code error;
+    if (std::filesystem::is_directory(typed, error)) return typed.string();
+    return typed.parent_path().string();
+}
+
+bool TfrmFrames::ReadTimes(std::optional<double>& julianDate, std::optional<double>& interval) {
+    julianDate.reset();
+    if (const std::string date = Trimmed(edtDate.Text()); !date.empty()) {
+        const auto instant = frames::ParseFitsDate(date);
+        if (!instant) {
+            ShowMessageBox("'" + date + "' is not a UTC date and time as 2026-12-17T21:30:00. ",
+                           kInputError);
+            return false;
+        }
+        julianDate = frames::JulianDateOf(*instant);
+    }
+    const double seconds = ReadNumber(edtInterval.Text());
+    // A day between frames is no series of frames any more.
+    if (seconds < 0 || seconds > 86400) {
+        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
+        return false;
+    }
+    interval = seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+    return true;
+}
+
 void TfrmFrames::Load() {
     if (imgFrame.Stepping()) return;
     const std::string typed = Trimmed(edtFiles.Text());
@@ -149,22 +198,8 @@ void TfrmFrames::Load() {
         ShowMessageBox("Type the path of a FITS file or of a folder of frames. ", kCaption);
         return;
     }
-    std::optional<double> typedJd;
-    if (const std::string date = Trimmed(edtDate.Text()); !date.empty()) {
-        const auto instant = frames::ParseFitsDate(date);
-        if (!instant) {
-            ShowMessageBox("'" + date + "' is not a UTC date and time as 2026-12-17T21:30:00. ",
-                           kInputError);
-            return;
-        }
-        typedJd = frames::JulianDateOf(*instant);
-    }
-    const double interval = ReadNumber(edtInterval.Text());
-    // A day between frames is no series of frames any more.
-    if (interval < 0 || interval > 86400) {
-        ShowMessageBox("The frame interval must lie between 0 and 86400 seconds. ", kInputError);
-        return;
-    }
+    std::optional<double> typedJd, interval;
+    if (!ReadTimes(typedJd, interval)) return;
     const std::filesystem::path path(typed);
     std::vector<std::filesystem::path> names;
     std::error_code error;
@@ -182,15 +217,16 @@ void TfrmFrames::Load() {
     } else {
         names.push_back(path);
     }
-    // Every file is opened before anything shown changes: a bad one is
-    // named in its box and the frames loaded before stay.
-    std::vector<std::unique_ptr<frames::FrameFile>> files;
+    // Every file's header is read before anything shown changes, one file
+    // open at a time: a bad one is named in its box and the frames loaded
+    // before stay.
+    std::vector<frames::FrameFileInfo> files;
     std::vector<std::pair<std::size_t, long>> index;
     try {
         for (const auto& name : names) {
-            files.push_back(std::make_unique<frames::FrameFile>(name));
-            const frames::FrameFileInfo& info = files.back()->Info();
-            const frames::FrameFileInfo& first = files.front()->Info();
+            files.push_back(frames::FrameFile(name).Info());
+            const frames::FrameFileInfo& info = files.back();
+            const frames::FrameFileInfo& first = files.front();
             if (info.width != first.width || info.height != first.height) {
                 throw frames::FrameFileError(
                     "'" + name.string() + "' has frames of " + std::to_string(info.width) + " x " +
@@ -204,16 +240,19 @@ void TfrmFrames::Load() {
         return;
     }
     files_ = std::move(files);
+    open_.reset();
     index_ = std::move(index);
     typedJulianDate_ = typedJd;
-    interval_ = interval > 0 ? std::optional<double>(interval) : std::nullopt;
+    interval_ = interval;
+    loadedPath_ = typed;
+    if (intervalTypedFor_.empty()) intervalTypedFor_ = typed;
     shown_ = 0;
     primary_.reset();
     companion_.reset();
     measured_.clear();
     ClearResults();
     lblProgress.SetCaption("");
-    const frames::FrameFileInfo& info = files_.front()->Info();
+    const frames::FrameFileInfo& info = files_.front();
     std::string loaded = std::to_string(index_.size()) +
                          (index_.size() == 1 ? " frame of " : " frames of ") +
                          std::to_string(info.width) + " x " + std::to_string(info.height);
@@ -222,6 +261,10 @@ void TfrmFrames::Load() {
         std::string date = info.dateText.substr(0, 19);
         std::replace(date.begin(), date.end(), 'T', ' ');
         loaded += ", " + date + " UTC";
+    }
+    if (interval_ && intervalTypedFor_ != typed) {
+        loaded += "; interval " + FormatFixed(*interval_, 0, 3) + " s carried over from " +
+                  std::filesystem::path(intervalTypedFor_).filename().string();
     }
     lblLoaded.SetCaption(loaded);
     lblFrameOf.SetCaption("of " + std::to_string(index_.size()));
@@ -233,13 +276,26 @@ void TfrmFrames::Load() {
 
 void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
     const auto [file, k] = index_[index];
-    files_[file]->Read(k, frame);
+    if (!open_ || openFile_ != file) {
+        open_.reset();
+        auto opened = std::make_unique<frames::FrameFile>(files_[file].path);
+        const frames::FrameFileInfo& now = opened->Info();
+        if (now.width != files_[file].width || now.height != files_[file].height ||
+            now.frames != files_[file].frames) {
+            throw frames::FrameFileError("'" + files_[file].path.string() +
+                                         "' has changed since it was loaded: load the frames "
+                                         "again.");
+        }
+        open_ = std::move(opened);
+        openFile_ = file;
+    }
+    open_->Read(k, frame);
 }
 
 std::optional<double> TfrmFrames::JulianDateOfFrame(std::size_t index) const {
     const auto [file, k] = index_[index];
-    return frames::FrameJulianDate(files_[file]->Info(), k, static_cast<long>(index),
-                                   typedJulianDate_, interval_);
+    return frames::FrameJulianDate(files_[file], k, static_cast<long>(index), typedJulianDate_,
+                                   interval_);
 }
 
 std::optional<double> TfrmFrames::MiddleJulianDate() const {
@@ -361,19 +417,22 @@ void TfrmFrames::ClickAt(double x, double y) {
 }
 
 Calibration TfrmFrames::TypedCalibration() const {
+    // The fields as the last calibration left them stand for it whole, its
+    // figures to the last digit and not as rounded for the fields.
+    if (edtScale.Text() == FormatFixed(calibration_.scale, 0, 5) &&
+        edtWest.Text() == FormatFixed(calibration_.west, 0, 3) &&
+        chkMirror.Checked() == calibration_.mirrored) {
+        // A camera kept by an older version may hold a scale out of range.
+        if (!frames::ScaleInRange(calibration_.scale)) {
+            throw InputRefused(frames::kScaleRangeText, kInputError);
+        }
+        return calibration_;
+    }
     const double scale = ReadNumber(edtScale.Text());
     const double west = ReadNumber(edtWest.Text());
-    if (!(scale > 0)) {
-        throw InputRefused("The scale must be above 0 seconds of arc a pixel. ", kInputError);
-    }
-    Calibration calibration = calibration_;
-    const bool same = std::abs(scale - calibration_.scale) < 5e-7 &&
-                      std::abs(std::remainder(west - calibration_.west, 360.0)) < 5e-5 &&
-                      chkMirror.Checked() == calibration_.mirrored;
-    if (!same) {
-        calibration = Calibration{};
-        calibration.method = "typed";
-    }
+    if (!frames::ScaleInRange(scale)) throw InputRefused(frames::kScaleRangeText, kInputError);
+    Calibration calibration;
+    calibration.method = "typed";
     calibration.scale = scale;
     double turned = std::fmod(west, 360.0);
     if (turned < 0) turned += 360;
@@ -383,12 +442,11 @@ Calibration TfrmFrames::TypedCalibration() const {
 }
 
 void TfrmFrames::ShowCalibration(const Calibration& calibration) {
+    // Kept as made: the fields show it rounded, and are never read back.
     calibration_ = calibration;
     edtScale.SetText(FormatFixed(calibration.scale, 0, 5));
     edtWest.SetText(FormatFixed(calibration.west, 0, 3));
     chkMirror.SetChecked(calibration.mirrored);
-    calibration_.scale = ReadNumber(edtScale.Text());
-    calibration_.west = ReadNumber(edtWest.Text());
     lblCalibration.SetCaption(frames::CalibrationText(calibration_));
     ShowArrows(calibration_);
 }
@@ -552,7 +610,7 @@ void TfrmFrames::KnownPairFromOrbit() {
         text.resize(std::max<std::size_t>(text.size(), 14), ' ');
         text += "  " + orbit.wds + "  grade " + (orbit.grade.empty() ? "?" : orbit.grade) + ", " +
                 (orbit.reference.empty() ? std::string("no reference") : orbit.reference) + ", P " +
-                ElementTexts(orbit).period + " y";
+                ListedPeriod(orbit);
         return text;
     };
     const auto list = [&](const std::string& search) {
@@ -594,6 +652,13 @@ void TfrmFrames::Measure() {
 }
 
 void TfrmFrames::Start(Job job) {
+    // The times as the fields give them now: a corrected interval or date
+    // applies without a new Load.
+    std::optional<double> julianDate, interval;
+    if (!ReadTimes(julianDate, interval)) return;
+    if (interval != interval_) intervalTypedFor_ = loadedPath_;
+    typedJulianDate_ = julianDate;
+    interval_ = interval;
     job_ = job;
     ClearResults();
     cancelled_ = false;
@@ -629,16 +694,25 @@ bool TfrmFrames::Step() {
     const std::size_t after = count - runFrom_;
     const bool forward = done_ < after;
     const std::size_t at = forward ? runFrom_ + done_ : runFrom_ - 1 - (done_ - after);
-    ReadFrame(at, work_);
+    try {
+        ReadFrame(at, work_);
+    } catch (const frames::FrameFileError& fault) {
+        // The run ends here, and the line says so rather than the count it
+        // last showed.
+        lblProgress.SetCaption("Stopped at frame " + std::to_string(at + 1) + " of " +
+                               std::to_string(count) + ": it cannot be read; nothing measured.");
+        ShowMessageBox(fault.what(), kCaption);
+        return false;
+    }
     const auto [file, k] = index_[at];
-    const auto saturation = files_[file]->Info().saturation;
+    const auto saturation = files_[file].saturation;
     FrameMeasure measure;
     if (job_ == Job::Drift || job_ == Job::North) {
         measure = (forward ? forwardStar_ : backwardStar_)->Measure(work_, saturation);
     } else {
         measure = (forward ? forward_ : backward_)->Measure(work_, saturation);
     }
-    measure.file = files_[file]->Info().path.string();
+    measure.file = files_[file].path.string();
     measure.index = k;
     measure.julianDate = JulianDateOfFrame(at);
     measured_[at] = measure;
@@ -659,7 +733,7 @@ void TfrmFrames::Finish() {
                 if (frame.rejection == Rejection::None && !frame.julianDate) {
                     ShowMessageBox(
                         "The frames have no times: type the UTC date and time of the first "
-                        "frame and load them again. ",
+                        "frame and press Drift again. ",
                         kCaption);
                     lblProgress.SetCaption("");
                     return;
@@ -669,8 +743,25 @@ void TfrmFrames::Finish() {
             if (points.size() >= 2 && points.front().seconds == points.back().seconds) {
                 ShowMessageBox(
                     "The frames all have one time: type the frame interval, the seconds from "
-                    "one frame to the next, and load them again. ",
+                    "one frame to the next, and press Drift again. ",
                     kCaption);
+                lblProgress.SetCaption("");
+                return;
+            }
+            // A cube's frames step by its EXPTIME when no interval is typed:
+            // a drift of a few seconds then seems to last a fraction of one,
+            // and its scale would come out hundreds of times too large.
+            const double span = points.back().seconds - points.front().seconds;
+            const bool cube = std::any_of(files_.begin(), files_.end(),
+                                          [](const auto& file) { return file.frames > 1; });
+            if (points.size() >= 2 && !interval_ && cube && span < 1.0) {
+                ShowMessageBox("The drift's frames span only " + FormatFixed(span, 0, 3) +
+                                   " seconds: with no frame interval typed, each frame is taken "
+                                   "to follow the one before by its exposure (EXPTIME " +
+                                   FormatFixed(files_.front().exposure, 0, 3) +
+                                   " s). Type the Frame interval, the seconds from one frame to "
+                                   "the next, and press Drift again. ",
+                               kCaption);
                 lblProgress.SetCaption("");
                 return;
             }
@@ -731,7 +822,7 @@ void TfrmFrames::Finish() {
         if (!measure.epoch) {
             ShowMessageBox(
                 "The frames have no DATE-OBS: type the UTC date and time of the first frame "
-                "and load them again to log this measure. ",
+                "and press Measure again to log this measure. ",
                 kCaption);
             return;
         }
@@ -796,22 +887,11 @@ void TfrmFrames::Export() {
     const auto path = ui::CurrentDialogs().SaveFileBox("Export Frames", "frames.csv",
                                                        {"CSV (*.csv)", "All files (*)"});
     if (!path) return;
-    std::string text = csv::FormatRecord(
-        {"file", "frame", "jd", "x1", "y1", "x2", "y2", "fwhm1", "fwhm2", "pa", "sep", "status"});
+    std::string text = csv::FormatRecord(frames::FrameTableColumns());
     for (const FrameMeasure& frame : measured_) {
-        const bool fitted =
-            frame.rejection == Rejection::None || frame.rejection == Rejection::Clipped;
-        const auto shown = [&](double value, int decimals) {
-            return fitted ? FormatFixed(value, 0, decimals) : std::string();
-        };
-        text += csv::FormatRecord({csv::GuardText(frame.file), std::to_string(frame.index + 1),
-                                   frame.julianDate ? FormatFixed(*frame.julianDate, 0, 6) : "",
-                                   shown(frame.primary.x + 1, 3), shown(frame.primary.y + 1, 3),
-                                   shown(frame.companion.x + 1, 3), shown(frame.companion.y + 1, 3),
-                                   shown(frame.primary.sigma * frames::kFwhmPerSigma, 2),
-                                   shown(frame.companion.sigma * frames::kFwhmPerSigma, 2),
-                                   shown(frame.pa, 2), shown(frame.sep, 3),
-                                   frames::RejectionText(frame.rejection)});
+        std::vector<std::string> cells = frames::FrameTableCells(frame);
+        cells[0] = csv::GuardText(cells[0]);
+        text += csv::FormatRecord(cells);
     }
     WriteWholeFile(*path, text);
     lblLogged.SetCaption("Frames written to " + ShownPath(*path));

@@ -51,8 +51,10 @@ public:
 
     ui::GroupBox grpFrames{*this, " Frames ", {620, 8, 332, 148}};
     ui::Label lblFiles{grpFrames, "FITS file or folder", {10, 20, 200, 16}};
-    ui::Edit edtFiles{grpFrames, {10, 38, 240, 21}};
-    ui::Button btnLoad{grpFrames, "&Load", {256, 36, 66, 25}, [this] { Load(); }};
+    ui::Edit edtFiles{grpFrames, {10, 38, 120, 21}};
+    ui::Button btnOpen{grpFrames, "Op&en…", {134, 36, 60, 25}, [this] { Open(); }};
+    ui::Button btnFolder{grpFrames, "&Folder…", {198, 36, 64, 25}, [this] { OpenFolder(); }};
+    ui::Button btnLoad{grpFrames, "&Load", {266, 36, 56, 25}, [this] { Load(); }};
     ui::Label lblDate{grpFrames, "UTC if no DATE-OBS", {10, 68, 150, 16}};
     ui::Edit edtDate{grpFrames, {166, 66, 156, 21}};
     ui::Label lblInterval{grpFrames, "Frame interval: seconds", {10, 96, 150, 16}};
@@ -124,7 +126,16 @@ private:
     enum class Job { Measure, Drift, Pair, North };
 
     void SetTips();
+    // A FITS file, or a folder of them, chosen in a box: into the field,
+    // and loaded.
+    void Open();
+    void OpenFolder();
+    // Where the boxes start: the folder of the path typed.
+    std::string TypedFolder() const;
     void Load();
+    // The date and interval fields as a run takes them, so that a changed
+    // interval needs no new Load; false (after the box) when one is wrong.
+    bool ReadTimes(std::optional<double>& julianDate, std::optional<double>& interval);
     void ShowFrame();
     void AutoStretch();
     void StepFrame(int by);
@@ -161,10 +172,20 @@ private:
     bool Step();
     void Finish();
 
-    std::vector<std::unique_ptr<frames::FrameFile>> files_;
+    // What each file's header says; the files themselves are opened one at
+    // a time, as a frame of one is read, so that a folder of thousands of
+    // frames never holds more than one open.
+    std::vector<frames::FrameFileInfo> files_;
+    std::unique_ptr<frames::FrameFile> open_;
+    std::size_t openFile_ = 0;                         // which of files_ open_ is
     std::vector<std::pair<std::size_t, long>> index_;  // file and frame of each frame
     std::optional<double> typedJulianDate_;
     std::optional<double> interval_;  // seconds from one frame to the next, as typed
+    std::string loadedPath_;          // the file or folder loaded, as typed
+    // The frames the interval was typed for (while they were loaded, or
+    // the first loaded after it was typed): loaded with others, it carries
+    // over, and the line under the path says so.
+    std::string intervalTypedFor_;
     frames::Frame frame_;
     frames::Frame work_;  // the frame a run reads, apart from the one shown
     std::size_t shown_ = 0;

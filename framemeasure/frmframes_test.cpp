@@ -1,8 +1,13 @@
 #include "framemeasure/frmframes.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -41,6 +46,33 @@ protected:
     fs::path WriteCube(int count, const std::string& date = "2026-12-17T21:00:00",
                        const std::function<void(int, Frame&)>& spoil = {}, double pa = 140,
                        double sep = 3.2) {
+        const fs::path path = home.Root() / "pair.fits";
+        FrameFileHeader header;
+        header.dateObs = date;
+        header.exposure = 0.1;
+        WriteFrameFile(path, PairFrames(count, spoil, pa, sep), header);
+        return path;
+    }
+
+    // The same frames as single files of a folder, f001.fits and on.
+    fs::path WriteFolder(int count) {
+        const fs::path folder = home.Root() / "night";
+        fs::create_directories(folder);
+        const std::vector<Frame> frames = PairFrames(count, {}, 140, 3.2);
+        for (int k = 0; k < count; ++k) {
+            FrameFileHeader header;
+            header.dateObs =
+                "2026-12-17T21:00:" + std::string(k % 60 < 10 ? "0" : "") + std::to_string(k % 60);
+            header.exposure = 0.1;
+            char name[32];
+            std::snprintf(name, sizeof name, "f%03d.fits", k + 1);
+            WriteFrameFile(folder / name, {frames[static_cast<std::size_t>(k)]}, header);
+        }
+        return folder;
+    }
+
+    std::vector<Frame> PairFrames(int count, const std::function<void(int, Frame&)>& spoil,
+                                  double pa, double sep) {
         Calibration camera;
         camera.scale = 0.25;
         camera.west = 20;
@@ -58,12 +90,7 @@ protected:
                 synthetic::MakeFrame({{x, y, peak}, {x + dx, y + dy, peak * 0.8}}, sky, random));
             if (spoil) spoil(k, frames.back());
         }
-        const fs::path path = home.Root() / "pair.fits";
-        FrameFileHeader header;
-        header.dateObs = date;
-        header.exposure = 0.1;
-        WriteFrameFile(path, frames, header);
-        return path;
+        return frames;
     }
 
     // A cube of one star moving (vx, vy) pixels a frame from (x, y).
@@ -192,7 +219,7 @@ TEST_F(FramesWindow, RefusalsComeWithBoxes) {
     EXPECT_EQ(form.lblMeanPA.Caption(), "");
     EXPECT_FALSE(form.cmdAddToLog.Enabled());
     form.edtScale.Type("0");
-    dialogs.Message("The scale must be above 0 seconds of arc a pixel. ", "Input Error");
+    dialogs.Message(kScaleRangeText, "Input Error");
     form.btnMeasure.Click();
     form.edtScale.Type("0,25");
     dialogs.Message("'0,25' is not a valid number. ", "Input Error");
@@ -306,7 +333,7 @@ TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
     form.edtDec.Type("30");
     dialogs.Message(
         "The frames all have one time: type the frame interval, the seconds from one frame to "
-        "the next, and load them again. ",
+        "the next, and press Drift again. ",
         kCaption);
     form.btnDrift.Click();
     dialogs.ExpectDone();
@@ -316,14 +343,72 @@ TEST_F(FramesWindow, FramesWithoutTimesAreTimedByTheInterval) {
         form.edtInterval.Type(wrong);
         dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
         form.btnLoad.Click();
+        dialogs.Message("The frame interval must lie between 0 and 86400 seconds. ", "Input Error");
+        form.btnDrift.Click();
         dialogs.ExpectDone();
     }
+    // The interval typed applies at once: Drift again, without Load.
     form.edtInterval.Type("0.1");
-    form.btnLoad.Click();
-    ClickFramePixel(120, 120);
     form.btnDrift.Click();
     EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
     EXPECT_NEAR(std::stod(form.edtWest.Text()), 250, 0.02);
+}
+
+// A cube's frames step by its EXPTIME when no interval is typed: a drift
+// that seems to last a quarter of a second is said, not fitted. An interval
+// typed for one file that carries over to the next is said on its line.
+TEST_F(FramesWindow, ACubeTimedByItsExposureAsksForTheInterval) {
+    FrameFileHeader header;
+    header.dateObs = "2026-12-17T20:00:00";
+    header.exposure = 0.01;
+    const fs::path drift = WriteDrift(30, header);
+    Load(drift);
+    ClickFramePixel(120, 120);
+    form.edtDec.Type("30");
+    dialogs.Message(
+        "The drift's frames span only 0.240 seconds: with no frame interval typed, each frame is "
+        "taken to follow the one before by its exposure (EXPTIME 0.010 s). Type the Frame "
+        "interval, the seconds from one frame to the next, and press Drift again. ",
+        kCaption);
+    form.btnDrift.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblCalibration.Caption(), "typed");
+    form.edtInterval.Type("0.1");
+    form.btnDrift.Click();
+    dialogs.ExpectDone();
+    EXPECT_NEAR(std::stod(form.edtScale.Text()) / 0.4, 1, 0.0005);
+    EXPECT_EQ(form.lblLoaded.Caption().find("carried over"), std::string::npos);
+
+    const fs::path other = home.Root() / "other.fits";
+    fs::copy_file(drift, other);
+    Load(other);
+    EXPECT_NE(form.lblLoaded.Caption().find("; interval 0.100 s carried over from drift.fits"),
+              std::string::npos)
+        << form.lblLoaded.Caption();
+    form.edtInterval.Type("0.2");
+    Load(other);
+    EXPECT_EQ(form.lblLoaded.Caption().find("carried over"), std::string::npos);
+}
+
+// Open… and Folder… put the path chosen into the field and load it;
+// cancelled, the field keeps what was typed.
+TEST_F(FramesWindow, OpenAndFolderLoadWhatIsChosen) {
+    const fs::path drift = WriteDrift(30, FrameFileHeader{});
+    form.edtFiles.Type("typed/before.fits");
+    dialogs.OpenFile("Open Frames", std::nullopt);
+    form.btnOpen.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), "typed/before.fits");
+    dialogs.OpenFile("Open Frames", drift.string());
+    form.btnOpen.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), drift.string());
+    EXPECT_EQ(form.FrameCount(), 25u);
+    dialogs.OpenFolder("Open a Folder of Frames", drift.parent_path().string());
+    form.btnFolder.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtFiles.Text(), drift.parent_path().string());
+    EXPECT_EQ(form.FrameCount(), 25u);
 }
 
 TEST_F(FramesWindow, TheMirrorIsFoundFromFramesMovedNorth) {
@@ -468,6 +553,101 @@ TEST_F(FramesWindow, AKnownPairFromAnOrbitOfTheCatalogue) {
     form.btnKnownOrbit.Click();
     dialogs.ExpectDone();
     EXPECT_EQ(form.edtKnownPA.Text(), "1");
+}
+
+// A typed scale is held to its range as it is typed, and a calibration keeps
+// its own figures to the last digit: the fields show them rounded and are
+// never read back while they are left as shown.
+TEST_F(FramesWindow, ACalibrationKeepsItsFiguresAndATypedScaleIsBounded) {
+    form.edtCamera.Type("Huge");
+    form.edtWest.Type("20");
+    for (const char* scale : {"1.7976931348623157e308", "1.234e40", "3600.001", "-0.5"}) {
+        form.edtScale.Type(scale);
+        dialogs.Message(kScaleRangeText, "Input Error");
+        form.btnSaveCamera.Click();
+        dialogs.ExpectDone();
+        EXPECT_FALSE(FindCamera("Huge")) << scale;
+    }
+    form.edtScale.Type("3600");
+    form.btnSaveCamera.Click();
+    ASSERT_TRUE(FindCamera("Huge"));
+    EXPECT_EQ(FindCamera("Huge")->scale, 3600);
+
+    SaveCamera({"Fine", 0.123456789, 0.0001, 12.3456789, 0.01, true, "drift", "2026-12-17"});
+    form.edtCamera.Type("Fine");
+    form.btnUseCamera.Click();
+    EXPECT_EQ(form.edtScale.Text(), "0.12346");
+    EXPECT_EQ(form.edtWest.Text(), "12.346");
+    // Kept under another name as it was made, not as the fields round it.
+    form.edtCamera.Type("Fine copy");
+    form.btnSaveCamera.Click();
+    dialogs.ExpectDone();
+    const auto copy = FindCamera("Fine copy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->scale, 0.123456789);
+    EXPECT_EQ(copy->west, 12.3456789);
+    EXPECT_EQ(copy->scaleSe, 0.0001);
+    EXPECT_EQ(copy->method, "drift");
+    EXPECT_TRUE(copy->mirrored);
+    // A figure typed over makes a typed calibration.
+    form.edtScale.Type("0.2");
+    form.edtCamera.Type("Typed");
+    form.btnSaveCamera.Click();
+    ASSERT_TRUE(FindCamera("Typed"));
+    EXPECT_EQ(FindCamera("Typed")->scale, 0.2);
+    EXPECT_EQ(FindCamera("Typed")->west, 12.346);
+    EXPECT_EQ(FindCamera("Typed")->method, "typed");
+    EXPECT_EQ(FindCamera("Typed")->scaleSe, 0);
+}
+
+#ifndef _WIN32
+// The process may hold only a few files open at once (as under a low
+// open-file limit): the frames of a folder with more files than that load
+// and measure, each file opened only while a frame of it is read.
+TEST_F(FramesWindow, AFolderOfMoreFilesThanMayBeOpenAtOnce) {
+    const fs::path folder = WriteFolder(72);
+    struct LowerLimit {
+        rlimit before{};
+        bool lowered = false;
+        LowerLimit() {
+            if (getrlimit(RLIMIT_NOFILE, &before) != 0) return;
+            rlimit low = before;
+            low.rlim_cur = std::min<rlim_t>(before.rlim_cur, 48);
+            lowered = setrlimit(RLIMIT_NOFILE, &low) == 0;
+        }
+        ~LowerLimit() {
+            if (lowered) setrlimit(RLIMIT_NOFILE, &before);
+        }
+    } limit;
+    ASSERT_TRUE(limit.lowered);
+    form.edtScale.Type("0.25");
+    form.edtWest.Type("20");
+    LoadAndClick(folder);
+    dialogs.ExpectDone();
+    ASSERT_EQ(form.FrameCount(), 72u);
+    form.btnMeasure.Click();
+    EXPECT_EQ(form.lblUsed.Caption(), "72");
+    EXPECT_NEAR(std::stod(form.lblMeanPA.Caption()), 140, 0.2);
+}
+#endif
+
+// A frame that cannot be read in the middle of a run ends it: its box, and
+// the progress line says where it stopped rather than the count it showed.
+TEST_F(FramesWindow, AFrameThatFailsMidMeasureEndsTheRunAndSaysWhere) {
+    const fs::path folder = WriteFolder(5);
+    form.edtScale.Type("0.25");
+    form.edtWest.Type("20");
+    LoadAndClick(folder);
+    ASSERT_EQ(form.FrameCount(), 5u);
+    const fs::path third = folder / "f003.fits";
+    WriteWholeFile(third, "not an image any more\n");
+    dialogs.Message("'" + third.string() + "' is not a FITS file.", kCaption);
+    form.btnMeasure.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.lblProgress.Caption(),
+              "Stopped at frame 3 of 5: it cannot be read; nothing measured.");
+    EXPECT_EQ(form.lblMeanPA.Caption(), "");
+    EXPECT_FALSE(form.cmdAddToLog.Enabled());
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ TfrmRingReduction::TfrmRingReduction()
           *this, "Reduce &Again", "Ctrl+Shift+R", [this] { ReduceObservns(true); }, false),
       cmdDeleteSet(
           *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // A larger window is a longer list of the timings: its table takes the
+    // added height and width; the buttons and the lines follow the bottom.
+    GrowRowAt(440);
+    GrowColumnAt(500);
+    grpListed.GrowRowAt(200);
+    grpListed.GrowColumnAt(200);
     // Each timing cell takes what its prompt takes, and the sides what the
     // sides prompt takes; the mark is the reduction's own.
     tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
@@ -69,13 +75,15 @@ TfrmRingReduction::TfrmRingReduction()
     tblTimings.OnSelectionChanged(
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
     tblTimings.SetName("Timings listed");
+    listedResults_.Watch(tblTimings);
     // The transit timings are asked in prompts; the copied results keep
     // them as typed, beside the table that lists them.
     KeepPromptAnswers();
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
     lblCurrent.SetName("Current pair");
-    ui::ShowCurrentPair(lblCurrent);
+    // The pair's J2000 declination is its primary's.
+    ui::OfferCurrentPair(lblCurrent, {.declination = {&edtDecDegP, &edtDecMinP, &edtDecSecP}});
     edtMonth.SetName("Month");
     edtDay.SetName("Day");
     edtHour.SetName("Clock time");
@@ -242,11 +250,12 @@ void TfrmRingReduction::Reduce(bool again) {
                                         .calculator = ProgramName(),
                                         .latitude = site.latitude,
                                         .longitude = site.longitude});
+    listedResults_.Current();
     cmdAddToLog.SetEnabled(true);
 }
 
 void TfrmRingReduction::DeleteSet() {
-    ui::DeleteSelectedRows(tblTimings);
+    if (ui::DeleteSelectedRows(tblTimings)) listedResults_.OutOfDate();
     cmdReduceAgain.SetEnabled(tblTimings.RowCount() > 0);
 }
 

@@ -94,6 +94,8 @@ private:
     // The log's row of the results shown, all but the cells the observer
     // types when adding it.
     measures::Row reducedRow_;
+    // The results shown go out of date when a listed timing changes.
+    ui::ListedResults listedResults_{grpOutput, "Reduce Again", {&cmdAddToLog}};
 };
 
 }  // namespace dscalc

@@ -467,7 +467,11 @@ TEST_F(RingReduction, TheResultsShownAreAddedToTheLogWithoutDeviations) {
 TEST_F(RingReduction, TheCurrentPairIsSaidAndOfferedToTheLog) {
     WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
     TfrmRingReduction window;
-    EXPECT_EQ(window.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_EQ(window.lblCurrent.Caption(),
+              "Current pair: STF1110 AB (WDS 07346+3153); its declination filled in");
+    EXPECT_EQ((Lines{window.edtDecDegP.Text(), window.edtDecMinP.Text(), window.edtDecSecP.Text(),
+                     window.edtDecDegC.Text()}),
+              (Lines{"+31", "53", "18", ""}));
     WriteFileBytes(LocationFilePath(), "51.50000\r\n0.00000\r\n0.0\r\n0\r\n");
     Fields({"+20", "00", "10"}, "60", "2");
     ScriptedDialogs dialogs;

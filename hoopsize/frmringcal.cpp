@@ -17,6 +17,12 @@ TfrmRingCalibration::TfrmRingCalibration()
           *this, "Calibrate &Again", "Ctrl+Shift+R", [this] { CalibrateTheRing(true); }, false),
       cmdDeleteSet(
           *this, "&Delete Set", "", [this] { DeleteSet(); }, false) {
+    // A larger window is a longer list of the timings: its table takes the
+    // added height and width; the buttons follow the bottom edge.
+    GrowRowAt(258);
+    GrowColumnAt(400);
+    grpListed.GrowRowAt(120);
+    grpListed.GrowColumnAt(160);
     // Each timing cell takes what its prompt takes; the mark is the
     // calibration's own.
     tblTimings.SetCellCheck([this](std::size_t row, std::size_t column, const std::string& typed) {
@@ -27,6 +33,7 @@ TfrmRingCalibration::TfrmRingCalibration()
     tblTimings.OnSelectionChanged(
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
     tblTimings.SetName("Timings listed");
+    listedResults_.Watch(tblTimings);
     // The transit timings are asked in prompts; the copied results keep
     // them as typed, beside the table that lists them.
     KeepPromptAnswers();
@@ -56,7 +63,7 @@ void TfrmRingCalibration::SetTips() {
 void TfrmRingCalibration::Exit() { Terminate(); }
 
 void TfrmRingCalibration::DeleteSet() {
-    ui::DeleteSelectedRows(tblTimings);
+    if (ui::DeleteSelectedRows(tblTimings)) listedResults_.OutOfDate();
     cmdCalibrateAgain.SetEnabled(tblTimings.RowCount() > 0);
 }
 
@@ -111,6 +118,7 @@ void TfrmRingCalibration::CalibrateTheRing(bool again) {
         if (wild[i]) rows[i][4] = ui::MarkText({"Radius"});
     }
     tblTimings.SetRows(std::move(rows));
+    listedResults_.Current();
     cmdCalibrateAgain.SetEnabled(true);
 }
 

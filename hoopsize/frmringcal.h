@@ -56,6 +56,8 @@ private:
     void CalibrateTheRing(bool again);
     void DeleteSet();
     void Exit();
+    // The radius shown goes out of date when a listed timing changes.
+    ui::ListedResults listedResults_{Results, "Calibrate Again", {}};
 };
 
 }  // namespace dscalc

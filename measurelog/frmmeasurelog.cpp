@@ -101,10 +101,11 @@ std::vector<std::string> TfrmMeasureLog::TableHeadings() {
 TfrmMeasureLog::TfrmMeasureLog()
     : ui::Form(DSCALC_PROGRAM_NAME, "Double Star Measures", 768, 560, 13) {
     ShowMenuBar();
-    // A larger window is a larger log: its table takes the added height and
-    // width; what is below it moves down, and the right-hand column (the
-    // export's choices of nights and rows, Quit) keeps to the right edge.
-    GrowRowAt(160);
+    // A larger window is a larger log and more nights combined: the two
+    // tables share the added height, the log takes the added width; the
+    // export's choices keep to the bottom right beside Observer and Quit.
+    GrowRowsAt({160, 404});
+    grpCombined.GrowRowAt(106);
     GrowColumnAt(578);
     tblLog.SetName("Measures");
     tblCombined.SetName("Nights Combined");
@@ -492,53 +493,105 @@ void TfrmMeasureLog::Import() {
                            kImportCaption);
     }
     const measures::ImportFile file = measures::ReadImportFile(text, ShownPath(*path));
-    // The mapping first: a field a measure's figure, holding the file's
-    // column for it as the header names suggest.
-    const measures::ImportMapping guessed = measures::GuessMapping(file.header);
-    std::string columns;
-    for (std::size_t i = 0; i < file.header.size(); ++i)
-        columns += (i ? ", " : "") + std::to_string(i + 1) + " '" + file.header[i] + "'";
+    // The mapping first: a field a measure's figure, offering the file's
+    // column names; as the last import of a file of these names mapped it,
+    // or as the names suggest.
+    const std::optional<measures::RememberedImport> remembered =
+        measures::RememberedFor(file.header);
+    measures::ImportMapping shown = measures::GuessMapping(file.header);
+    if (remembered) {
+        try {
+            shown = measures::ParseMapping(remembered->mapping, file.header);
+        } catch (const InputRefused&) {
+            // A remembered mapping that no longer reads: the guess stands.
+        }
+    }
+    const measures::RememberedImport last =
+        remembered ? *remembered : measures::LastImportChoices();
+    std::vector<std::string> choices{""};
+    choices.insert(choices.end(), file.header.begin(), file.header.end());
     std::vector<ui::FieldRequest> fields;
     for (const measures::ImportFieldInfo& info : measures::ImportFields()) {
-        const auto& index = guessed[static_cast<std::size_t>(info.field)];
+        const auto& index = shown[static_cast<std::size_t>(info.field)];
         fields.push_back({std::string(info.label), index ? file.header[*index] : "",
-                          "the file's column (its name or number) for this, or empty for none; "
-                          "the file's columns: " +
-                              columns,
-                          false});
+                          "the file's column for this (its name or number), or empty for none",
+                          false, false, choices});
     }
-    fields.push_back({"Method of rows without one", "",
+    fields.push_back({"Method of rows without one", last.method,
                       "filar micrometer, ring micrometer, CCD...: the method of the rows the "
                       "file gives none for",
                       false});
+    fields.push_back({"Observer of rows without one", last.observer,
+                      "who measured the rows the file names no observer for; empty: you",
+                      false});
+    fields.push_back({"Aperture (mm) of rows without one", last.aperture,
+                      "the telescope's aperture in mm for the rows the file gives none for; "
+                      "empty: not known",
+                      false});
+    constexpr const char* kSkip = "leave them out";
+    constexpr const char* kAddAgain = "add them again";
+    fields.push_back({"Measures already in the log", kSkip,
+                      "rows of the same pair, epoch, position angle and separation as a measure "
+                      "of the log (an import made twice)",
+                      false, false, {kSkip, kAddAgain}});
+    constexpr std::size_t kMethod = measures::kImportFieldCount;
     measures::ImportMapping mapping{};
-    std::string method;
-    const std::vector<std::string> typed = PromptForFields(
+    measures::ImportChoices chosen;
+    // Designations filled in from the double-star catalogue where it is
+    // there to ask.
+    std::string noCatalogue;
+    try {
+        chosen.catalogue = &wdsCatalogue_.Get();
+    } catch (const InputRefused& refusal) {
+        noCatalogue = refusal.Text();
+    } catch (const Fault& fault) {
+        noCatalogue = fault.Message();
+    }
+    chosen.log = &rows_;
+    (void)PromptForFields(
         kImportCaption + std::string(": Columns"), fields,
         [&](const std::vector<std::string>& answers) {
-            std::string text;
+            measures::ImportMapping typed{};
             for (std::size_t i = 0; i < measures::kImportFieldCount; ++i) {
-                if (answers[i].find_first_not_of(' ') == std::string::npos) continue;
-                text += std::string(text.empty() ? "" : ",") +
-                        std::string(measures::ImportFields()[i].key) + "=" + answers[i];
+                typed[i] = measures::FindColumn(answers[i], file.header,
+                                                measures::ImportFields()[i].key);
             }
-            mapping = measures::ParseMapping(text, file.header);
-            method = answers.back();
-            // Refuses a mapping without a designation or a figure.
-            (void)measures::PreviewImport(file, mapping, method);
+            measures::CheckMappingColumns(typed, file.header);
+            if (answers[kMethod + 3] != kSkip && answers[kMethod + 3] != kAddAgain) {
+                throw InputRefused("Measures already in the log are either left out or added "
+                                   "again, not '" +
+                                       answers[kMethod + 3] + "'. ",
+                                   kImportCaption);
+            }
+            mapping = typed;
+            chosen.method = answers[kMethod];
+            chosen.observer = answers[kMethod + 1];
+            chosen.aperture = answers[kMethod + 2];
+            chosen.duplicates = answers[kMethod + 3] == kSkip ? measures::Duplicates::Skip
+                                                               : measures::Duplicates::Add;
+            // Refuses a mapping without a designation or a figure, and an
+            // observer or aperture the log would not keep.
+            (void)measures::PreviewImport(file, mapping, chosen);
         });
-    (void)typed;
-    const measures::ImportPreview preview = measures::PreviewImport(file, mapping, method);
+    measures::RememberImport(file.header,
+                             {measures::MappingText(mapping, file.header), chosen.method,
+                              chosen.observer, chosen.aperture});
+    const measures::ImportPreview preview = measures::PreviewImport(file, mapping, chosen);
+    std::string said = measures::PreviewText(file, mapping, preview, 200);
+    if (!chosen.catalogue && measures::LacksADesignation(preview.rows))
+        said += "\nNo designation filled in: " + noCatalogue;
     if (preview.rows.empty()) {
-        throw InputRefused("No line of " + ShownPath(*path) + " can be added.\n" +
-                               measures::PreviewText(file, mapping, preview, 20),
+        throw InputRefused("No line of " + ShownPath(*path) + " can be added.\n" + said,
                            kImportCaption);
     }
-    // What will be added and what is refused, before anything is: OK adds.
+    std::error_code sizeError;
+    const std::uintmax_t logBytes = std::filesystem::file_size(measures::LogFilePath(), sizeError);
+    measures::CheckLogRoom(sizeError ? 0 : logBytes, preview.rows);
+    // What will be added and what is refused, before anything is: OK (or
+    // Enter) adds.
     const std::optional<std::vector<std::string>> confirmed = ui::CurrentDialogs().FieldsBox(
         kImportCaption + std::string(": Add?"),
-        {{"What OK adds (Cancel adds nothing)", measures::PreviewText(file, mapping, preview, 200),
-          "", true}});
+        {{"What OK adds (Cancel adds nothing)", said, "", true, true}});
     if (!confirmed) return;
     std::vector<const measures::Measure*> after = RowsWith(rows_.size(), nullptr);
     for (const measures::Measure& row : preview.rows) after.push_back(&row);
@@ -664,7 +717,7 @@ void TfrmMeasureLog::PickOrbit() {
         const CatalogueOrbit& orbit = orbits[i].orbit;
         std::string text = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
         text += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
-        text += ", P " + ElementTexts(orbit).period + " y";
+        text += ", P " + ListedPeriod(orbit);
         if (!orbit.lastObservation.empty()) text += ", last observed " + orbit.lastObservation;
         return text;
     };

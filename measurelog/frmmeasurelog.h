@@ -44,20 +44,23 @@ public:
 
     ui::GroupBox grpFormat{*this,
                            " Export As ",
-                           {404, 298, 172, 98}};
+                           {404, 298, 172, 98},
+                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
     ui::RadioButton radCatalogue{grpFormat, "Catalogue text", {10, 22, 154, 19}, true};
     ui::RadioButton radCsv{grpFormat, "Journal table, CSV", {10, 46, 154, 19}, false};
     ui::RadioButton radLatex{grpFormat, "Journal table, LaTeX", {10, 70, 154, 19}, false};
 
     ui::GroupBox grpNights{*this,
                            " Nights ",
-                           {580, 298, 172, 50}};
+                           {580, 298, 172, 50},
+                           {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
     ui::RadioButton radCombined{grpNights, "Combined", {8, 22, 84, 19}, true};
     ui::RadioButton radEach{grpNights, "Each", {94, 22, 74, 19}, false};
 
     ui::GroupBox grpRows{*this,
                          " Rows ",
-                         {580, 352, 172, 50}};
+                         {580, 352, 172, 50},
+                         {.color = ui::TextColor::Blue, .growY = ui::Grow::Move}};
     ui::RadioButton radAll{grpRows, "All", {8, 22, 84, 19}, true};
     ui::RadioButton radSelected{grpRows, "Selected", {94, 22, 74, 19}, false};
 

@@ -214,6 +214,17 @@ TEST_F(MeasureLog, ALongDeletionIsUndoneWithEveryRowAtItsPlace) {
     EXPECT_EQ(form.tblLog.Selection(), selected);
 }
 
+// What an import's summary says when the data folder has no double-star
+// catalogue to fill designations from.
+std::string NoCatalogueLine() {
+    try {
+        WdsCatalogueFile().Get();
+    } catch (const InputRefused& refusal) {
+        return "\nNo designation filled in: " + refusal.Text();
+    }
+    return "";
+}
+
 TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
     WriteLog(FourRows());
     TfrmMeasureLog form;
@@ -224,29 +235,34 @@ TEST_F(MeasureLog, ImportedMeasuresAreShownBeforeTheyAreAddedInOneWrite) {
                             "STF 2272 AB,2013.5,abc,5.6,\r\n"
                             "STF 1110 AB,2013.5,1.5,9.2,\r\n");
     const std::string before = LogBytes();
+    // The mapping's fields, then the method, observer and aperture of rows
+    // without one, and what becomes of measures the log holds already.
     const std::vector<std::string> guessed = {"", "Star", "Epoch", "Theta", "", "Rho", "sigma rho",
-                                              "", "",     "",      "",      "", "",    ""};
+                                              "", "",     "",      "",      "", "",    "",
+                                              "", "",     "leave them out"};
     // Cancelled at the mapping, or at the preview: nothing added.
     dialogs.OpenFile("Import Measures", file.string())
         .CancelFields("Import Measures: Columns", guessed);
     form.btnImport.Click();
     std::vector<std::string> typed = guessed;
-    typed.back() = "filar micrometer";
+    typed[13] = "filar micrometer";
     const std::string preview =
         "Columns: Discoverer <- 'Star' (column 1); Epoch <- 'Epoch' (column 2); PA <- 'Theta' "
         "(column 3); Sep <- 'Rho' (column 4); Sep s.d. <- 'sigma rho' (column 5).\n"
         "2 measures of 2 pairs to add; 1 line refused:\n"
-        "line 3: PA: 'abc' is not a valid number.";
+        "line 3: PA: 'abc' is not a valid number." +
+        NoCatalogueLine();
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, typed)
         .CancelFields("Import Measures: Add?", {preview});
     form.btnImport.Click();
     EXPECT_EQ(LogBytes(), before);
-    // A column the file does not have is asked for again.
+    // A column the file does not have is asked for again. The box opens as
+    // it was left for a file of these columns.
     std::vector<std::string> wrong = typed;
     wrong[3] = "PA";
     dialogs.OpenFile("Import Measures", file.string())
-        .Fields("Import Measures: Columns", guessed, wrong)
+        .Fields("Import Measures: Columns", typed, wrong)
         .Message("The file has no column 'PA' for pa. ", "Import")
         .Fields("Import Measures: Columns", wrong, typed)
         .Fields("Import Measures: Add?", {preview}, {preview});
@@ -518,18 +534,18 @@ TEST_F(MeasureLog, ExportsGoWhereTheObserverSaysInTheChosenLayout) {
     EXPECT_EQ(form.lblDone.Caption(),
               "Wrote the journal table (CSV), 4 lines of 4 measures, to ~/out.csv.");
 
-    // LaTeX: a tabular of seven columns, a row per pair.
+    // LaTeX: a longtable of nine columns, a row per pair.
     form.radLatex.SetChecked(true);
     form.radCombined.SetChecked(true);
     const fs::path tex = home.Root() / "out.tex";
     dialogs.SaveFile("Export Measures", "measures.tex", tex.string());
     form.btnExport.Click();
     const std::string latex = ReadFileBytes(tex);
-    EXPECT_EQ(latex.rfind("\\begin{tabular}{llrrrrrrl}\n", 0), 0u);
+    EXPECT_EQ(latex.rfind("% The document loads longtable: \\usepackage{longtable}\n", 0), 0u);
     EXPECT_NE(latex.find("00491+5749 & STF 60 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
-                         "wind, \"B\" reddish \\\\\n"),
+                         "\\raggedright wind, \"B\" reddish \\tabularnewline\n"),
               std::string::npos);
-    EXPECT_EQ(latex.substr(latex.size() - 21), "\\hline\n\\end{tabular}\n");
+    EXPECT_TRUE(latex.ends_with("\\end{longtable}\n}\n"));
 
     // A file that cannot be written: a box, the window goes on.
     const fs::path folder = home.Root() / "folder.tex";
@@ -622,13 +638,15 @@ TEST_F(MeasureLog, AFewHundredImportedMeasuresShowTheirOCWhereAPairHasAnOrbit) {
     const fs::path file = home.Root() / "sheet.csv";
     testing::WriteFileBytes(file, sheet);
     std::vector<std::string> guessed = {"", "Name", "Date", "PA", "PA err", "Sep", "Sep err",
-                                        "", "",     "",     "",   "",       "",    ""};
+                                        "", "",     "",     "",   "",       "",    "",
+                                        "", "",     "leave them out"};
     dialogs.OpenFile("Import Measures", file.string())
         .Fields("Import Measures: Columns", guessed, guessed);
     const std::string preview =
         "Columns: Discoverer <- 'Name' (column 1); Epoch <- 'Date' (column 2); PA <- 'PA' "
         "(column 3); PA s.d. <- 'PA err' (column 5); Sep <- 'Sep' (column 4); Sep s.d. <- 'Sep "
-        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused.";
+        "err' (column 6).\n301 measures of 30 pairs to add; 0 lines refused." +
+        NoCatalogueLine();
     dialogs.Fields("Import Measures: Add?", {preview}, {preview});
     form.btnImport.Click();
     dialogs.ExpectDone();

@@ -100,7 +100,7 @@ TEST_F(CatalogueOrbits, APastedLineFillsTheElementsUntilOneIsTypedOver) {
     EXPECT_EQ(form.edtRA.Text(), "15 23 20.00");
     EXPECT_EQ(form.edtDec.Text(), "+30 17 40.0");
     EXPECT_EQ(form.lblOrbitSource.Caption(),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified");
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified");
     ASSERT_TRUE(form.LoadedOrbit());
     EXPECT_EQ(form.LoadedOrbit()->reference, "Tst2026");
     EXPECT_EQ(form.LoadedOrbit()->periodUnit, 'd');
@@ -139,10 +139,11 @@ TEST_F(CatalogueOrbits, ARealLineTypedBackGivesTheSameRows) {
     EXPECT_FALSE(form.LoadedOrbit());
     EXPECT_EQ(Elements(), typed);
     EXPECT_EQ(Row("2009.0"), "GJ 13 74.239 0.004");
-    // A line without an equinox: the box changes nothing.
+    // A line without an equinox is turned from 2000 all the same, as the
+    // keepers turn every orbit: 0.006° at 0 h 17 m, -52° over nine years.
     Paste(testing::kGj13);
     form.chkOfDate.SetChecked(true);
-    EXPECT_EQ(Row("2009.0"), "GJ 13 74.239 0.004");
+    EXPECT_EQ(Row("2009.0"), "GJ 13 74.245 0.004");
 }
 
 // Typed elements are taken to be of 2000; with the box on they need the
@@ -240,7 +241,7 @@ TEST_F(CatalogueOrbits, APairPickedWithTheOrbitChosen) {
     ASSERT_TRUE(form.LoadedOrbit());
     EXPECT_EQ(form.LoadedOrbit()->reference, "Oth2020");
     EXPECT_EQ(form.lblOrbitSource.Caption(),
-              "TST  41AB, WDS 15232+3017, grade 2, Oth2020; ascending node identified");
+              "TST  41AB, WDS 15232+3017, grade 2, Oth2020, EQNX 2000; ascending node identified");
     {
         // A pair without a discoverer designation is named by its WDS one;
         // the orbits of a pair can be searched.

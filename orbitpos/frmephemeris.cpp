@@ -100,19 +100,14 @@ void TfrmEphemeris::SetTips() {
         "the star's declination for 2000 in degrees, minutes, seconds (+30 17 40) or decimal "
         "degrees (30.29); optional");
     chkOfDate.SetTip(
-        "off: position angles of the orbit's equinox (mostly 2000); on: of the equinox of each "
-        "row's date, as the catalogue keepers publish ephemerides and as a measure is made");
+        "off: position angles of the orbit's own node; on: of the equinox of each row's date, "
+        "turned from 2000 as the catalogue keepers publish ephemerides and as a measure is made");
 }
 
 OrbitFrame TfrmEphemeris::FieldsFrame() const {
-    OrbitFrame frame;
-    frame.position = ReadJ2000Position(edtRA.Text(), edtDec.Text());
-    if (const std::optional<CatalogueOrbit>& orbit = LoadedOrbit()) {
-        frame.equinox = FrameOf(*orbit).equinox;
-    } else if (frame.position) {
-        frame.equinox = 2000.0;  // typed elements are taken to be of 2000
-    }
-    return frame;
+    // A catalogue orbit's angles are turned from 2000 as the keepers turn
+    // them, whatever its EQNX; typed elements are taken to be of 2000.
+    return FrameOf(ReadJ2000Position(edtRA.Text(), edtDec.Text()));
 }
 
 OrbitFrame TfrmEphemeris::RowsFrame() const {
@@ -361,7 +356,7 @@ std::string Padded(std::string text, std::size_t width) {
 std::string OrbitItem(const CatalogueOrbit& orbit) {
     std::string item = "grade " + (orbit.grade.empty() ? std::string("?") : orbit.grade);
     item += ", " + (orbit.reference.empty() ? std::string("no reference") : orbit.reference);
-    item += ", P " + ElementTexts(orbit).period + " y";
+    item += ", P " + ListedPeriod(orbit);
     if (!orbit.lastObservation.empty()) item += ", last observed " + orbit.lastObservation;
     return item;
 }
@@ -611,13 +606,11 @@ void TfrmEphemeris::ShowMeasures(const OrbitElements& elements) {
     }
     std::string equinox;
     if (frame.Precesses()) {
-        equinox =
-            "; PA of date from the orbit's equinox " + FormatFixed(*frame.equinox, 0, 0) + ".";
-    } else if (frame.position) {
-        equinox = "; PA of the orbit's own date: its line gives no equinox.";
+        equinox = "; PA of date turned from " + FormatFixed(*frame.equinox, 0, 0) +
+                  ", as the catalogue's keepers turn every orbit.";
     } else {
         equinox =
-            "; PA of the orbit's equinox: type the star's RA and Dec to compare them as of "
+            "; PA of the orbit's own node: type the star's RA and Dec to compare them as of "
             "date.";
     }
     lblOCSource.SetCaption(

@@ -162,8 +162,8 @@ private:
     // The elements the listed measures were compared with: the plot draws
     // them only while the fields hold these.
     OrbitElements measuredElements_{};
-    // The frame of the elements in the fields: the catalogue orbit's
-    // equinox (2000 for typed elements) and the place typed or filled in.
+    // The frame of the elements in the fields: equinox 2000, catalogue orbit
+    // or typed, and the place typed or filled in.
     OrbitFrame FieldsFrame() const;
     // The frame the rows are worked out in: none with the box off.
     OrbitFrame RowsFrame() const;

@@ -338,8 +338,8 @@ TEST_F(Ephemeris, ALoggedMeasureShowsItsOCAgainstTheRowForItsEpoch) {
     EXPECT_EQ(form.lblOCSource.Caption(),
               "2 measures of STF 1937 AB from the measures log " +
                   ShownPath(measures::LogFilePath()) +
-                  " against the elements typed; PA of the orbit's equinox: type the star's RA and "
-                  "Dec to compare them as of date.");
+                  " against the elements typed; PA of the orbit's own node: type the star's RA "
+                  "and Dec to compare them as of date.");
     // The WDS designation finds the same measures.
     Elements byWds = kEtaCrB;
     byWds.name = "15232+3017";
@@ -441,8 +441,8 @@ TEST_F(Ephemeris, ACatalogueOrbitsMeasuresAreTheMeasuresWindowsFigures) {
         EXPECT_EQ(form.lblOCSource.Caption(),
                   "2 measures of TST  41AB from the measures log " +
                       ShownPath(measures::LogFilePath()) +
-                      " against the orbit Tst2026 (grade 1); PA of date from the orbit's equinox "
-                      "2000.");
+                      " against the orbit Tst2026 (grade 1); PA of date turned from 2000, as the "
+                      "catalogue's keepers turn every orbit.");
 
         measures::AttachOrbit(line);
         const std::vector<measures::AttachedOrbit> attached = measures::ReadAttachedOrbits();

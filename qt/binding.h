@@ -126,12 +126,16 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    bool GuidanceBox(const std::string& text, const std::string& caption,
+                     const std::string& choice) override;
     // The platform's save box; a name typed without a suffix takes the chosen
     // kind's before the box asks whether to replace a file of that name.
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
                                            const std::vector<std::string>& filters) override;
     std::optional<std::string> OpenFileBox(const std::string& caption, const std::string& folder,
                                            const std::vector<std::string>& filters) override;
+    std::optional<std::string> OpenFolderBox(const std::string& caption,
+                                             const std::string& folder) override;
     // A form of labelled fields (one a line, or several lines of text for a
     // multi-line one) with OK and Cancel.
     std::optional<std::vector<std::string>> FieldsBox(

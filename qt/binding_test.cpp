@@ -195,6 +195,10 @@ private slots:
         QCOMPARE(window.windowTitle(), QString("Probe Window"));
         // The form's size is the outer one, frame included.
         QTRY_COMPARE(window.frameGeometry().size(), QSize(form.Width(), form.Height()));
+        // Its controls keep their places: it keeps its size, neither shrunk
+        // over them nor grown to room it leaves empty.
+        QTRY_COMPARE(window.minimumSize(), window.size());
+        QCOMPARE(window.maximumSize(), window.size());
 
         const QString family = QFontInfo(window.font()).family();
         QVERIFY2(family == "Liberation Sans" || family.contains("MS Sans Serif"),
@@ -220,6 +224,21 @@ private slots:
         QCOMPARE(result->geometry().right(), right);
         QVERIFY(result->width() > form.lblValue.Geometry().width);
         QCOMPARE(window.WidgetFor(form.lblResult)->pos(), beside);
+
+        // A line too long for its place ends after its last whole word with
+        // " …", and shows whole in its tooltip and to a screen reader; one
+        // that fits again shows as it is.
+        const QString whole = "First reading refused: not a number";
+        form.lblFirst.SetCaption(whole.toStdString());
+        QVERIFY2(label->text().endsWith(QString(" \u2026")), qPrintable(label->text()));
+        const QString kept = label->text().chopped(2);
+        QVERIFY2(whole.startsWith(kept) && whole[kept.size()] == ' ', qPrintable(kept));
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(label->toolTip(), whole);
+        QCOMPARE(label->accessibleName(), whole);
+        form.lblFirst.SetCaption("First reading");
+        QCOMPARE(label->text(), QString("First reading"));
+        QCOMPARE(label->accessibleName(), QString());
 
         // Controls keep their design places when the window is resized.
         const QPoint before = window.WidgetFor(form.btnQuit)->pos();
@@ -365,6 +384,48 @@ private slots:
         form.lblSepUnits.SetCaption("arcsecs");
         form.edtSep.SetText("1.5");
         QCOMPARE(nameOf(form.edtSep), QString("Separation: arcsecs: 1.5"));
+    }
+
+    // Results out of date (a listed reading changed since) are dimmed, said
+    // so to a screen reader with their value, and not copied; the group's
+    // caption follows the form.
+    void resultsOutOfDateAreDimmedSaidAndNotCopied() {
+        class TfrmStale : public ui::Form {
+        public:
+            TfrmStale() : ui::Form("stale", "Stale", 300, 200, 13) {}
+            ui::GroupBox grpResults{*this, " Results ", {8, 8, 280, 60}};
+            ui::Label lblPA{grpResults, "Position angle", {8, 20, 100, 21}};
+            ui::ResultLabel lblValue{grpResults, {120, 20, 80, 21}};
+        } form;
+        form.lblValue.SetName("Position angle");
+        form.lblValue.SetCaption("67.384");
+        qt::FormWindow window(form);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* value = window.WidgetFor(form.lblValue);
+        const auto nameOf = [value] {
+            return QAccessible::queryAccessibleInterface(value)->text(QAccessible::Name);
+        };
+        QAction* copy = nullptr;
+        for (QAction* action : window.actions()) {
+            if (action->text() == "Copy &results") copy = action;
+        }
+        QVERIFY(copy);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(value->isEnabled());
+
+        form.SetResultsOutOfDate(true);
+        form.grpResults.SetCaption(" Results: out of date ");
+        QVERIFY(!copy->isEnabled());
+        QVERIFY(!value->isEnabled());
+        QCOMPARE(nameOf(), QString("Position angle: 67.384, out of date"));
+        QCOMPARE(static_cast<QGroupBox*>(window.WidgetFor(form.grpResults))->title(),
+                 QString(" Results: out of date "));
+
+        form.SetResultsOutOfDate(false);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(value->isEnabled());
+        QCOMPARE(nameOf(), QString("Position angle: 67.384"));
     }
 
     // Enter in a one-line field presses the window's calculate button, never

@@ -4,6 +4,7 @@
 #include <QAccessibleTableInterface>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
@@ -222,6 +223,75 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
         QVERIFY(answers);
         QCOMPARE(*answers, (std::vector<std::string>{"18443+3940", why}));
+    }
+
+    // A long text to read (an import's summary) stands in a read-only box
+    // that Enter in it answers with OK, never a new line; a field of choices
+    // is a drop-down of them that still takes what is typed.
+    void aFieldsBoxOfChoicesAndALongTextThatEnterAccepts() {
+        qt::QtDialogs dialogs;
+        std::string summary = "12 measures of 3 pairs to add; 0 lines refused.";
+        for (int i = 0; i < 40; ++i) summary += "\nline " + std::to_string(i + 2) + ": filled";
+        QStringList problems;
+        QTimer::singleShot(50, [&problems] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                problems << "no fields box";
+                return;
+            }
+            auto* box = dialog->findChild<QComboBox*>();
+            auto* text = dialog->findChild<QPlainTextEdit*>();
+            if (!box || !text) {
+                problems << "no drop-down or no text";
+                dialog->reject();
+                return;
+            }
+            if (box->count() != 3 || box->itemText(2) != "PA, deg" || !box->isEditable())
+                problems << "the choices";
+            box->setCurrentIndex(2);
+            if (!text->isReadOnly()) problems << "the summary can be typed in";
+            if (text->accessibleName() != "What OK adds") problems << text->accessibleName();
+            text->setFocus();
+            QTest::keyClick(text, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                problems << "Enter did not press OK";
+                dialog->reject();
+            }
+        });
+        const auto answers = dialogs.FieldsBox(
+            "Import", {{"&PA", "", "", false, false, {"", "Theta", "PA, deg"}},
+                       {"What OK adds", summary, "", true, true}});
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+        QVERIFY(answers);
+        QCOMPARE(*answers, (std::vector<std::string>{"PA, deg", summary}));
+    }
+
+    // A box of guidance: its text and an unticked "Do not show these again"
+    // under it; OK answers whether it was ticked.
+    void aGuidanceBoxAnswersItsCheckBox() {
+        qt::QtDialogs dialogs;
+        for (const bool tick : {false, true}) {
+            QStringList problems;
+            QTimer::singleShot(50, [&problems, tick] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->checkBox()) {
+                    problems << "no box with a check box";
+                    if (box) box->reject();
+                    return;
+                }
+                if (box->text() != "Enter the position angle readings. ") problems << box->text();
+                if (box->checkBox()->text() != "Do not show these again")
+                    problems << box->checkBox()->text();
+                if (box->checkBox()->isChecked()) problems << "ticked at first";
+                box->checkBox()->setChecked(tick);
+                box->button(QMessageBox::Ok)->click();
+            });
+            const bool ticked =
+                dialogs.GuidanceBox("Enter the position angle readings. ", "  Calibration Readings",
+                                    "Do not show these again");
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+            QCOMPARE(ticked, tick);
+        }
     }
 
     // A pick box: a search field over the list it finds, listed anew as

@@ -3,11 +3,13 @@
 // in files of their own), and what every control's widget takes alike: its
 // font, place, tooltip, its name for a screen reader and its focus.
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -41,9 +43,19 @@ bool SpeaksValue(const ui::Control& control) {
            (control.Bold() || control.Kind() == ui::ControlKind::ReadOnlyEdit);
 }
 
+// A figure worked out: a result label, or a bold label showing one.
+bool IsResult(const ui::Control& control) {
+    return control.Kind() == ui::ControlKind::ResultLabel ||
+           (control.Kind() == ui::ControlKind::Label && control.Bold());
+}
+
 QString SpokenName(const QString& name, const ui::Control& control) {
     const QString value = ToQ(control.Text()).trimmed();
-    return value.isEmpty() ? name : name + ": " + value;
+    if (value.isEmpty()) return name;
+    // A result of readings changed since is said to be out of date with its
+    // figure, as it is shown dimmed.
+    const bool outOfDate = IsResult(control) && control.GetForm().ResultsOutOfDate();
+    return name + ": " + value + (outOfDate ? ", out of date" : "");
 }
 
 // Gives a result widget its name with the current value. QWidget tells the
@@ -72,7 +84,75 @@ void PlaceResultLabel(QLabel* label, const ui::Rect& design) {
     label->setGeometry(design.Right() - width, design.top, width, design.height);
 }
 
+// A line that says what happened (a camera, a reason, a summary): a text
+// wider than the line wraps where the line has room for more rows of text,
+// and is otherwise cut after its last whole word with "…"; the whole text
+// is then its tooltip and what a screen reader says of it.
+class StatusLine : public QLabel {
+public:
+    StatusLine(const QString& text, const QString& tip, QWidget* parent)
+        : QLabel(parent), tip_(tip) {
+        SetWholeText(text);
+    }
+    void SetWholeText(const QString& text) {
+        whole_ = text;
+        Fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Fit();
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) Fit();
+    }
+
+private:
+    void Fit() {
+        const QFontMetrics metrics(font());
+        const int room = std::max(0, width() - 2);
+        const bool fits = metrics.horizontalAdvance(whole_) <= room;
+        const int rows = std::max(1, height() / std::max(1, metrics.lineSpacing()));
+        setWordWrap(!fits && rows > 1);
+        QString shown = whole_;
+        if (!fits && (rows == 1 || heightForWidth(width()) > height())) {
+            setWordWrap(false);
+            shown = CutAtWord(metrics, room);
+        }
+        if (text() != shown) setText(shown);
+        const bool cut = shown != whole_;
+        setToolTip(cut || (!fits && rows > 1) ? whole_ : tip_);
+        const QString spoken = cut ? whole_ : QString();
+        if (accessibleName() != spoken) setAccessibleName(spoken);
+    }
+    // The words that fit before " …".
+    QString CutAtWord(const QFontMetrics& metrics, int room) const {
+        const QString ellipsis = QStringLiteral(" \u2026");
+        int end = -1;
+        for (int i = 0; i <= whole_.size(); ++i) {
+            if (i < whole_.size() && !whole_[i].isSpace()) continue;
+            if (metrics.horizontalAdvance(whole_.left(i) + ellipsis) > room) break;
+            end = i;
+        }
+        // Not even the first word: as much of it as fits.
+        if (end <= 0) return metrics.elidedText(whole_, Qt::ElideRight, room);
+        return whole_.left(end).trimmed() + ellipsis;
+    }
+
+    QString whole_;
+    QString tip_;
+};
+
 QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
+    if (control.Kind() == ui::ControlKind::Label && !control.Bold()) {
+        auto* line = new StatusLine(ToQ(control.Text()), ToQ(control.Tip()), parent);
+        line->setTextFormat(Qt::PlainText);
+        line->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
+        control.Observe([line, &control] { line->SetWholeText(ToQ(control.Text())); });
+        return line;
+    }
     auto* label = new QLabel(ToQ(control.Text()), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
@@ -172,6 +252,13 @@ QWidget* CreateProgressBar(ui::ProgressBar& model, QWidget* parent) {
 
 }  // namespace
 
+// A result of readings changed since is dimmed, and its name says so.
+void ShowResultsState(QWidget* widget, const ui::Control& control) {
+    if (!IsResult(control)) return;
+    widget->setEnabled(!control.GetForm().ResultsOutOfDate());
+    if (SpeaksValue(control)) AnnounceChange(widget, control);
+}
+
 QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     // A result is named with its value, kept up to date by its change hook.
     const QString name = ui::HoldsValue(control) ? ToQ(ui::NameOf(control)) : QString();
@@ -179,9 +266,12 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     const bool announce = !spokenName.isEmpty();
     QWidget* widget = nullptr;
     switch (control.Kind()) {
-    case ui::ControlKind::GroupBox:
-        widget = new QGroupBox(ToQ(control.Text()), parent);
+    case ui::ControlKind::GroupBox: {
+        auto* group = new QGroupBox(ToQ(control.Text()), parent);
+        control.Observe([group, &control] { group->setTitle(ToQ(control.Text())); });
+        widget = group;
         break;
+    }
     case ui::ControlKind::Label:
     case ui::ControlKind::ResultLabel:
         widget = CreateLabel(control, parent, announce);
@@ -230,6 +320,7 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         const bool byClick = control.Kind() == ui::ControlKind::Button || control.Bold();
         widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
+    ShowResultsState(widget, control);
     return widget;
 }
 

@@ -1,6 +1,8 @@
 // The modal boxes of the calculators: messages and errors, the one-line
 // prompt, the save and open boxes, the fields box and the pick box.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -95,6 +97,17 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& caption) 
     ShowBox(QMessageBox::NoIcon, text, caption);
 }
 
+bool QtDialogs::GuidanceBox(const std::string& text, const std::string& caption,
+                            const std::string& choice) {
+    QMessageBox box(QMessageBox::NoIcon, ToQ(caption), ToQ(text), QMessageBox::Ok, DialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText("OK");
+    auto* check = new QCheckBox(ToQ(choice), &box);
+    box.setCheckBox(check);
+    box.exec();
+    return check->isChecked();
+}
+
 void QtDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     ShowBox(QMessageBox::Critical, text, caption);
 }
@@ -146,6 +159,16 @@ std::optional<std::string> QtDialogs::OpenFileBox(const std::string& caption,
     return chosen.toStdString();
 }
 
+std::optional<std::string> QtDialogs::OpenFolderBox(const std::string& caption,
+                                                    const std::string& folder) {
+    const QString start = folder.empty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : ToQ(folder);
+    const QString chosen = QFileDialog::getExistingDirectory(DialogOwner(), ToQ(caption), start);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
                                                const std::string& prompt) {
     PromptDialog dialog(ToQ(caption), ToQ(prompt), DialogOwner());
@@ -187,6 +210,26 @@ public:
         setWindowTitle(caption);
         auto* form = new QFormLayout;
         for (const ui::FieldRequest& request : fields) {
+            if (request.readOnly && request.multiline) {
+                // A long text to read and scroll through, not to type in:
+                // Enter in it presses OK, as anywhere in the box.
+                auto* said = new QPlainTextEdit(this);
+                said->setPlainText(ToQ(request.text));
+                said->setReadOnly(true);
+                said->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+                said->setTabChangesFocus(true);
+                said->setMinimumSize(QFontMetrics(font()).averageCharWidth() * 72,
+                                     QFontMetrics(font()).height() * 12);
+                said->setAccessibleName(WithoutAccessKey(ToQ(request.label)));
+                auto* label = new QLabel(ToQ(request.label), this);
+                label->setTextFormat(Qt::PlainText);
+                label->setBuddy(said);
+                form->addRow(label);
+                form->addRow(said);
+                fields_.push_back(said);
+                continue;
+            }
             if (request.readOnly) {
                 // Said whole, wrapped under the fields: a line to read, not
                 // to type in.
@@ -203,7 +246,16 @@ public:
             auto* label = new QLabel(ToQ(request.label), this);
             label->setTextFormat(Qt::PlainText);
             QWidget* field;
-            if (request.multiline) {
+            if (!request.choices.empty()) {
+                // A drop-down of the choices that still takes what is typed.
+                auto* box = new QComboBox(this);
+                box->setEditable(true);
+                box->setInsertPolicy(QComboBox::NoInsert);
+                for (const std::string& choice : request.choices) box->addItem(ToQ(choice));
+                box->setCurrentText(ToQ(request.text));
+                box->setMinimumWidth(260);
+                field = box;
+            } else if (request.multiline) {
                 auto* notes = new NotesField(this);
                 notes->setPlainText(ToQ(request.text));
                 notes->setMinimumHeight(QFontMetrics(font()).height() * 5);
@@ -230,6 +282,8 @@ public:
         for (const QWidget* field : fields_) {
             if (const auto* line = qobject_cast<const QLineEdit*>(field))
                 answers.push_back(line->text().toStdString());
+            else if (const auto* box = qobject_cast<const QComboBox*>(field))
+                answers.push_back(box->currentText().toStdString());
             else if (const auto* said = qobject_cast<const QLabel*>(field))
                 answers.push_back(said->text().toStdString());
             else

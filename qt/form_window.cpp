@@ -40,6 +40,12 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
     connect(nightVision_, &QAction::triggered, this, [this] { ToggleNightVision(); });
     addAction(copyResults_);
     addAction(nightVision_);
+    // Results out of date are not copied until they are worked out again.
+    copyResults_->setEnabled(!form.ResultsOutOfDate());
+    form.ObserveResults([this] {
+        copyResults_->setEnabled(!form_.ResultsOutOfDate());
+        for (const auto& [control, widget] : widgets_) ShowResultsState(widget, *control);
+    });
     BuildCommands();
     BuildMenuBar();
     if (menuBar_) resize(form.Width(), form.Height() + MenuBarHeight());
@@ -123,6 +129,7 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 FormWindow::~FormWindow() {
     form_.OnTerminate(nullptr);
+    form_.ObserveResults(nullptr);
     for (ui::Command* command : form_.Commands()) command->Observe(nullptr);
     for (ui::Control* control : form_.Controls()) control->Observe(nullptr);
 }
@@ -164,8 +171,14 @@ void FormWindow::FitFrame() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client(form_.Width() - frame.width(),
                        form_.Height() - frame.height() + MenuBarHeight());
-    // A window whose controls grow with it may be made larger, never smaller.
-    if (form_.Resizable()) setMinimumSize(client);
+    // A window whose controls grow with it may be made larger, never
+    // smaller; one whose controls keep their places keeps its size, rather
+    // than hide them or offer room it leaves empty.
+    if (form_.Resizable()) {
+        setMinimumSize(client);
+    } else {
+        setFixedSize(client);
+    }
     if (size() == client) return;
     resize(client);
     if (QScreen* where = screen()) {

@@ -47,6 +47,9 @@ Qt::Alignment AlignmentOf(const ui::Control& control);
 
 // A memo column's widget (qt/columns.cpp).
 QWidget* CreateMemo(ui::Memo& memo, QWidget* parent);
+// A result label's widget dimmed, and named as out of date, while its
+// form's results are (ui::Form::ResultsOutOfDate); nothing for the others.
+void ShowResultsState(QWidget* widget, const ui::Control& control);
 
 // Where the window's resizing put a result label (qt/resizing.cpp), read
 // back when its text changes.

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -149,6 +150,47 @@ private slots:
         // Never smaller than designed.
         QVERIFY(window.minimumWidth() > 0);
         QVERIFY(window.minimumHeight() >= bar->height());
+    }
+
+    // A table's columns as wide as their widest cell, however far down it
+    // stands; the widths the observer drags are kept for the next window of
+    // the same program and table, and a saved list that does not fit the
+    // columns is passed over.
+    void columnsFitTheirWidestCellAndKeepTheWidthsDragged() {
+        class TfrmLong : public ui::Form {
+        public:
+            TfrmLong() : ui::Form("probe", "Long", 400, 300, 13) {}
+            ui::Table table{*this, {8, 8, 384, 280}, {"Pair", "Sep"}};
+        };
+        QSettings(qt::SettingsFilePath(), QSettings::IniFormat).remove("columns/probe");
+        std::vector<ui::Table::Cells> rows(600, ui::Table::Cells{"A 1", "1.23"});
+        rows[500] = {"STF1196AB,C", "70.123"};
+        TfrmLong form;
+        form.table.SetName("Measures");
+        form.table.SetRows(rows);
+        int dragged = 0;
+        {
+            qt::FormWindow window(form);
+            window.show();
+            auto* view = qobject_cast<QTableView*>(window.WidgetFor(form.table));
+            const QFontMetrics metrics(view->font());
+            QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance("STF1196AB,C"));
+            QVERIFY(view->columnWidth(1) > metrics.horizontalAdvance("70.123"));
+            dragged = view->columnWidth(0) + 40;
+            view->horizontalHeader()->resizeSection(0, dragged);
+            QTest::qWait(600);  // kept once the drag has ended
+        }
+        {
+            qt::FormWindow again(form);
+            auto* view = qobject_cast<QTableView*>(again.WidgetFor(form.table));
+            QCOMPARE(view->columnWidth(0), dragged);
+        }
+        QSettings(qt::SettingsFilePath(), QSettings::IniFormat)
+            .setValue("columns/probe/Measures", QVariantList{120});
+        qt::FormWindow other(form);
+        auto* view = qobject_cast<QTableView*>(other.WidgetFor(form.table));
+        QVERIFY(view->columnWidth(0) != 120);
+        QSettings(qt::SettingsFilePath(), QSettings::IniFormat).remove("columns/probe");
     }
 };
 

@@ -37,16 +37,15 @@ void FormWindow::PlaceControls() {
     for (ui::Control* control : form_.Controls()) {
         const auto found = widgets_.find(control);
         if (found == widgets_.end()) continue;
-        const ui::Grow growX = control->GrowX(), growY = control->GrowY();
         const Growth parent = control->Parent() ? grown[control->Parent()] : window;
+        const ui::Following x = control->FollowX(parent.dx), y = control->FollowY(parent.dy);
         ui::Rect r = control->Geometry();
         if (!control->Parent()) r.top += menu;
-        Growth own;
-        if (growX == ui::Grow::Move) r.left += parent.dx;
-        if (growX == ui::Grow::Stretch) r.width += own.dx = parent.dx;
-        if (growY == ui::Grow::Move) r.top += parent.dy;
-        if (growY == ui::Grow::Stretch) r.height += own.dy = parent.dy;
-        grown[control] = own;
+        r.left += x.move;
+        r.width += x.stretch;
+        r.top += y.move;
+        r.height += y.stretch;
+        grown[control] = {x.stretch, y.stretch};
         QWidget* widget = found->second;
         const QRect rect(r.left, r.top, r.width, r.height);
         if (control->Kind() == ui::ControlKind::ResultLabel) {

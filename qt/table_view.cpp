@@ -2,12 +2,16 @@
 // every cell), the view with its keys, and the view's selection and sorting
 // kept in step with the form's.
 #include <QAbstractTableModel>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "binding.h"
@@ -113,6 +117,70 @@ private:
 
 // The view of a table: Delete, Ctrl+Z and Enter press the buttons the form
 // names for them. Keys typed into a cell's editor go to the editor instead.
+// The settings key of a table's column widths: its window's program and its
+// name (or its first heading).
+QString ColumnWidthsKey(const ui::Form& form, const ui::Table& table) {
+    const std::string name = !table.GivenName().empty() ? table.GivenName()
+                             : table.Headings().empty() ? std::string("table")
+                                                        : table.Headings().front();
+    return "columns/" + ToQ(form.ProgramName()) + "/" + ToQ(name);
+}
+
+// The widths the observer last dragged a table's columns to, where there
+// are as many as it has columns.
+QList<int> SavedColumnWidths(const QString& key, int columns) {
+    if (!QFileInfo::exists(SettingsFilePath())) return {};
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    QList<int> widths;
+    for (const QVariant& width : settings.value(key).toList()) {
+        bool ok = false;
+        const int pixels = width.toInt(&ok);
+        if (!ok || pixels < 8 || pixels > 4000) return {};
+        widths.push_back(pixels);
+    }
+    return widths.size() == columns ? widths : QList<int>{};
+}
+
+void SaveColumnWidths(const QString& key, const QHeaderView& header) {
+    QVariantList widths;
+    for (int column = 0; column < header.count(); ++column)
+        widths.push_back(header.sectionSize(column));
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    settings.setValue(key, widths);
+}
+
+// Widens each column to its widest cell. A long log is looked at in at most
+// some 20 000 rows spread over it, and a cell is measured only when it is
+// about as long in characters as the longest yet, so that a log of a hundred
+// thousand rows opens without a wait; the figures of a column have one
+// width a character in the fonts used.
+void WidenToWidestCells(QTableView& view, const ui::Table& table) {
+    const std::size_t rows = table.RowCount();
+    const std::size_t columns = table.Headings().size();
+    if (rows == 0) return;
+    const std::size_t step = std::max<std::size_t>(1, rows / 20000);
+    const QFontMetrics metrics(view.font());
+    // The item delegate's own margin about a cell's text, and a pixel or two
+    // for the grid line.
+    const int margin =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 2;
+    for (std::size_t column = 0; column < columns; ++column) {
+        std::size_t longest = 0;
+        int widest = 0;
+        const auto look = [&](std::size_t row) {
+            const std::string cell = table.Cell(row, column);
+            if (cell.size() + 2 < longest) return;
+            longest = std::max(longest, cell.size());
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(cell)));
+        };
+        for (std::size_t row = 0; row < rows; row += step) look(row);
+        look(rows - 1);
+        const int section = static_cast<int>(column);
+        if (widest + margin > view.columnWidth(section))
+            view.setColumnWidth(section, widest + margin);
+    }
+}
+
 class TableView : public QTableView {
 public:
     using QTableView::QTableView;
@@ -163,10 +231,32 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     view->horizontalHeader()->setSortIndicatorShown(false);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->horizontalHeader()->setHighlightSections(false);
-    // Columns as wide as their headings and their first rows need: a look
-    // at every row of a long log would hold up the window.
+    // Columns as wide as their headings and their first rows need, then as
+    // their widest figures need; the widths the observer dragged them to
+    // come back the next time the window opens.
     view->horizontalHeader()->setResizeContentsPrecision(200);
-    view->resizeColumnsToContents();
+    const QString widthsKey = ColumnWidthsKey(form_, table);
+    auto fitting = std::make_shared<bool>(false);
+    const auto fitColumns = [view, &table, widthsKey, fitting] {
+        *fitting = true;
+        view->resizeColumnsToContents();
+        WidenToWidestCells(*view, table);
+        const QList<int> saved =
+            SavedColumnWidths(widthsKey, static_cast<int>(table.Headings().size()));
+        for (int column = 0; column < saved.size(); ++column)
+            view->setColumnWidth(column, saved[column]);
+        *fitting = false;
+    };
+    fitColumns();
+    // Kept once a drag has ended, not at each of its steps.
+    auto* keep = new QTimer(view);
+    keep->setSingleShot(true);
+    keep->setInterval(400);
+    QObject::connect(keep, &QTimer::timeout, view,
+                     [view, widthsKey] { SaveColumnWidths(widthsKey, *view->horizontalHeader()); });
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, keep, [keep, fitting] {
+        if (!*fitting) keep->start();
+    });
 
     // The view's selection and the form's follow each other; the flag keeps
     // one from echoing the other back.
@@ -207,10 +297,10 @@ QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
             table.SortBy(-1);
         }
     });
-    table.Observe([view, model, &table, showSelection, syncing] {
+    table.Observe([view, model, &table, showSelection, syncing, fitColumns] {
         // A model reset empties the view's selection: not the form's.
         *syncing = true;
-        if (model->Refresh()) view->resizeColumnsToContents();
+        if (model->Refresh()) fitColumns();
         *syncing = false;
         view->horizontalHeader()->setSortIndicatorShown(table.SortColumn() >= 0);
         view->horizontalHeader()->setSortIndicator(

@@ -153,8 +153,8 @@ void TfrmLocation::ProcessData() {
     // Each field is read only once the checks before it have passed, so the
     // observer hears about the first wrong field and nothing after it.
     const Real latDegrees = ReadNumber(edtLatDeg.Text());
-    if (Abs(latDegrees) > 90.0) {
-        ShowMessageBox("Latitude must lie between -90 and 90 degrees ", kDegreesCaption);
+    if (Abs(latDegrees) > kLatitudeLimit.limit) {
+        ShowMessageBox(kLatitudeLimit.refusal, kDegreesCaption);
         return;
     }
     const Real latMinutes = ReadNumber(edtLatMin.Text());
@@ -168,8 +168,8 @@ void TfrmLocation::ProcessData() {
         return;
     }
     const Real longDegrees = ReadNumber(edtLongDeg.Text());
-    if (Abs(longDegrees) > 180.0) {
-        ShowMessageBox("Longitude must lie between -180 and 180 deg ", kDegreesCaption);
+    if (Abs(longDegrees) > kLongitudeLimit.limit) {
+        ShowMessageBox(kLongitudeLimit.refusal, kDegreesCaption);
         return;
     }
     const Real longMinutes = ReadNumber(edtLongMin.Text());
@@ -183,8 +183,8 @@ void TfrmLocation::ProcessData() {
         return;
     }
     const Real timeZone = ReadNumber(edtTimeZone.Text());  // hours, positive east
-    if (Abs(timeZone) > 12.0) {
-        ShowMessageBox("Time zone must lie between -12 and 12 hours ", kDegreesCaption);
+    if (Abs(timeZone) > kTimeZoneLimit.limit) {
+        ShowMessageBox(kTimeZoneLimit.refusal, kDegreesCaption);
         return;
     }
     const Real daylightSaving = radYes.Checked() ? 1.0 : 0.0;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kExportCaption = "Export";
 
-// "+1.0": the clock's offset from UT in hours.
-std::string UtcOffsetText(const Site& site) {
-    const double offset = site.timeZone + site.daylightSaving;
-    return (offset >= 0 ? "+" : "") + FormatFixed(offset, 0, 1);
-}
-
 std::optional<double> Limit(const ui::Edit& field) {
     if (TrimBlanks(field.Text()).empty()) return std::nullopt;
     return ReadNumber(field.Text());
@@ -28,11 +22,11 @@ std::optional<double> Limit(const ui::Edit& field) {
 
 }  // namespace
 
-TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight", 988, 664, 13) {
+TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight", 988, 724, 13) {
     // A larger window is a longer and wider list of pairs: the table takes
     // the added height and width, the filters' box widens with it, and the
     // count, the current pair and the buttons follow the bottom edge.
-    GrowRowAt(300);
+    GrowRowAt(360);
     GrowColumnAt(700);
     edtDate.SetName("Date");
     edtMinAlt.SetName("Min. altitude");
@@ -59,19 +53,90 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
                             &edtLastBefore, &edtGrade, &edtSearch}) {
         field->OnTextChanged([this] { Refilter(); });
     }
+    edtLatitude.SetName("Latitude");
+    edtLongitude.SetName("Longitude");
+    edtTimeZone.SetName("Time zone");
+    for (ui::Edit* field : {&edtLatitude, &edtLongitude, &edtTimeZone})
+        field->PressOnEnter(btnList);
     // The site and the catalogue said in lines at the start; their boxes
     // come with List.
-    try {
-        const Site site = ReadSite();
-        lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
-                           FormatFixed(site.longitude, 0, 4) + ", UT" + UtcOffsetText(site));
-    } catch (const Fault&) {
-        lblSite.SetCaption("No location file: create it with sitefile.");
-    }
-    lblCatalogue.SetCaption("Catalogue: " + WdsCatalogueFilePath().filename().string());
+    if (!FillSiteFromFile()) lblSite.SetCaption("No location file: type the site.");
     lblNight.SetCaption("Press List to work out the night and list its pairs.");
     lblCurrent.SetName("Current pair");
     ShowCurrentPair();
+}
+
+bool TfrmTonight::FillSiteFromFile() {
+    Site site{};
+    try {
+        site = ReadSite();
+    } catch (const Fault&) {
+        return false;
+    }
+    edtLatitude.SetText(SiteFigure(site.latitude));
+    edtLongitude.SetText(SiteFigure(site.longitude));
+    edtTimeZone.SetText(SiteFigure(site.timeZone));
+    chkDaylightSaving.SetChecked(site.daylightSaving != 0);
+    fileSiteTexts_ = {edtLatitude.Text(), edtLongitude.Text(), edtTimeZone.Text(),
+                      chkDaylightSaving.Checked() ? "1" : "0"};
+    lblSite.SetCaption("Site: the location file's");
+    return true;
+}
+
+void TfrmTonight::FileSite() {
+    try {
+        ReadingDataFile(DataFile::Location, [] { return ReadSite(); });
+    } catch (const Fault& fault) {
+        throw InputRefused("There is no location file to read; the site is as it was. " +
+                               DataFileAdvice(fault, {{DataFile::Location,
+                                                       "Geographical Location File", "sitefile"}}),
+                           "Double Stars Tonight");
+    }
+    FillSiteFromFile();
+}
+
+Site TfrmTonight::ReadSiteFields(bool& fromFile) {
+    const std::vector<std::string> texts = {edtLatitude.Text(), edtLongitude.Text(),
+                                            edtTimeZone.Text(),
+                                            chkDaylightSaving.Checked() ? "1" : "0"};
+    const bool empty = TrimBlanks(texts[0]).empty() && TrimBlanks(texts[1]).empty() &&
+                       TrimBlanks(texts[2]).empty();
+    // Untouched since they were filled from the file, or never filled: the
+    // file as it is now, which sitefile may have changed since.
+    if (empty || texts == fileSiteTexts_) {
+        std::optional<Site> file;
+        try {
+            file = ReadingDataFile(DataFile::Location, [] { return ReadSite(); });
+        } catch (const Fault& fault) {
+            if (empty) {
+                throw InputRefused(
+                    "The site is not known: there is no location file to read. " +
+                        DataFileAdvice(fault, {{DataFile::Location, "Geographical Location File",
+                                                "sitefile"}}),
+                    "Double Stars Tonight");
+            }
+        }
+        if (file) {
+            FillSiteFromFile();
+            fromFile = true;
+            return *file;
+        }
+    }
+    fromFile = false;
+    Site site{};
+    site.latitude = ReadNumber(edtLatitude.Text());
+    site.longitude = ReadNumber(edtLongitude.Text());
+    site.timeZone = ReadNumber(edtTimeZone.Text());
+    site.daylightSaving = chkDaylightSaving.Checked() ? 1 : 0;
+    if (site.latitude < -90 || site.latitude > 90)
+        throw InputRefused("The latitude must lie between -90 and 90 degrees. ", "Input Error");
+    if (site.longitude < -180 || site.longitude > 180) {
+        throw InputRefused("The longitude must lie between -180 and 180 degrees. ", "Input Error");
+    }
+    if (site.timeZone < -12 || site.timeZone > 14)
+        throw InputRefused("The time zone must lie between -12 and 14 hours. ", "Input Error");
+    lblSite.SetCaption("Site: typed for this plan only");
+    return site;
 }
 
 void TfrmTonight::ShowCurrentPair() { lblCurrent.SetCaption(CurrentPairLine(ReadCurrentPair())); }
@@ -82,7 +147,12 @@ void TfrmTonight::ObservePair() {
         throw InputRefused("Select the pair to observe. ", "Observe This Pair");
     }
     const ui::Table::Cells& row = tblPairs.Rows()[selected.front()];
-    const CurrentPair pair{row[0], row[1], row[11], row[12]};
+    CurrentPair pair{row[0], row[1], row[11], row[12]};
+    // The primary's proper motion, for the windows that carry a position
+    // from one epoch to another.
+    const WdsPair& listed = plan_.Pair(shown_[selected.front()]);
+    if (listed.primaryMotionRA) pair.properMotionRA = FormatFixed(*listed.primaryMotionRA, 0, 0);
+    if (listed.primaryMotionDec) pair.properMotionDec = FormatFixed(*listed.primaryMotionDec, 0, 0);
     try {
         WriteCurrentPair(pair);
     } catch (const Fault& fault) {
@@ -110,6 +180,12 @@ void TfrmTonight::SetTips() {
         "a whole number, 1 (definitive) to 5: only pairs with an orbit of this grade or better; "
         "empty: any");
     edtSearch.SetTip("any text: part of a WDS or discoverer designation, blanks and case aside");
+    edtLatitude.SetTip(
+        "degrees, north positive, -90 to 90: the site of this plan; the location file's when the "
+        "window opens");
+    edtLongitude.SetTip("degrees, east positive, -180 to 180");
+    edtTimeZone.SetTip("hours east of Greenwich, -12 to 14, without daylight saving");
+    btnFileSite.SetTip("the location file's site back into the fields");
     tblPairs.SetTip(
         "the pairs above the minimum altitude in the dark hours, in order of transit; click a "
         "heading to sort");
@@ -140,17 +216,8 @@ PlanFilters TfrmTonight::ReadFilters() const {
 void TfrmTonight::List() {
     const PlanDate date = ReadPlanDate(edtDate.Text());
     const PlanFilters filters = ReadFilters();
-    Site site{};
-    try {
-        site = ReadingDataFile(DataFile::Location, [] { return ReadSite(); });
-    } catch (const Fault& fault) {
-        throw InputRefused("The site is not known: there is no location file to read. " +
-                               DataFileAdvice(fault, {{DataFile::Location,
-                                                       "Geographical Location File", "sitefile"}}),
-                           "Double Stars Tonight");
-    }
-    lblSite.SetCaption("Site " + FormatFixed(site.latitude, 0, 4) + ", " +
-                       FormatFixed(site.longitude, 0, 4) + ", UT" + UtcOffsetText(site));
+    bool fromFile = false;
+    const Site site = ReadSiteFields(fromFile);
     const WdsCatalogue& catalogue = catalogueFile_.Get();
     const Catalogue* orbits = nullptr;
     std::string orbitNote;
@@ -166,7 +233,8 @@ void TfrmTonight::List() {
                             orbitNote);
     plan_.Prepare(catalogue, orbits, date, site);
     prepared_ = true;
-    lblNight.SetCaption(plan_.NightLine());
+    lblNight.SetCaption(SiteText(site) + (fromFile ? " (location file)" : " (typed)") + ": " +
+                        plan_.NightLine());
     ShowRows(filters);
 }
 

@@ -52,16 +52,29 @@ public:
     ui::RadioButton radAll{grpFilters, "All pairs", {322, 78, 120, 19}, true};
     ui::RadioButton radOrbits{grpFilters, "With an orbit only", {444, 78, 200, 19}, false};
 
-    ui::Label lblNight{*this, "", {8, 122, 964, 17}};
-    ui::Table tblPairs{*this, {8, 144, 964, 420}, NightPlan::Headings()};
-    ui::Label lblCount{*this, "", {8, 570, 480, 17}};
-    ui::Label lblCurrent{*this, "", {496, 570, 476, 17}};
+    // The site of this plan: the location file's when the window opens,
+    // another typed for this plan alone (the file stays as it is).
+    ui::GroupBox grpSite{*this, " Site ", {8, 122, 964, 54}};
+    ui::Label lblLatitude{grpSite, "Latitude: ° (+ N)", {10, 26, 112, 17}};
+    ui::Edit edtLatitude{grpSite, {124, 24, 76, 21}, {.fontPixels = 11}};
+    ui::Label lblLongitude{grpSite, "Longitude: ° (+ E)", {214, 26, 118, 17}};
+    ui::Edit edtLongitude{grpSite, {334, 24, 76, 21}, {.fontPixels = 11}};
+    ui::Label lblTimeZone{grpSite, "Time zone: h (+ E)", {424, 26, 118, 17}};
+    ui::Edit edtTimeZone{grpSite, {544, 24, 44, 21}, {.fontPixels = 11}};
+    ui::CheckBox chkDaylightSaving{grpSite, "Daylight saving", {602, 25, 130, 19}, false};
+    ui::Button btnFileSite{grpSite, "Location &File", {742, 21, 120, 27}, [this] { FileSite(); }};
 
-    ui::Button btnList{*this, "&List", {8, 596, 90, 27}, [this] { List(); }};
-    ui::Button btnExport{*this, "&Export CSV...", {106, 596, 120, 27}, [this] { Export(); }};
+    // Two rows: the site's figures and the night's times together.
+    ui::Label lblNight{*this, "", {8, 180, 964, 34}};
+    ui::Table tblPairs{*this, {8, 218, 964, 406}, NightPlan::Headings()};
+    ui::Label lblCount{*this, "", {8, 630, 480, 17}};
+    ui::Label lblCurrent{*this, "", {496, 630, 476, 17}};
+
+    ui::Button btnList{*this, "&List", {8, 656, 90, 27}, [this] { List(); }};
+    ui::Button btnExport{*this, "&Export CSV...", {106, 656, 120, 27}, [this] { Export(); }};
     ui::Button btnObserve{
-        *this, "&Observe This Pair", {234, 596, 150, 27}, [this] { ObservePair(); }};
-    ui::Button btnExit{*this, "&Quit", {882, 596, 90, 27}, [this] { Terminate(); }};
+        *this, "&Observe This Pair", {234, 656, 150, 27}, [this] { ObservePair(); }};
+    ui::Button btnExit{*this, "&Quit", {882, 656, 90, 27}, [this] { Terminate(); }};
 
     // The filters as the fields give them; a field that is not a number ends
     // the click with its box. Empty fields do not filter.
@@ -83,6 +96,18 @@ private:
     // date and correct its measures.
     void ObservePair();
     void ShowCurrentPair();
+    // The site fields filled from the location file (false: there is none
+    // that reads, and the fields are left as they were).
+    bool FillSiteFromFile();
+    // Location File: the fields back to the file's site, or its box.
+    void FileSite();
+    // The site of the fields, each read whole and in its range; the
+    // location file's when all are empty. Sets `fromFile`.
+    Site ReadSiteFields(bool& fromFile);
+
+    // The site fields' texts as last filled from the file, so that a plan
+    // whose fields are untouched follows a file changed since.
+    std::vector<std::string> fileSiteTexts_;
 
     WdsCatalogueFile catalogueFile_;
     CatalogueFile orbitFile_;

@@ -108,7 +108,7 @@ TEST_F(Tonight, ThePredictedOrbitIsShownForAPairOfTheOrbitCatalogue) {
 
 TEST_F(Tonight, WhatCannotBeReadGetsItsBox) {
     TfrmTonight form;
-    EXPECT_EQ(form.lblSite.Caption(), "No location file: create it with sitefile.");
+    EXPECT_EQ(form.lblSite.Caption(), "No location file: type the site.");
     form.edtDate.SetText("2026-02-30");
     dialogs.Message("'2026-02-30' is not a date: type it as yyyy-mm-dd. ", "Input Error");
     form.btnList.Click();
@@ -127,18 +127,96 @@ TEST_F(Tonight, WhatCannotBeReadGetsItsBox) {
     dialogs.ExpectDone();
 }
 
+// A second site planned from the window: typed for this plan, said on the
+// night's line, the location file untouched; Location File brings the
+// file's site back, and untouched fields follow the file as it changes.
+TEST_F(Tonight, ASiteTypedForThisPlanLeavesTheLocationFileAsItIs) {
+    WriteLondon();
+    WriteCatalogue(Bright());
+    const std::string london = testing::ReadFileBytes(LocationFilePath());
+    TfrmTonight form;
+    EXPECT_EQ((std::vector<std::string>{form.edtLatitude.Text(), form.edtLongitude.Text(),
+                                        form.edtTimeZone.Text()}),
+              (std::vector<std::string>{"51.5", "-0.12", "0"}));
+    EXPECT_FALSE(form.chkDaylightSaving.Checked());
+    EXPECT_EQ(form.lblSite.Caption(), "Site: the location file's");
+    form.edtDate.SetText("2026-03-15");
+    form.btnList.Click();
+    EXPECT_TRUE(
+        form.lblNight.Caption().starts_with("Site 51.5, -0.12, UT+0.0 (location file): Sunset "))
+        << form.lblNight.Caption();
+    const std::string londonNight = form.lblNight.Caption();
+
+    // Cape Town: gamma Virginis up, the night's times two hours on the clock.
+    form.edtLatitude.Type("-33.9");
+    form.edtLongitude.Type("18.4");
+    form.edtTimeZone.Type("2");
+    form.btnList.Click();
+    dialogs.ExpectDone();
+    EXPECT_TRUE(form.lblNight.Caption().starts_with("Site -33.9, 18.4, UT+2.0 (typed): Sunset "))
+        << form.lblNight.Caption();
+    EXPECT_EQ(form.lblSite.Caption(), "Site: typed for this plan only");
+    EXPECT_EQ(Column(form, 1), std::vector<std::string>{"STF1670 AB"})
+        << "the one far enough south";
+    EXPECT_EQ(testing::ReadFileBytes(LocationFilePath()), london);
+
+    const struct {
+        const char* field;
+        const char* text;
+        const char* box;
+    } wrong[] = {
+        {"latitude", "52,1", "'52,1' is not a valid number. "},
+        {"latitude", "-90.5", "The latitude must lie between -90 and 90 degrees. "},
+        {"longitude", "181", "The longitude must lie between -180 and 180 degrees. "},
+        {"zone", "15", "The time zone must lie between -12 and 14 hours. "},
+    };
+    for (const auto& c : wrong) {
+        ui::Edit& field = std::string(c.field) == "latitude"    ? form.edtLatitude
+                          : std::string(c.field) == "longitude" ? form.edtLongitude
+                                                                : form.edtTimeZone;
+        const std::string before = field.Text();
+        field.Type(c.text);
+        dialogs.Message(c.box, "Input Error");
+        form.btnList.Click();
+        dialogs.ExpectDone();
+        field.Type(before);
+    }
+
+    form.btnFileSite.Click();
+    EXPECT_EQ(form.edtLatitude.Text(), "51.5");
+    EXPECT_EQ(form.edtTimeZone.Text(), "0");
+    // sitefile writes another site while the window is open: the file's
+    // fields follow it at the next List.
+    WriteLocationFile({"51.50000", "-0.12000", "0.00000", "1.00000"});
+    form.btnList.Click();
+    EXPECT_TRUE(form.chkDaylightSaving.Checked());
+    EXPECT_TRUE(form.lblNight.Caption().starts_with("Site 51.5, -0.12, UT+1.0 (location file): "));
+    EXPECT_NE(form.lblNight.Caption(), londonNight);
+    std::filesystem::remove(LocationFilePath());
+    dialogs.Message("There is no location file to read; the site is as it was. \n" +
+                        LocationFilePath().string() +
+                        " is missing.\nCreate it with Geographical Location File (sitefile).",
+                    "Double Stars Tonight");
+    form.btnFileSite.Click();
+    dialogs.ExpectDone();
+    EXPECT_EQ(form.edtLatitude.Text(), "51.5");
+}
+
 TEST_F(Tonight, AtThePoleTheTableSaysWhatTheSunDoes) {
     WriteLocationFile({"89.00000", "0.00000", "0.00000", "0.00000"});
     WriteCatalogue(Bright());
     TfrmTonight form;
     form.edtDate.SetText("2026-06-21");
     form.btnList.Click();
-    EXPECT_EQ(form.lblNight.Caption(), "The Sun does not set this night: no dark hours.");
+    EXPECT_EQ(
+        form.lblNight.Caption(),
+        "Site 89, 0, UT+0.0 (location file): The Sun does not set this night: no dark hours.");
     EXPECT_EQ(form.tblPairs.RowCount(), 0u);
     EXPECT_EQ(form.lblCount.Caption(), "No pair is listed: the night has no dark hours.");
     form.edtDate.SetText("2026-12-21");
     form.btnList.Click();
-    EXPECT_EQ(form.lblNight.Caption(), "The Sun does not rise: dark all 24 hours.");
+    EXPECT_EQ(form.lblNight.Caption(),
+              "Site 89, 0, UT+0.0 (location file): The Sun does not rise: dark all 24 hours.");
     // Castor (+31.9°) and epsilon Lyrae (+39.6°) stay above 30° all day,
     // gamma Virginis (−1.5°) never rises. In order of transit after noon.
     EXPECT_EQ(Column(form, 1),
@@ -162,10 +240,20 @@ TEST_F(Tonight, ObserveThisPairKeepsTheSelectedPairAndADamagedFileIsIgnoredThenR
     form.btnObserve.Click();
     EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1670 AB (WDS 12417-0127)");
     EXPECT_EQ(testing::ReadFileBytes(CurrentPairFilePath()),
-              "wds,discoverer,ra2000,dec2000\r\n12417-0127,STF1670 AB,12 41 41.5,-01 26 57\r\n");
+              "wds,discoverer,ra2000,dec2000,pmra,pmdec\r\n"
+              "12417-0127,STF1670 AB,12 41 41.5,-01 26 57,-615,61\r\n");
     const ReadCurrentPairResult read = ReadCurrentPair();
     ASSERT_TRUE(read.pair);
     EXPECT_EQ(read.pair->declination, "-01 26 57");
+    EXPECT_EQ(read.pair->properMotionRA, "-615");
+    // A file of the four columns written before the proper motion was kept.
+    testing::WriteFileBytes(CurrentPairFilePath(),
+                            "wds,discoverer,ra2000,dec2000\r\n"
+                            "12417-0127,STF1670 AB,12 41 41.5,-01 26 57\r\n");
+    const ReadCurrentPairResult older = ReadCurrentPair();
+    ASSERT_TRUE(older.pair);
+    EXPECT_EQ(older.pair->declination, "-01 26 57");
+    EXPECT_EQ(older.pair->properMotionRA, "");
     // Damaged: said, ignored, and replaced whole at the next choice.
     testing::WriteFileBytes(CurrentPairFilePath(), "wds,discoverer\r\n\"broken");
     TfrmTonight again;

@@ -156,9 +156,9 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
     try {
         // The orbit line's own J2000 place, as dscalc ephemeris takes it;
         // the summary catalogue's where the orbit line gives none.
-        OrbitFrame frame = FrameOf(orbit);
-        if (!frame.position)
-            frame.position = J2000Position{j2000.rightAscension, j2000.declination};
+        const OrbitFrame frame =
+            FrameOf(orbit.position ? orbit.position
+                                   : J2000Position{j2000.rightAscension, j2000.declination});
         const std::optional<ApparentPosition> position =
             OrbitPositionOfDate(orbit.elements, frame, Real(besselianDate));
         if (!position || position->eclipse) return std::nullopt;
@@ -166,6 +166,19 @@ std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const 
     } catch (const Fault&) {
         return std::nullopt;
     }
+}
+
+std::string SiteFigure(double value) {
+    std::string text = FormatFixed(value, 0, 6);
+    while (text.ends_with('0')) text.pop_back();
+    if (text.ends_with('.')) text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string SiteText(const Site& site) {
+    const double offset = site.timeZone + site.daylightSaving;
+    return "Site " + SiteFigure(site.latitude) + ", " + SiteFigure(site.longitude) + ", UT" +
+           (offset >= 0 ? "+" : "") + FormatFixed(offset, 0, 1);
 }
 
 std::vector<std::string> NightPlan::Headings() {

@@ -63,6 +63,13 @@ struct OrbitPrediction {
 std::optional<OrbitPrediction> PredictOfDate(const CatalogueOrbit& orbit, const Equatorial& j2000,
                                              double besselianDate);
 
+// A figure of a site as a field shows it: to the decimals it needs, at most
+// six (0.1 m on the ground), without trailing zeros ("51.5", "-0.12").
+std::string SiteFigure(double value);
+// "Site 51.5, -0.12, UT+1.0": the site a night is worked out for, with its
+// clock's offset from UT (daylight saving included).
+std::string SiteText(const Site& site);
+
 class NightPlan {
 public:
     static std::vector<std::string> Headings();

@@ -1,10 +1,14 @@
 #include "frmzenith.h"
 
+#include <cmath>
+
 #include "common/angles.h"
 #include "common/datafiles.h"
 #include "common/location_writer.h"
 #include "common/numbers.h"
 #include "common/observation.h"
+#include "common/sexagesimal.h"
+#include "common/sky/precession.h"
 #include "common/sky/refraction.h"
 #include "common/ui/clock_kept.h"
 #include "common/ui/current_pair_fields.h"
@@ -43,8 +47,21 @@ TfrmZenith::TfrmZenith()
     lblCorSep.SetName("Corrected separation: seconds of arc");
     SetTips();
     lblCurrent.SetName("Current pair");
-    ui::OfferCurrentPairPosition(lblCurrent, {&edtRAh, &edtRAm, &edtRAs},
-                                 {&edtDecD, &edtDecM, &edtDecS});
+    placeOfJ2000_ = ui::OfferCurrentPairPosition(lblCurrent, {&edtRAh, &edtRAm, &edtRAs},
+                                                 {&edtDecD, &edtDecM, &edtDecS});
+    pairLine_ = lblCurrent.Caption();
+    if (placeOfJ2000_) {
+        lblCurrent.SetCaption(pairLine_ +
+                              "\nIts J2000 place is carried to the date of the measure.");
+    }
+    // Any figure of the place typed makes it a place of the date.
+    for (ui::Edit* field : {&edtRAh, &edtRAm, &edtRAs, &edtDecD, &edtDecM, &edtDecS}) {
+        field->OnTextChanged([this] {
+            if (!placeOfJ2000_) return;
+            placeOfJ2000_ = false;
+            lblCurrent.SetCaption(pairLine_);
+        });
+    }
 }
 
 void TfrmZenith::SetTips() {
@@ -54,7 +71,9 @@ void TfrmZenith::SetTips() {
         "hours of the clock, 0 to below 24; or the whole time here, as 22:15 or 22 15 30, with "
         "minutes and seconds left empty");
     ui::SetClockKeptTips(radUT, radLocal, chkSaving);
-    edtRAh.SetTip("hours of right ascension, 0 to below 24");
+    edtRAh.SetTip(
+        "hours of right ascension of the date of the measure, 0 to below 24 (the current pair's "
+        "J2000 place, filled in, is carried to the date)");
     edtRAm.SetTip("minutes of time, 0 to below 60");
     edtRAs.SetTip("seconds of time, 0 to below 60; decimals allowed");
     edtDecD.SetTip(
@@ -99,9 +118,7 @@ void TfrmZenith::Correct() {
     const auto typedDeclination = ReadDeclination(edtDecD, edtDecM, edtDecS);
     if (!date || !typedTime || !typedRightAscension || !typedDeclination) return;
     const auto [year, month, day] = *date;
-    const double clockTime = *typedTime;                 // hours
-    const double rightAscension = *typedRightAscension;  // hours
-    const Real declination = DegreesToRadians(*typedDeclination);
+    const double clockTime = *typedTime;  // hours
 
     // The measure and the air. The warnings only warn: the figures are used
     // as typed.
@@ -114,6 +131,28 @@ void TfrmZenith::Correct() {
     WarnIf(pressure < 0.0, "This is a negative air pressure. ", kDataError);
 
     const ObservationTime time = DateObservation(year, month, day, clockTime, zone, saving);
+    // The place of the date: as typed, or the current pair's J2000 place
+    // carried to the instant of the measure.
+    double rightAscension = *typedRightAscension;  // hours
+    double declinationDegrees = *typedDeclination;
+    if (placeOfJ2000_) {
+        const EquatorialPlace place =
+            PlaceOfDate(rightAscension, declinationDegrees, time.julianDate.Value());
+        rightAscension = place.rightAscension;
+        declinationDegrees = place.declination;
+        // As the catalogue writes a place: "07 35 53.2 +31 50 34".
+        const auto padded = [](double value, int decimals) {
+            return (value < 10 ? "0" : "") + FormatFixed(value, 0, decimals);
+        };
+        const SexagesimalParts ra = SplitSexagesimal(place.rightAscension, 1);
+        const SexagesimalParts dec = SplitSexagesimal(place.declination, 0);
+        lblCurrent.SetCaption(
+            pairLine_ + "\nIts J2000 place carried to " + FormatFixed(time.besselianEpoch, 0, 4) +
+            ": " + padded(ra.whole, 0) + " " + padded(ra.minutes, 0) + " " + padded(ra.seconds, 1) +
+            " " + (std::signbit(dec.whole) ? "-" : "+") + padded(std::fabs(dec.whole), 0) + " " +
+            padded(dec.minutes, 0) + " " + padded(dec.seconds, 0) + ".");
+    }
+    const Real declination = DegreesToRadians(declinationDegrees);
     const Real sidereal = LocalSiderealTime(time, longitude);
     // Not reduced: between -24 h and +24 h, as the trigonometry takes it.
     const Real hourAngle = (sidereal - rightAscension) * kPi / 12;

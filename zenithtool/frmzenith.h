@@ -4,6 +4,8 @@
 // angle and separation as they would be seen without the atmosphere.
 #pragma once
 
+#include <string>
+
 #include "common/faults.h"
 #include "common/ui/form.h"
 
@@ -64,8 +66,9 @@ public:
     ui::Button btnCalc{*this, "&Calculate", {110, 310, 90, 27}, [this] { AtmRefrCorrectn(); }};
     ui::Button btnExit{*this, "&Quit", {256, 310, 90, 27}, [this] { Exit(); }};
     // The pair chosen in Double Stars Tonight, whose position fills the
-    // empty fields at the start.
-    ui::Label lblCurrent{*this, "", {8, 344, 449, 16}};
+    // empty fields at the start; under it, while the fields hold its J2000
+    // place, that the place is carried to the date of the measure.
+    ui::Label lblCurrent{*this, "", {8, 344, 449, 34}};
 
 private:
     // The tooltip of every input field: its unit and format.
@@ -73,6 +76,12 @@ private:
     void AtmRefrCorrectn();
     void Correct();
     void Exit();
+
+    // The fields hold the current pair's J2000 place as filled in, no
+    // figure of it changed since: it is precessed to the date of the
+    // measure before use. Typed, a place is of the date.
+    bool placeOfJ2000_ = false;
+    std::string pairLine_;  // the current pair's line, without the place's
 };
 
 }  // namespace dscalc

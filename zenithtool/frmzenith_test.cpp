@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/sky/current_pair.h"
+#include "common/sky/precession.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/timescales.h"
 
 namespace dscalc {
 namespace {
@@ -330,10 +333,66 @@ TEST(ZenithCurrentPair, ItsPositionFillsTheEmptyFields) {
     testing::TemporaryDataHome home;
     WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
     TfrmZenith form;
-    EXPECT_EQ(form.lblCurrent.Caption(), "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_EQ(form.lblCurrent.Caption(),
+              "Current pair: STF1110 AB (WDS 07346+3153); its position filled in\n"
+              "Its J2000 place is carried to the date of the measure.");
     EXPECT_EQ((Lines{form.edtRAh.Text(), form.edtRAm.Text(), form.edtRAs.Text(),
                      form.edtDecD.Text(), form.edtDecM.Text(), form.edtDecS.Text()}),
               (Lines{"07", "34", "35.9", "+31", "53", "18"}));
+}
+
+// Castor, 2026-03-15 21:00 UT: the catalogue's J2000 place, filled in from
+// the current pair, is carried to the date before the geometry is worked
+// out; a place typed, or the filled one changed, is of the date as it stands.
+TEST(ZenithCurrentPair, ItsJ2000PlaceIsCarriedToTheDateOfTheMeasure) {
+    testing::TemporaryDataHome home;
+    WriteFileBytes(LocationFilePath(), kSite);
+    const Lines j2000 = {"07", "34", "35.9", "+31", "53", "18"};
+    const double jd = JulianDate(2026, 3, 15, 21.0).Value();
+    const EquatorialPlace ofDate =
+        PlaceOfDate(7 + 34 / 60.0 + 35.9 / 3600, 31 + 53 / 60.0 + 18 / 3600.0, jd);
+    const double raMinutes = (ofDate.rightAscension - 7) * 60;
+    const double decMinutes = (ofDate.declination - 31) * 60;
+    const Lines typedOfDate = {"7",
+                               FormatFixed(std::floor(raMinutes), 0, 0),
+                               FormatFixed((raMinutes - std::floor(raMinutes)) * 60, 0, 6),
+                               "31",
+                               FormatFixed(std::floor(decMinutes), 0, 0),
+                               FormatFixed((decMinutes - std::floor(decMinutes)) * 60, 0, 5)};
+    // The results of a form whose place fields end as `place`, typed over
+    // what the window filled in (nothing typed where `place` is empty).
+    const auto results = [](const Lines& place, std::string* line = nullptr) {
+        testing::ScriptedDialogs dialogs;
+        TfrmZenith form;
+        ui::Edit* fields[] = {&form.edtRAh,  &form.edtRAm,  &form.edtRAs,
+                              &form.edtDecD, &form.edtDecM, &form.edtDecS};
+        for (std::size_t i = 0; i < place.size(); ++i) fields[i]->Type(place[i]);
+        const std::pair<ui::Edit*, const char*> typed[] = {
+            {&form.edtYear, "2026"}, {&form.edtMonth, "3"},   {&form.edtDay, "15"},
+            {&form.edtHour, "21"},   {&form.edtMin, "0"},     {&form.edtSec, "0"},
+            {&form.edtTemp, "10"},   {&form.edtPres, "1013"}, {&form.edtPA, "45"},
+            {&form.edtSep, "10"}};
+        for (const auto& [field, text] : typed) field->Type(text);
+        form.btnCalc.Click();
+        if (line) *line = form.lblCurrent.Caption();
+        return Lines{form.lblPara.Caption(), form.lblBE.Caption(), form.lblZ.Caption(),
+                     form.lblCorPA.Caption(), form.lblCorSep.Caption()};
+    };
+    const Lines asJ2000 = results(j2000);  // no current pair: typed, of the date
+    const Lines asOfDate = results(typedOfDate);
+    EXPECT_NE(asJ2000[0], asOfDate[0]);
+    EXPECT_NE(asJ2000[2], asOfDate[2]);
+
+    WriteCurrentPair({"07346+3153", "STF1110 AB", "07 34 35.9", "+31 53 18"});
+    std::string line;
+    EXPECT_EQ(results({}, &line), asOfDate);
+    EXPECT_EQ(line,
+              "Current pair: STF1110 AB (WDS 07346+3153)\n"
+              "Its J2000 place carried to 2026.2041: 07 36 16.4 +31 49 46.");
+    // A figure changed (its value the same) makes the place one of the date.
+    EXPECT_EQ(results({"07", "34", "35.90"}, &line), asJ2000);
+    EXPECT_EQ(line, "Current pair: STF1110 AB (WDS 07346+3153)");
+    EXPECT_EQ(results(typedOfDate), asOfDate);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/angles.h"
 #include "common/calendar.h"
 #include "common/datafiles.h"
+#include "common/file_lock.h"
 #include "common/measures/csv.h"
 #include "common/numbers.h"
 #include "common/sky/current_pair.h"
@@ -56,12 +58,13 @@ Line FitLine(const std::vector<DriftPoint>& points, double DriftPoint::*value) {
     return line;
 }
 
+// A figure of a calibration as the tables show it ("." whatever the
+// locale). The figures are bounded where they are made (the scale by
+// kMaxScale, west within a turn); one read from an older camera file may
+// still be large, which the formatter writes in its exponent form.
 std::string Number(double value, int decimals) {
-    char text[64];
-    // Digits only through to_chars: never the locale's decimal mark.
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::string(text, end.ptr);
+    if (!std::isfinite(value)) return "?";
+    return std::string(TrimBlanks(FormatFixed(value, 0, decimals)));
 }
 
 // The shortest text that reads back as the same double: a calibration is
@@ -131,6 +134,11 @@ DriftCalibration CalibrateByDrift(const std::vector<DriftPoint>& points, double 
     const double speedSe = std::sqrt(std::pow(x.b * x.bSe, 2) + std::pow(y.b * y.bSe, 2)) / speed;
     result.scale = kSiderealRate * std::cos(declination * kDegree) / speed;
     result.scaleSe = result.scale * speedSe / speed;
+    if (!ScaleInRange(result.scale)) {
+        throw FrameMeasureError("The drift gives " + Number(result.scale, 1) +
+                                "\"/px, beyond the " + Number(kMaxScale, 0) +
+                                "\"/px a camera is taken with: the star moves too slowly.");
+    }
     result.residual = std::hypot(x.rms, y.rms);
     return result;
 }
@@ -163,6 +171,11 @@ Calibration CalibrateByPair(const PairMeasure& measured, double pa, double sep, 
     calibration.mirrored = mirrored;
     calibration.method = "pair";
     calibration.scale = sep / measured.sep;
+    if (!ScaleInRange(calibration.scale)) {
+        throw FrameMeasureError("The known pair gives " + Number(calibration.scale, 1) +
+                                "\"/px, beyond the " + Number(kMaxScale, 0) +
+                                "\"/px a camera is taken with.");
+    }
     const double root = std::sqrt(static_cast<double>(std::max(measured.used, 1)));
     calibration.scaleSe = calibration.scale * (measured.sepSd / root) / measured.sep;
     // measured.pa is 270 + the pixel angle (mirrored: 270 - it), so the
@@ -365,6 +378,8 @@ std::optional<Calibration> FindCamera(const std::string& name) {
 }
 
 void SaveCamera(const Calibration& camera) {
+    const DataFileLock lock(DataDirectory() / ".cameras.csv.lock", "camera file",
+                            "Measures from Frames");
     std::vector<Calibration> cameras = ReadCameras();
     const std::string name = Trimmed(camera.camera);
     bool replaced = false;
@@ -402,7 +417,10 @@ std::string CalibrationText(const Calibration& calibration) {
     std::string text = calibration.camera.empty() ? std::string() : calibration.camera + ": ";
     text += Number(calibration.scale, 4) + "\"/px";
     if (calibration.scaleSe > 0) text += " (±" + Number(calibration.scaleSe, 4) + ")";
-    text += ", west " + Number(calibration.west, 2) + "°";
+    // West is a direction: 359.999 shows as 0.00, never 360.00.
+    text += ", west " +
+            (std::isfinite(calibration.west) ? PositionAngleText(calibration.west, 0, 2) : "?") +
+            "°";
     if (calibration.westSe > 0) text += " (±" + Number(calibration.westSe, 2) + "°)";
     if (calibration.mirrored) text += ", mirrored";
     if (calibration.method == "typed") {

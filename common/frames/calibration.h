@@ -39,10 +39,22 @@ struct DriftCalibration {
     int used = 0;
 };
 
+// The largest scale a camera is taken with, seconds of arc a pixel: a
+// degree a pixel, well beyond any camera behind a telescope (a wide-field
+// guide camera is some tens). A typed scale and a calibration's are held to
+// above 0 and at most this, so that every figure made from one is a number
+// the tables can show.
+inline constexpr double kMaxScale = 3600;
+// Whether a scale lies in that range (a NaN does not).
+inline bool ScaleInRange(double scale) { return scale > 0 && scale <= kMaxScale; }
+// The box of a typed scale out of range.
+inline constexpr const char* kScaleRangeText =
+    "The scale must lie above 0 and at most 3600 seconds of arc a pixel. ";
+
 // Fits x(t) and y(t) with straight lines. Throws FrameMeasureError when
 // the drift cannot give a calibration: a declination at or beyond a pole,
 // fewer than 3 points, under a second of time, or a motion under 5 pixels
-// ("too short to fit").
+// ("too short to fit"), or a scale beyond kMaxScale.
 DriftCalibration CalibrateByDrift(const std::vector<DriftPoint>& points, double declination);
 
 // The drift points of the frames a StarTracker measured (those used, with a
@@ -51,7 +63,8 @@ std::vector<DriftPoint> DriftPoints(const std::vector<FrameMeasure>& frames);
 
 // The calibration a pair of known PA (degrees) and separation (arcseconds)
 // gives from its measure in pixels: `measured` as Summarise gives it with
-// PixelCalibration(mirrored).
+// PixelCalibration(mirrored). Throws FrameMeasureError when the scale
+// found is beyond kMaxScale.
 Calibration CalibrateByPair(const PairMeasure& measured, double pa, double sep, bool mirrored);
 // Scale 1 and west along +x: the PA and separation Summarise gives with it
 // are the pixel vector's.
@@ -115,6 +128,9 @@ std::optional<Calibration> FindCamera(const std::string& name);
 // Adds the camera, or replaces the one of the same name, writing the file
 // whole (a temporary file, then a rename). A file fault when it cannot be
 // written; a damaged file is refused (FrameFileError), never overwritten.
+// The file is read and written under its lock (.cameras.csv.lock beside it),
+// so that two processes saving at once each keep their camera; one that
+// cannot be locked is an InputRefused.
 void SaveCamera(const Calibration& camera);
 
 // The UTC date, yyyy-mm-dd, of a Julian date: the civil date JulianDate counts

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -204,9 +205,18 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
     // Every FITS file starts with the card SIMPLE = T (a logical T in column
     // 30) and holds whole 2880-byte header blocks before any data.
     {
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            // Not the file's fault: out of descriptors, no permission.
+            const int why = errno;
+            throw FrameFileError(Quoted(path) + " cannot be opened: " +
+                                 (why ? std::generic_category().message(why)
+                                      : std::string("the system refused it")) +
+                                 ".");
+        }
         std::array<char, 80> card{};
-        if (!in || !in.read(card.data(), card.size())) {
+        if (!in.read(card.data(), card.size())) {
             throw FrameFileError(Quoted(path) + " is not a FITS file.");
         }
         if (std::string(card.data(), 9) != "SIMPLE  =" || card[29] != 'T') {
@@ -219,6 +229,11 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
     fitsfile* fits = nullptr;
     // The disk-file call: the name is a name, never CFITSIO's extended syntax.
     if (fits_open_diskfile(&fits, path.c_str(), READONLY, &status_) != 0) {
+        // The file was open a moment ago: a failure to open it again (out of
+        // descriptors, CFITSIO's own cap on open files) is no damage of it.
+        if (status_ == FILE_NOT_OPENED || status_ == TOO_MANY_FILES) {
+            throw FrameFileError(Quoted(path) + " cannot be opened: " + CfitsioText(status_) + ".");
+        }
         throw FrameFileError(Quoted(path) + " is damaged: " + CfitsioText(status_) + ".");
     }
     fits_ = fits;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include "common/frames/fits.h"
 #include "common/frames/measure.h"
 #include "common/frames/synthetic.h"
+#include "common/measures/log.h"
 #include "common/timescales.h"
 
 namespace dscalc::frames {
@@ -499,6 +504,24 @@ TEST(PairMeasure, StarsAtTheEdgeAreRejected) {
     EXPECT_EQ(measure.rejection, Rejection::Edge);
 }
 
+// A place far off the frame, however far (beyond what an int counts, or
+// not a number), finds no star there: nothing is counted past the frame.
+TEST(PairMeasure, AClickFarOffTheFrameFindsNoStar) {
+    Sky sky;
+    sky.width = sky.height = 64;
+    std::mt19937_64 random(6);
+    const Frame frame =
+        synthetic::MakeFrame({{30, 30, synthetic::PeakForSnr(100, sky)}}, sky, random);
+    const double far[][2] = {
+        {2147483647, 30}, {30, -1e300}, {1e300, 1e300}, {-2147483649.0, -5}, {std::nan(""), 30}};
+    for (const auto& at : far) {
+        PairTracker pair(at[0], at[1], 30, 30);
+        EXPECT_EQ(pair.Measure(frame, {}).rejection, Rejection::NoStar) << at[0] << "," << at[1];
+        StarTracker star(at[0], at[1]);
+        EXPECT_EQ(star.Measure(frame, {}).rejection, Rejection::NoStar) << at[0] << "," << at[1];
+    }
+}
+
 TEST(SkyVector, AnglesRunBothWaysAndBack) {
     for (bool mirrored : {false, true}) {
         Calibration calibration = TestCalibration(0, mirrored);
@@ -725,6 +748,107 @@ TEST_F(CameraFile, ADamagedFileIsRefusedAndKept) {
     EXPECT_THROW(ReadCameras(), FrameFileError);
     EXPECT_THROW(SaveCamera(Calibration{"A", 1, 0, 0, 0, false, "typed", ""}), FrameFileError);
     EXPECT_EQ(ReadWholeFile(CameraFilePath(), 1000), damaged);
+}
+
+#ifndef _WIN32
+// Processes saving at the same moment each keep their cameras: the file is
+// read and rewritten under its lock, as the measures log is.
+TEST_F(CameraFile, SavesAtTheSameMomentKeepEveryCamera) {
+    constexpr int kProcesses = 4, kEach = 8;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            try {
+                for (int k = 0; k < kEach; ++k) {
+                    SaveCamera({"Camera " + std::to_string(p) + "." + std::to_string(k), 0.1 + k, 0,
+                                10.0 * p, 0, false, "typed", ""});
+                }
+            } catch (...) {
+                failed = 1;
+            }
+            _exit(failed);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ReadCameras().size(), static_cast<std::size_t>(kProcesses * kEach));
+    EXPECT_TRUE(fs::exists(folder_ / ".cameras.csv.lock"));
+}
+#endif
+
+// The camera file and the measures log are locked the same way: a link
+// put where a lock file belongs is never followed, nothing is written, and
+// the box names the file.
+TEST_F(CameraFile, ALockFileThatIsALinkIsNeverFollowed) {
+    fs::create_directories(folder_);
+    const fs::path target = folder_ / "elsewhere";
+    const struct {
+        const char* lock;
+        void (*write)();
+        std::string says;
+    } cases[] = {
+        {".cameras.csv.lock",
+         [] {
+             SaveCamera({"A", 1, 0, 0, 0, false, "typed", ""});
+         },
+         "The camera file cannot be locked: its lock file "},
+        {".measures.csv.lock", [] { measures::AppendToLog(measures::Row{}); },
+         "The measures log cannot be locked: its lock file "},
+    };
+    for (const auto& c : cases) {
+        fs::create_symlink(target, folder_ / c.lock);
+        try {
+            c.write();
+            ADD_FAILURE() << c.lock << " written through";
+        } catch (const InputRefused& refusal) {
+            EXPECT_EQ(refusal.Text().rfind(c.says, 0), 0u) << refusal.Text();
+        }
+        EXPECT_FALSE(fs::exists(target));
+        fs::remove(folder_ / c.lock);
+    }
+    EXPECT_FALSE(fs::exists(CameraFilePath()));
+    EXPECT_FALSE(fs::exists(measures::LogFilePath()));
+}
+
+// A known pair or a drift that gives a scale beyond any camera's is refused
+// with its figure, never kept.
+TEST(PairCalibration, AScaleBeyondAnyCamerasIsRefused) {
+    PairMeasure tiny;
+    tiny.sep = 0.001;  // pixels: the two clicks on one star
+    tiny.used = 5;
+    try {
+        CalibrateByPair(tiny, 30, 10, false);
+        ADD_FAILURE() << "calibrated";
+    } catch (const FrameMeasureError& error) {
+        EXPECT_STREQ(error.what(),
+                     "The known pair gives 10000.0\"/px, beyond the 3600\"/px a camera is taken "
+                     "with.");
+    }
+    tiny.sep = 10.0 / 3600;  // just within
+    EXPECT_NEAR(CalibrateByPair(tiny, 30, 10, false).scale, 3600, 1e-9);
+}
+
+// The figures of a calibration as its line shows them, whatever it holds:
+// through the suite's formatter, the decimals bounded.
+TEST(CalibrationText, FiguresThroughTheFormatter) {
+    const struct {
+        Calibration calibration;
+        std::string text;
+    } cases[] = {
+        {{"", 0.25, 0, 20, 0, false, "typed", ""}, "0.2500\"/px, west 20.00°, typed"},
+        {{"Old", 1e59, 1e300, 359.999, 0.004, true, "pair", ""},
+         "Old: 1.0E+0059\"/px (±1.0E+0300), west 0.00° (±0.00°), mirrored, by a known pair"},
+        {{"", 1.7976931348623157e308, 0, 0, 0, false, "drift", "2026-12-17"},
+         "1.8E+0308\"/px, west 0.00°, by drift on 2026-12-17"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CalibrationText(c.calibration), c.text);
 }
 
 // ---- through files ----

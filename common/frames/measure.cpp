@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/angles.h"
+#include "common/numbers.h"
 #include "common/timescales.h"
 
 namespace dscalc::frames {
@@ -119,6 +121,12 @@ bool LocalBackground(const Frame& frame, int x, int y, int inner, double& level,
 // The brightest 3 x 3 sum within `radius` of (cx, cy); false when no
 // defined pixel is there.
 bool FindPeak(const Frame& frame, double cx, double cy, double radius, int& px, int& py) {
+    // A place off the frame by more than the radius has no pixel near it
+    // (and may be far beyond what an int counts).
+    if (!(cx > -radius - 1 && cy > -radius - 1 && cx < frame.width + radius &&
+          cy < frame.height + radius)) {
+        return false;
+    }
     double best = -std::numeric_limits<double>::infinity();
     const int r = static_cast<int>(std::ceil(radius));
     const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
@@ -605,6 +613,31 @@ std::string RejectionSummary(const PairMeasure& measure) {
         first = false;
     }
     return text;
+}
+
+const std::vector<std::string>& FrameTableColumns() {
+    static const std::vector<std::string> columns = {
+        "file", "frame", "jd", "x1", "y1", "x2", "y2", "fwhm1", "fwhm2", "pa", "sep", "status"};
+    return columns;
+}
+
+std::vector<std::string> FrameTableCells(const FrameMeasure& frame) {
+    const bool fitted = frame.rejection == Rejection::None || frame.rejection == Rejection::Clipped;
+    const auto shown = [&](double value, int decimals) {
+        return fitted ? FormatFixed(value, 0, decimals) : std::string();
+    };
+    return {frame.file,
+            std::to_string(frame.index + 1),
+            frame.julianDate ? FormatFixed(*frame.julianDate, 0, 6) : "",
+            shown(frame.primary.x + 1, 3),
+            shown(frame.primary.y + 1, 3),
+            shown(frame.companion.x + 1, 3),
+            shown(frame.companion.y + 1, 3),
+            shown(frame.primary.sigma * kFwhmPerSigma, 2),
+            shown(frame.companion.sigma * kFwhmPerSigma, 2),
+            fitted ? PositionAngleText(frame.pa, 0, 2) : "",
+            shown(frame.sep, 3),
+            RejectionText(frame.rejection)};
 }
 
 }  // namespace dscalc::frames

@@ -185,4 +185,13 @@ bool ForEachFrame(const FrameSeries& series, const EachFrame& each);
 // Rejected frames as "12 rejected: 9 no star, 3 saturated", or "none rejected".
 std::string RejectionSummary(const PairMeasure& measure);
 
+// The table of the frames of a measure, one row a frame, as the window
+// exports it and the command line writes it: the columns' names, and a
+// frame's cells. The positions (FITS pixels, from 1), widths, PA and
+// separation are blank for a frame with no fit to stand on (rejected for
+// anything but the 3-sigma clip, a width off the median included); the PA
+// is shown within 0..360. The file name is as it is: a CSV writer guards it.
+const std::vector<std::string>& FrameTableColumns();
+std::vector<std::string> FrameTableCells(const FrameMeasure& frame);
+
 }  // namespace dscalc::frames

@@ -57,6 +57,18 @@ std::string SdText(const std::optional<double>& sd, int decimals) {
     return sd ? Fixed(*sd, decimals) : std::string();
 }
 
+// The aperture in its three columns, 59-61: inches to one decimal below ten
+// ("7.9"), whole inches from ten to 999 (" 12"), blanks when it is not
+// known, so that the method code after it stays in column 63 whatever the
+// aperture. A larger figure is a box, never a shifted line.
+std::string ApertureField(const ExportLine& line) {
+    constexpr std::size_t kWidth = 3;
+    if (!line.aperture) return std::string(kWidth, ' ');
+    const double inches = *line.aperture / 25.4;
+    const std::string figure = Fixed(inches, Fixed(inches, 1).size() <= kWidth ? 1 : 0);
+    return FigureField(figure, kWidth, "aperture in inches", line);
+}
+
 std::string OneLine(std::string text) {
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
@@ -136,8 +148,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
                 "Export");
         }
         out += "  " + std::to_string(std::max(line.nights, 1)) + "  ";
-        std::string aperture;
-        if (line.aperture) aperture = Fixed(*line.aperture / 25.4, 1);
+        out += ApertureField(line) + ' ';
         const std::optional<std::string> code = MethodCode(line.method);
         if (!code) {
             throw InputRefused(
@@ -149,7 +160,7 @@ std::string CatalogueText(const std::vector<ExportLine>& lines, const Submitter&
                     "Nothing was written. ",
                 "Export");
         }
-        out += aperture + (aperture.empty() ? "" : " ") + *code;
+        out += *code;
         const std::string& observer = line.observer.empty() ? submitter.observer : line.observer;
         if (!observer.empty()) out += ' ' + OneLine(observer);
         text += out + "\n";
@@ -307,20 +318,30 @@ std::string EscapeLatex(const std::string& text) {
 }
 
 std::string JournalLatex(const std::vector<ExportLine>& lines) {
-    std::string text =
-        "\\begin{tabular}{llrrrrrrl}\n"
+    // A longtable, so that a long journal breaks across pages with its
+    // heading repeated on each; the notes wrap in the width the figures
+    // leave them on an article's page (345 pt), the table set a size
+    // smaller and with 3 pt between columns, in a group of its own. Its rows end in
+    // \tabularnewline, as \raggedright takes \\ for a line break within the notes' cell.
+    const std::string heading =
         "\\hline\n"
         "WDS & Discoverer & Epoch & PA ($^\\circ$) & $\\sigma$ & Sep ($''$) & $\\sigma$ & N & "
-        "Notes \\\\\n"
+        "Notes \\tabularnewline\n"
         "\\hline\n";
+    std::string text =
+        "% The document loads longtable: \\usepackage{longtable}\n"
+        "{\\small\\setlength{\\tabcolsep}{3pt}\n"
+        "\\begin{longtable}{@{}llrrrrrrp{0.2\\linewidth}@{}}\n" +
+        heading + "\\endfirsthead\n" + heading + "\\endhead\n\\hline\n\\endfoot\n" +
+        "\\hline\n\\endlastfoot\n";
     for (const ExportLine& line : lines) {
         text += EscapeLatex(line.wds) + " & " + EscapeLatex(line.discoverer) + " & " +
                 Fixed(line.epoch, 3) + " & " + PaText(line.positionAngle) + " & " +
                 SdText(line.positionAngleSd, 1) + " & " + Fixed(line.separation, 2) + " & " +
                 SdText(line.separationSd, 2) + " & " + std::to_string(line.nights) + " & " +
-                EscapeLatex(line.notes) + " \\\\\n";
+                "\\raggedright " + EscapeLatex(line.notes) + " \\tabularnewline\n";
     }
-    text += "\\hline\n\\end{tabular}\n";
+    text += "\\end{longtable}\n}\n";
     return text;
 }
 

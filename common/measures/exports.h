@@ -30,8 +30,11 @@ struct Submitter {
 //   41-46  position angle, degrees  F6.1
 //   48-53  separation, arcseconds   F6.2
 //   56     number of nights         (one column: 1 to 9)
-//   59-    aperture in inches, method code, observer
+//   59-61  aperture, inches         F3.1 below ten, I3 from ten; blank when
+//                                   not known
+//   63-    method code (one letter, or two), a blank, the observer
 // A designation too long for its columns, a separation too wide for F6.2,
+// an aperture of 1000 inches or more,
 // more nights than the one column holds or a method without a code ends the
 // click with a box naming the pair: nothing is cut short or guessed. A
 // line's own observer (an imported measure) is written where it has one,

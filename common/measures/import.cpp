@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 #include "combine.h"
+#include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/sky/wds_catalogue.h"
 #include "csv.h"
+#include "orbit_residuals.h"
 
 namespace dscalc::measures {
 
@@ -91,6 +96,47 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// The measures an import's rows are compared with: those of the log, and
+// the file's rows taken so far. One is another's duplicate when it is of
+// the same pair (IsOfPair: the discoverer designations where both have one,
+// else the WDS ones) with the same epoch, position angle and separation as
+// the log keeps them.
+class DuplicateIndex {
+public:
+    explicit DuplicateIndex(const std::vector<Measure>* log) {
+        if (!log) return;
+        for (const Measure& m : *log) known_.emplace(FiguresOf(m), Entry{&m, 0});
+    }
+    // 0 for a measure of the log, the file's line for one of the file;
+    // nothing when it is new.
+    std::optional<std::size_t> Find(const Measure& m) const {
+        const auto [first, last] = known_.equal_range(FiguresOf(m));
+        for (auto it = first; it != last; ++it) {
+            const Measure& other = it->second.measure ? *it->second.measure : taken_.at(it->second.line);
+            if (IsOfPair(other, m.Text(Column::Wds), m.Text(Column::Discoverer)) ||
+                IsOfPair(m, other.Text(Column::Wds), other.Text(Column::Discoverer)))
+                return it->second.line;
+        }
+        return std::nullopt;
+    }
+    void Add(const Measure& m, std::size_t line) {
+        taken_.emplace(line, m);
+        known_.emplace(FiguresOf(m), Entry{nullptr, line});
+    }
+
+private:
+    struct Entry {
+        const Measure* measure;
+        std::size_t line;
+    };
+    static std::string FiguresOf(const Measure& m) {
+        return std::string(m.Text(Column::Epoch)) + '|' + std::string(m.Text(Column::PositionAngle)) +
+               '|' + std::string(m.Text(Column::Separation));
+    }
+    std::unordered_multimap<std::string, Entry> known_;
+    std::map<std::size_t, Measure> taken_;
+};
+
 }  // namespace
 
 const std::vector<ImportFieldInfo>& ImportFields() {
@@ -154,49 +200,114 @@ ImportMapping GuessMapping(const std::vector<std::string>& header) {
     return mapping;
 }
 
-ImportMapping ParseMapping(const std::string& text, const std::vector<std::string>& header) {
-    ImportMapping mapping{};
+std::optional<std::size_t> FindColumn(const std::string& column,
+                                      const std::vector<std::string>& header,
+                                      std::string_view key) {
+    const std::string name = Trimmed(column);
+    if (name.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == name) return i;
+    }
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (!Squeezed(name).empty() && Squeezed(header[i]) == Squeezed(name)) return i;
+    }
+    if (name.find_first_not_of("0123456789") == std::string::npos && name.size() < 6) {
+        const std::size_t number = std::stoul(name);
+        if (number >= 1 && number <= header.size()) return number - 1;
+    }
+    throw InputRefused("The file has no column '" + name + "' for " + std::string(key) + ". ",
+                       kImportCaption);
+}
+
+namespace {
+
+const ImportFieldInfo* FieldOfKey(std::string_view key) {
+    for (const ImportFieldInfo& f : ImportFields()) {
+        if (f.key == key) return &f;
+    }
+    return nullptr;
+}
+
+// Where a new item of a written mapping starts: at a comma followed (blanks
+// aside) by a key and "=". A comma anywhere else belongs to the column's
+// name ("pa=PA, deg,sep=Sep" is two items), so that a header's own names
+// are written as they stand.
+bool StartsItem(std::string_view rest) {
+    // An empty item (",," or a comma at the end) is one of its own.
+    const std::string trimmed = Trimmed(rest);
+    if (trimmed.empty() || trimmed.front() == ',') return true;
+    const std::size_t equals = rest.find('=');
+    if (equals == std::string_view::npos) return false;
+    return FieldOfKey(Trimmed(rest.substr(0, equals))) != nullptr;
+}
+
+std::vector<std::string> MappingItems(const std::string& text) {
+    std::vector<std::string> items;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = Trimmed(std::string_view(text).substr(start, end - start));
-        start = end + 1;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() &&
+            (text[i] != ',' || !StartsItem(std::string_view(text).substr(i + 1))))
+            continue;
+        // The first item starts at the text's start whatever it holds.
+        items.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return items;
+}
+
+std::string KeysText() {
+    std::string keys;
+    for (const ImportFieldInfo& f : ImportFields())
+        keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+    return keys;
+}
+
+}  // namespace
+
+void CheckMappingColumns(const ImportMapping& mapping, const std::vector<std::string>& header) {
+    for (std::size_t a = 0; a < kImportFieldCount; ++a) {
+        for (std::size_t b = a + 1; b < kImportFieldCount; ++b) {
+            if (!mapping[a] || mapping[a] != mapping[b]) continue;
+            const std::string name =
+                *mapping[a] < header.size() ? "'" + header[*mapping[a]] + "'" : "";
+            throw InputRefused("The file's column " + std::to_string(*mapping[a] + 1) + " " +
+                                   name + " is given for both " +
+                                   std::string(ImportFields()[a].key) + " and " +
+                                   std::string(ImportFields()[b].key) +
+                                   ": a column holds one figure. ",
+                               kImportCaption);
+        }
+    }
+}
+
+ImportMapping ParseMapping(const std::string& text, const std::vector<std::string>& header) {
+    return ParseMapping(text, header, ImportMapping{});
+}
+
+ImportMapping ParseMapping(const std::string& text, const std::vector<std::string>& header,
+                           ImportMapping mapping) {
+    std::set<std::string_view> given;
+    for (const std::string& raw : MappingItems(text)) {
+        const std::string item = Trimmed(raw);
         if (item.empty()) continue;
         const std::size_t equals = item.find('=');
-        const std::string key = Trimmed(item.substr(0, equals));
-        const auto info = std::find_if(ImportFields().begin(), ImportFields().end(),
-                                       [&key](const ImportFieldInfo& f) { return f.key == key; });
-        if (equals == std::string::npos || info == ImportFields().end()) {
-            std::string keys;
-            for (const ImportFieldInfo& f : ImportFields())
-                keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+        const ImportFieldInfo* info =
+            equals == std::string::npos ? nullptr : FieldOfKey(Trimmed(item.substr(0, equals)));
+        if (!info) {
             throw InputRefused("'" + item +
                                    "' is not a field of the mapping: write key=column, "
                                    "the keys being " +
-                                   keys + ". ",
+                                   KeysText() + ". ",
                                kImportCaption);
         }
-        const std::string column = Trimmed(item.substr(equals + 1));
-        std::optional<std::size_t> index;
-        for (std::size_t i = 0; i < header.size() && !index; ++i) {
-            if (header[i] == column) index = i;
+        if (!given.insert(info->key).second) {
+            throw InputRefused("The mapping gives " + std::string(info->key) +
+                                   " twice: name each field once. ",
+                               kImportCaption);
         }
-        for (std::size_t i = 0; i < header.size() && !index; ++i) {
-            if (Squeezed(header[i]) == Squeezed(column) && !Squeezed(column).empty()) index = i;
-        }
-        if (!index && !column.empty() &&
-            column.find_first_not_of("0123456789") == std::string::npos && column.size() < 6) {
-            const std::size_t number = std::stoul(column);
-            if (number >= 1 && number <= header.size()) index = number - 1;
-        }
-        if (!index && !column.empty()) {
-            throw InputRefused(
-                "The file has no column '" + column + "' for " + std::string(info->key) + ". ",
-                kImportCaption);
-        }
-        mapping[IndexOf(info->field)] = index;
+        mapping[IndexOf(info->field)] = FindColumn(item.substr(equals + 1), header, info->key);
     }
+    CheckMappingColumns(mapping, header);
     return mapping;
 }
 
@@ -205,18 +316,47 @@ std::string MappingText(const ImportMapping& mapping, const std::vector<std::str
     for (const ImportFieldInfo& info : ImportFields()) {
         const auto& index = mapping[IndexOf(info.field)];
         if (!index || *index >= header.size()) continue;
-        text += (text.empty() ? "" : ",") + std::string(info.key) + "=" + header[*index];
+        // A name that would not read back as itself (blanks at its ends, an
+        // "=", or a comma before a key's "=") is written as its number.
+        const std::string& name = header[*index];
+        const bool plain = !name.empty() && Trimmed(name) == name &&
+                           name.find('=') == std::string::npos &&
+                           FindColumn(name, header, info.key) == index;
+        text += (text.empty() ? "" : ",") + std::string(info.key) + "=" +
+                (plain ? name : std::to_string(*index + 1));
     }
     return text;
 }
 
 ImportPreview PreviewImport(const ImportFile& file, const ImportMapping& mapping,
                             const std::string& method) {
+    ImportChoices choices;
+    choices.method = method;
+    return PreviewImport(file, mapping, choices);
+}
+
+ImportPreview PreviewImport(const ImportFile& file, const ImportMapping& mapping,
+                            const ImportChoices& choices) {
     ImportPreview preview;
-    const auto given = [&mapping](ImportField field) {
+    // The observer and aperture of rows without one, checked as the log's
+    // cells are before any row is made.
+    const auto given = [](Column column, const std::string& typed, const char* what) {
+        if (Trimmed(typed).empty()) return std::string();
+        const CheckedCell checked = CheckCell(column, typed);
+        if (!checked.value)
+            throw InputRefused("The " + std::string(what) + " of rows without one: " +
+                                   checked.refusal,
+                               kImportCaption);
+        return *checked.value;
+    };
+    preview.observer = given(Column::Observer, choices.observer, "observer");
+    preview.aperture = given(Column::Aperture, choices.aperture, "aperture");
+    const std::string& method = choices.method;
+    DuplicateIndex known(choices.log);
+    const auto mapped = [&mapping](ImportField field) {
         return mapping[IndexOf(field)].has_value();
     };
-    if (!given(ImportField::Wds) && !given(ImportField::Discoverer)) {
+    if (!mapped(ImportField::Wds) && !mapped(ImportField::Discoverer)) {
         throw InputRefused(
             "The mapping names no column of designations: name the column of the discoverer "
             "designations or of the WDS designations. ",
@@ -224,7 +364,7 @@ ImportPreview PreviewImport(const ImportFile& file, const ImportMapping& mapping
     }
     for (ImportField needed :
          {ImportField::Epoch, ImportField::PositionAngle, ImportField::Separation}) {
-        if (!given(needed)) {
+        if (!mapped(needed)) {
             const auto& info = ImportFields()[IndexOf(needed)];
             std::string label;
             for (char c : info.label) {
@@ -266,15 +406,55 @@ ImportPreview PreviewImport(const ImportFile& file, const ImportMapping& mapping
             }
             row[measures::IndexOf(info.column)] = *checked.value;
         }
-        if (refusal.empty() && row[measures::IndexOf(Column::Wds)].empty() &&
-            row[measures::IndexOf(Column::Discoverer)].empty())
+        std::string& wds = row[measures::IndexOf(Column::Wds)];
+        std::string& discoverer = row[measures::IndexOf(Column::Discoverer)];
+        if (refusal.empty() && wds.empty() && discoverer.empty())
             refusal = "the row has no designation. ";
         if (refusal.empty()) {
+            std::string& observer = row[measures::IndexOf(Column::Observer)];
+            if (observer.empty()) observer = preview.observer;
+            std::string& aperture = row[measures::IndexOf(Column::Aperture)];
+            if (aperture.empty()) aperture = preview.aperture;
+            // The other designation, where the catalogue knows exactly one
+            // such pair; said per row added, as Add to Log says it.
+            std::optional<ImportNote> filled;
+            if (choices.catalogue && (wds.empty() || discoverer.empty())) {
+                const DesignationFill fill = FillDesignation(*choices.catalogue, wds, discoverer);
+                if (!fill.why.empty()) {
+                    filled = ImportNote{record.line, "not filled in: " + fill.why};
+                } else if (fill.wds != wds || fill.discoverer != discoverer) {
+                    // As the log keeps the cell; a designation it would
+                    // refuse is not filled in.
+                    const bool ofWds = wds.empty();
+                    const CheckedCell found = CheckCell(ofWds ? Column::Wds : Column::Discoverer,
+                                                        ofWds ? fill.wds : fill.discoverer);
+                    if (found.value) {
+                        filled = ImportNote{record.line, ofWds ? "WDS " + *found.value + " for " +
+                                                                     discoverer
+                                                               : *found.value + " for WDS " + wds};
+                        (ofWds ? wds : discoverer) = *found.value;
+                    }
+                }
+            }
             // Every cell is checked by now: the measure of them, with the
             // cells no column gave.
             CheckedMeasure measure = CheckMeasure(row);
             if (measure.measure) {
+                if (const std::optional<std::size_t> line = known.Find(*measure.measure)) {
+                    const bool skip = choices.duplicates == Duplicates::Skip;
+                    preview.duplicates.push_back(
+                        {record.line, (*line == 0 ? std::string("already in the measures log")
+                                                  : "the same measure as line " +
+                                                        std::to_string(*line)) +
+                                          (skip ? "; left out" : "; added again")});
+                    if (skip) {
+                        ++preview.skipped;
+                        continue;
+                    }
+                }
+                known.Add(*measure.measure, record.line);
                 preview.rows.push_back(std::move(*measure.measure));
+                if (filled) preview.filled.push_back(std::move(*filled));
             } else {
                 refusal = std::string(InfoOf(measure.column).heading) + ": " + measure.refusal;
             }
@@ -312,7 +492,120 @@ std::string PreviewText(const ImportFile& file, const ImportMapping& mapping,
     if (preview.refused.size() > maxRefusals) {
         text += "\n... and " + std::to_string(preview.refused.size() - maxRefusals) + " more.";
     }
+    if (!preview.observer.empty() || !preview.aperture.empty()) {
+        text += "\nRows without one are given";
+        if (!preview.observer.empty()) text += " the observer " + preview.observer;
+        if (!preview.observer.empty() && !preview.aperture.empty()) text += " and";
+        if (!preview.aperture.empty()) text += " the aperture " + preview.aperture + " mm";
+        text += ".";
+    }
+    const auto notes = [&text, maxRefusals](const std::vector<ImportNote>& said,
+                                            const std::string& heading) {
+        if (said.empty()) return;
+        text += "\n" + heading;
+        for (std::size_t i = 0; i < said.size() && i < maxRefusals; ++i)
+            text += "\nline " + std::to_string(said[i].line) + ": " + said[i].text;
+        if (said.size() > maxRefusals)
+            text += "\n... and " + std::to_string(said.size() - maxRefusals) + " more.";
+    };
+    notes(preview.duplicates,
+          std::to_string(preview.duplicates.size()) +
+              (preview.duplicates.size() == 1 ? " measure is" : " measures are") +
+              " in the log already" +
+              (preview.skipped ? " (left out):" : " (added again, as asked):"));
+    notes(preview.filled, "Designations from the double-star catalogue:");
     return text;
+}
+
+bool LacksADesignation(const std::vector<Measure>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const Measure& row) {
+        return row.Text(Column::Wds).empty() || row.Text(Column::Discoverer).empty();
+    });
+}
+
+void CheckLogRoom(std::uintmax_t logBytes, const std::vector<Measure>& added) {
+    // The log's text of the rows alone: its header is there already.
+    const std::uintmax_t grown =
+        logBytes + LogText(added).size() - (logBytes == 0 ? 0 : LogText(std::vector<Row>{}).size());
+    if (grown <= kMaxLogBytes) return;
+    throw InputRefused("These measures would take the measures log to " +
+                           std::to_string((grown + (1u << 20) - 1) >> 20) + " MB, more than the " +
+                           std::to_string(kMaxLogBytes >> 20) +
+                           " MB it may hold and still be read. Nothing was added. ",
+                       kImportCaption);
+}
+
+namespace {
+
+const csv::Record kChoicesHeader{"columns", "mapping", "method", "observer", "aperture_mm"};
+constexpr std::size_t kRememberedSets = 50;
+constexpr std::size_t kMaxChoicesBytes = 4u * 1024u * 1024u;
+
+// A file's column names as one cell: each name as a CSV field, joined.
+std::string HeaderKey(const std::vector<std::string>& header) {
+    std::string key = csv::FormatRecord(csv::Record(header.begin(), header.end()));
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+    return key;
+}
+
+std::vector<csv::Record> RememberedRecords() {
+    try {
+        std::vector<csv::ReadRecord> read =
+            csv::ParseRecords(ReadWholeFile(ImportChoicesFilePath(), kMaxChoicesBytes));
+        if (read.empty() || read[0].fields != kChoicesHeader) return {};
+        std::vector<csv::Record> records;
+        for (std::size_t i = 1; i < read.size(); ++i) {
+            if (read[i].fields.size() == kChoicesHeader.size())
+                records.push_back(std::move(read[i].fields));
+        }
+        return records;
+    } catch (const Fault&) {
+    } catch (const csv::SyntaxError&) {
+    }
+    return {};
+}
+
+RememberedImport ChoicesOf(const csv::Record& record) {
+    return {record[1], record[2], record[3], record[4]};
+}
+
+}  // namespace
+
+std::filesystem::path ImportChoicesFilePath() { return ConfigDirectory() / "import-choices.csv"; }
+
+std::optional<RememberedImport> RememberedFor(const std::vector<std::string>& header) {
+    const std::string key = HeaderKey(header);
+    for (const csv::Record& record : RememberedRecords()) {
+        if (record[0] == key) return ChoicesOf(record);
+    }
+    return std::nullopt;
+}
+
+RememberedImport LastImportChoices() {
+    const std::vector<csv::Record> records = RememberedRecords();
+    if (records.empty()) return {};
+    RememberedImport last = ChoicesOf(records.front());
+    last.mapping.clear();
+    return last;
+}
+
+void RememberImport(const std::vector<std::string>& header, const RememberedImport& choices) {
+    const std::string key = HeaderKey(header);
+    std::string text = csv::FormatRecord(kChoicesHeader) +
+                       csv::FormatRecord({key, choices.mapping, choices.method, choices.observer,
+                                          choices.aperture});
+    std::size_t kept = 1;
+    for (const csv::Record& record : RememberedRecords()) {
+        if (record[0] == key || kept == kRememberedSets) continue;
+        text += csv::FormatRecord(record);
+        ++kept;
+    }
+    try {
+        MakePrivateFolder(ConfigDirectory());
+        WriteWholeFile(ImportChoicesFilePath(), text);
+    } catch (const Fault&) {
+        // Only the next import's prefill is lost.
+    }
 }
 
 }  // namespace dscalc::measures

@@ -5,7 +5,9 @@
 #include "common/faults.h"
 #include "common/measures/combine.h"
 #include "common/measures/log.h"
+#include "common/sky/wds_catalogue.h"
 #include "common/testing/scripted_dialogs.h"
+#include "common/testing/wds_lines.h"
 
 namespace dscalc::measures {
 namespace {
@@ -129,6 +131,159 @@ TEST(Import, AddsInOneWriteToTheLog) {
     // of nights: combined within a year they stay four lines a pair.
     EXPECT_EQ(CombineByPair(rows).size(), 12u);
     EXPECT_EQ(CombineByPair(rows, 5.0).front().nights, 1 + 2 + 3);
+}
+
+TEST(Import, AWrittenMappingReadsNamesWithCommasAndRefusesWhatItCannotMean) {
+    const std::vector<std::string> header = {"Pair", "Epoch", "PA, deg", "Sep, \"", "PA err",
+                                             "x=y"};
+    // Names with commas as the header has them; a mapping written by
+    // MappingText reads back to itself.
+    const ImportMapping mapping =
+        ParseMapping("discoverer=Pair,epoch=Epoch,pa=PA, deg,sep=Sep, \",pa_sd=PA err", header);
+    EXPECT_EQ(mapping[static_cast<std::size_t>(ImportField::PositionAngle)], 2u);
+    EXPECT_EQ(mapping[static_cast<std::size_t>(ImportField::Separation)], 3u);
+    EXPECT_EQ(ParseMapping(MappingText(mapping, header), header), mapping);
+    const ImportMapping odd = ParseMapping("discoverer=6,epoch=2", header);
+    EXPECT_EQ(MappingText(odd, header), "discoverer=6,epoch=Epoch");
+    EXPECT_EQ(ParseMapping(MappingText(odd, header), header), odd);
+    // The guess reads such a header too.
+    EXPECT_EQ(GuessMapping(header)[static_cast<std::size_t>(ImportField::PositionAngle)], 2u);
+
+    const struct {
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {"pa=3,sep=3", "column 3 'PA, deg' is given for both pa and sep"},
+        {"pa=3,pa=4", "gives pa twice"},
+        {"pa=PA, deg,sep=PA, deg", "given for both pa and sep"},
+        {"pa=Theta", "no column 'Theta' for pa"},
+        {"angle=3", "is not a field of the mapping"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_NE(Refusal([&] { ParseMapping(c.text, header); }).find(c.refusal),
+                  std::string::npos)
+            << c.text;
+    }
+    // Over the guessed mapping: the keys named take their place, the others
+    // stay; key= leaves one out; a clash with a guessed one is refused.
+    const std::vector<std::string> named = {"Identifier", "Tobs", "PAObs", "SepObs", "PAErr",
+                                            "SepErr"};
+    const ImportMapping guessed = GuessMapping(named);
+    const ImportMapping over =
+        ParseMapping("discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs", named, guessed);
+    EXPECT_EQ(MappingText(over, named),
+              "discoverer=Identifier,epoch=Tobs,pa=PAObs,pa_sd=PAErr,sep=SepObs,sep_sd=SepErr");
+    EXPECT_EQ(MappingText(ParseMapping("pa_sd=,discoverer=1,epoch=2,pa=3,sep=4", named, guessed),
+                          named),
+              "discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs,sep_sd=SepErr");
+    EXPECT_NE(Refusal([&] { ParseMapping("notes=PAErr", named, guessed); })
+                  .find("given for both pa_sd and notes"),
+              std::string::npos);
+}
+
+TEST(Import, RowsAreMadeWholeFromTheCatalogueTheChoicesAndTheLog) {
+    testing::WdsLineFields gammaAC;
+    gammaAC.wds = "12417-0127";
+    gammaAC.discoverer = "STF1670";
+    gammaAC.components = "AC";
+    const std::string catalogueText = testing::CastorLine() + "\n" +
+                                      testing::GammaVirginisLine() + "\n" +
+                                      testing::WdsLine(gammaAC) + "\n";
+    const WdsCatalogue catalogue = ParseWdsCatalogue(catalogueText);
+    const std::string text =
+        "pair,wds,epoch,pa,sep,observer,aperture_mm\n"
+        "STF 1110 AB,,2026.1,10.5,5.2,,\n"       // 2: WDS filled in
+        ",07346+3153,2026.2,11.5,5.3,,\n"        // 3: discoverer filled in
+        ",12417-0127,2026.3,1.0,3.3,,\n"         // 4: two pairs: not filled
+        "STF 9999 AB,,2026.4,20.0,2.0,R. Own,\n"  // 5: not in the catalogue; own observer
+        "STF 1110 AB,,2020.5,50.0,4.9,,250\n"    // 6: in the log already
+        "STF 1110 AB,,2026.1,10.5,5.2,,\n";      // 7: the same as line 2
+    const ImportFile file = ReadImportFile(text, "m.csv");
+    const std::vector<Measure> log = ParseLog(
+        LogText(std::vector<Row>{[] {
+            Row row{};
+            row[IndexOf(Column::Discoverer)] = "STF1110AB";
+            row[IndexOf(Column::Epoch)] = "2020.5000";
+            row[IndexOf(Column::PositionAngle)] = "50.000";
+            row[IndexOf(Column::Separation)] = "4.900";
+            row[IndexOf(Column::Method)] = "CCD";
+            return row;
+        }()}),
+        "log");
+    ImportChoices choices;
+    choices.method = "CCD";
+    choices.observer = "A. Tester";
+    choices.aperture = "200";
+    choices.catalogue = &catalogue;
+    choices.log = &log;
+    ImportPreview preview = PreviewImport(file, GuessMapping(file.header), choices);
+    ASSERT_EQ(preview.rows.size(), 4u);
+    EXPECT_EQ(preview.skipped, 2u);
+    const auto cell = [&preview](std::size_t row, Column column) {
+        return std::string(preview.rows[row].Text(column));
+    };
+    EXPECT_EQ(cell(0, Column::Wds), "07346+3153");
+    EXPECT_EQ(cell(1, Column::Discoverer), "STF1110 AB");
+    EXPECT_EQ(cell(2, Column::Discoverer), "");
+    EXPECT_EQ(cell(0, Column::Observer), "A. Tester");
+    EXPECT_EQ(cell(3, Column::Observer), "R. Own");
+    EXPECT_EQ(cell(0, Column::Aperture), "200");
+    std::vector<std::pair<std::size_t, std::string>> filled, duplicates;
+    for (const ImportNote& n : preview.filled) filled.emplace_back(n.line, n.text);
+    for (const ImportNote& n : preview.duplicates) duplicates.emplace_back(n.line, n.text);
+    ASSERT_EQ(filled.size(), 4u);
+    EXPECT_EQ(filled[0], (std::pair<std::size_t, std::string>{2, "WDS 07346+3153 for STF 1110 AB"}));
+    EXPECT_EQ(filled[1], (std::pair<std::size_t, std::string>{3, "STF1110 AB for WDS 07346+3153"}));
+    EXPECT_EQ(filled[2].first, 4u);
+    EXPECT_NE(filled[2].second.find("not filled in: WDS 12417-0127 has 2 pairs"), std::string::npos);
+    EXPECT_EQ(filled[3].first, 5u);
+    EXPECT_EQ(duplicates, (std::vector<std::pair<std::size_t, std::string>>{
+                              {6, "already in the measures log; left out"},
+                              {7, "the same measure as line 2; left out"}}));
+    const std::string said = PreviewText(file, GuessMapping(file.header), preview, 10);
+    EXPECT_NE(said.find("Rows without one are given the observer A. Tester and the aperture 200 "
+                        "mm."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("2 measures are in the log already (left out):\nline 6:"),
+              std::string::npos)
+        << said;
+
+    // Added again when asked; a given observer or aperture the log would
+    // not keep is a box.
+    choices.duplicates = Duplicates::Add;
+    EXPECT_EQ(PreviewImport(file, GuessMapping(file.header), choices).rows.size(), 6u);
+    choices.aperture = "-5";
+    EXPECT_NE(Refusal([&] { PreviewImport(file, GuessMapping(file.header), choices); })
+                  .find("The aperture of rows without one"),
+              std::string::npos);
+}
+
+TEST(Import, NothingIsWrittenThatTheReadersWouldRefuse) {
+    const ImportFile file = ReadImportFile(Spreadsheet(1, 2), "m.csv");
+    const std::vector<Measure> rows = PreviewImport(file, GuessMapping(file.header), "").rows;
+    EXPECT_NO_THROW(CheckLogRoom(0, rows));
+    EXPECT_NO_THROW(CheckLogRoom(kMaxLogBytes - 1000, rows));
+    EXPECT_NE(Refusal([&] { CheckLogRoom(kMaxLogBytes - 10, rows); })
+                  .find("more than the 256 MB it may hold"),
+              std::string::npos);
+}
+
+TEST(Import, TheChoicesOfAFileOfTheSameColumnsAreRemembered) {
+    testing::TemporaryDataHome home;
+    const std::vector<std::string> header = {"Identifier", "Tobs", "PAObs", "SepObs"};
+    EXPECT_FALSE(RememberedFor(header));
+    EXPECT_EQ(LastImportChoices().observer, "");
+    RememberImport(header, {"discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs", "CCD",
+                            "A. Tester", "200"});
+    RememberImport({"a", "b"}, {"discoverer=a", "speckle", "B. Other", ""});
+    ASSERT_TRUE(RememberedFor(header));
+    EXPECT_EQ(RememberedFor(header)->mapping, "discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs");
+    EXPECT_EQ(RememberedFor(header)->observer, "A. Tester");
+    EXPECT_EQ(LastImportChoices().observer, "B. Other");
+    EXPECT_EQ(LastImportChoices().mapping, "");
+    // Column names in another order are another file.
+    EXPECT_FALSE(RememberedFor({"Tobs", "Identifier", "PAObs", "SepObs"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/calendar.h"
 #include "common/datafiles.h"
 #include "common/faults.h"
+#include "common/file_lock.h"
 #include "common/numbers.h"
 #include "csv.h"
 
@@ -50,10 +51,6 @@ constexpr std::array<ColumnInfo, kColumnCount> kColumns{{
     {"nights", "Nights", false},
     {"observer", "Observer", true},
 }};
-
-// A log this large is not one an observer made by hand or by night; the
-// bound keeps a runaway file from filling the memory.
-constexpr std::size_t kMaxLogBytes = 256u * 1024u * 1024u;
 
 constexpr const char* kLogCaption = "Measures Log";
 
@@ -790,11 +787,26 @@ LogStamp WritePieces(const LogPieces& pieces) {
     std::size_t measure = 0, row = 0;
     const std::size_t measureCount = pieces.measures ? pieces.measures->size() : 0;
     const std::size_t rowCount = pieces.rows ? pieces.rows->size() : 0;
+    // Never a log larger than its readers take: every measure would be out
+    // of reach. Refused as it grows past the bound, before the rename, the
+    // log as it was.
+    std::uintmax_t written = 0;
+    const auto counted = [&written, &path](std::string_view piece) {
+        written += piece.size();
+        if (written > kMaxLogBytes) {
+            throw InputRefused("The measures log " + path.string() + " would grow past " +
+                                   std::to_string(kMaxLogBytes >> 20) +
+                                   " MB, the most it may hold and still be read. It is as it "
+                                   "was before. ",
+                               kLogCaption);
+        }
+        return piece;
+    };
     const auto next = [&]() -> std::string_view {
         if (!beforeGiven) {
             beforeGiven = true;
             Feed(stamp, pieces.before);
-            return pieces.before;
+            return counted(pieces.before);
         }
         buffer.clear();
         if (!headerGiven) {
@@ -806,7 +818,7 @@ LogStamp WritePieces(const LogPieces& pieces) {
         while (buffer.size() < kPieceBytes && row < rowCount)
             AppendRecord(buffer, ViewsOf((*pieces.rows)[row++]));
         Feed(stamp, buffer);
-        return buffer;
+        return counted(buffer);
     };
     try {
         WriteWholeFileInPieces(path, next);
@@ -860,53 +872,9 @@ std::optional<LogStamp> ReplaceLog(const LogStamp& before,
     return WritePieces({{}, true, &after, nullptr});
 }
 
-#ifndef _WIN32
-LogLock::LogLock() {
-    const fs::path folder = DataDirectory();
-    try {
-        MakePrivateFolder(folder);
-    } catch (const Fault& fault) {
-        throw InputRefused("The folder of the measures log, " + folder.string() +
-                               ", cannot be made: " + fault.Message() + ". Nothing was changed. ",
-                           kLogCaption);
-    }
-    const fs::path path = folder / ".measures.csv.lock";
-    do {
-        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0 && errno == ELOOP) {
-        // Never followed: a link there may point anywhere.
-        throw InputRefused("The measures log cannot be locked: its lock file " + path.string() +
-                               " is a symbolic link, which is never followed. Remove the link "
-                               "and try again. Nothing was changed. ",
-                           kLogCaption);
-    }
-    if (fd_ < 0) {
-        throw InputRefused("The measures log cannot be locked: " +
-                               FaultMessage(FaultKind::File, FileFaultCode(errno)) + " (" +
-                               path.string() + "). Nothing was changed. ",
-                           kLogCaption);
-    }
-    // Another window holds the log for as long as a read and a rewrite take:
-    // a moment, even for a long log. Wait for it, but not for ever.
-    using namespace std::chrono;
-    const auto giveUp = steady_clock::now() + seconds(10);
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || steady_clock::now() > giveUp) {
-            close(fd_);
-            throw InputRefused("The measures log is in use by another window. Try again. ",
-                               kLogCaption);
-        }
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-}
+LogLock::LogLock()
+    : fd_(LockDataFile(DataDirectory() / ".measures.csv.lock", "measures log", kLogCaption)) {}
 
-LogLock::~LogLock() { close(fd_); }  // closing releases the lock
-#else
-// Not locked on Windows yet: two windows adding there at the same moment
-// could still lose a row.
-LogLock::LogLock() = default;
-LogLock::~LogLock() = default;
-#endif
+LogLock::~LogLock() { UnlockDataFile(fd_); }
 
 }  // namespace dscalc::measures

@@ -148,6 +148,10 @@ bool IsWdsDesignation(std::string_view text);
 
 std::filesystem::path LogFilePath();  // DataDirectory() / "measures.csv"
 
+// The largest log that is read: every writer refuses to write a larger one
+// (a box, the log as it was), so that no write leaves measures out of reach.
+inline constexpr std::size_t kMaxLogBytes = 256u * 1024u * 1024u;
+
 // The file's text for these rows, header first.
 std::string LogText(const std::vector<Row>& rows);
 std::string LogText(const std::vector<Measure>& measures);

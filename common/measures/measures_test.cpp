@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -634,6 +635,60 @@ TEST(Exports, CatalogueTextStandsInItsColumns) {
               std::string::npos);
 }
 
+// Every field of every line read back from its own columns, whatever the
+// aperture (known, unknown, ten inches and more) and the method: an unknown
+// figure is blank columns, never a shift of what follows.
+TEST(Exports, CatalogueLinesReadBackByTheirColumns) {
+    const struct {
+        std::optional<double> aperture;  // mm
+        const char* method;
+        const char* observer;
+        const char* apertureColumns;  // 59-61
+        const char* code;
+    } cases[] = {
+        {200.0, "filar micrometer", "A. Tester", "7.9", "M"},
+        {std::nullopt, "CCD", "A. Tester", "   ", "C"},
+        {std::nullopt, "Ma", "", "   ", "Ma"},
+        {254.0, "CCD", "B. Other", " 10", "C"},
+        {3048.0, "ring micrometer", "C. Big", "120", "M"},
+        {50.0, "webcam", "D. Small", "2.0", "C"},
+    };
+    for (const auto& c : cases) {
+        PairMean line = CombineRows({MakeRow("06451-1643", "STF 1110 AB", "2026.1000", "359.000",
+                                             "10.000", "2026-02-06")});
+        line.aperture = c.aperture;
+        line.method = c.method;
+        line.observer = c.observer;
+        std::string text = CatalogueText({line}, {"Z. Submitter"});
+        ASSERT_TRUE(text.ends_with('\n'));
+        text.pop_back();
+        const auto col = [&text](int from, int to) { return text.substr(from - 1, to - from + 1); };
+        EXPECT_EQ(col(1, 14), "06451-1643    ") << c.method;
+        EXPECT_EQ(col(15, 15), " ");
+        EXPECT_EQ(col(16, 28), "STF1110AB    ");
+        EXPECT_EQ(col(29, 30), "  ");
+        EXPECT_EQ(col(31, 38), "2026.100");
+        EXPECT_EQ(col(39, 40), "  ");
+        EXPECT_EQ(col(41, 46), " 359.0");
+        EXPECT_EQ(col(47, 47), " ");
+        EXPECT_EQ(col(48, 53), " 10.00");
+        EXPECT_EQ(col(54, 55), "  ");
+        EXPECT_EQ(col(56, 56), "1");
+        EXPECT_EQ(col(57, 58), "  ");
+        EXPECT_EQ(col(59, 61), c.apertureColumns) << c.method;
+        EXPECT_EQ(col(62, 62), " ");
+        const std::string code = c.code;
+        EXPECT_EQ(col(63, 62 + int(code.size())), code) << c.method;
+        const std::string observer = *c.observer ? c.observer : "Z. Submitter";
+        EXPECT_EQ(text.substr(62 + code.size()), " " + observer) << c.method;
+    }
+    // An aperture too wide for its three columns is a box, not a shift.
+    PairMean huge = ExampleLines()[1];
+    huge.aperture = 25400.0;  // 1000 inches
+    EXPECT_NE(Refusal([&] { CatalogueText({huge}, {}); }).find("aperture in inches of A 1, 1000"),
+              std::string::npos);
+}
+
 TEST(Exports, DesignationsAndMethodsAsTheCatalogueWritesThem) {
     const std::vector<std::pair<std::string, std::string>> designations = {
         {"STF 1110 AB", "STF1110AB"},
@@ -687,24 +742,27 @@ TEST(Exports, JournalTables) {
               (csv::Record{"", "A 1", "2026.012", "123.5", "0.5", "0.12", "0.10", "9", ""}));
 
     const std::string latex = JournalLatex(ExampleLines());
-    EXPECT_TRUE(latex.starts_with("\\begin{tabular}{llrrrrrrl}\n"));
-    EXPECT_TRUE(latex.ends_with("\\end{tabular}\n"));
-    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
-                         "=A1 \\& 50\\% \\{test\\} \\\\\n"),
+    EXPECT_NE(latex.find("{\\small\\setlength{\\tabcolsep}{3pt}\n"
+                         "\\begin{longtable}{@{}llrrrrrrp{0.2\\linewidth}@{}}\n"),
               std::string::npos);
-    // Every row has the nine cells the tabular's "llrrrrrrl" declares: eight
-    // separators that are not escaped ampersands.
+    EXPECT_TRUE(latex.ends_with("\\end{longtable}\n}\n"));
+    EXPECT_NE(latex.find("06451-1643 & STF 1110 AB & 2026.200 & 0.0 & 1.4 & 10.10 & 0.14 & 2 & "
+                         "\\raggedright =A1 \\& 50\\% \\{test\\} \\tabularnewline\n"),
+              std::string::npos);
+    // Every row has the nine cells the table declares: eight separators
+    // that are not escaped ampersands. The heading stands twice, on the
+    // first page and on those after it.
     std::istringstream lines(latex);
     int rows = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.ends_with("\\\\")) continue;
+        if (!line.ends_with("\\tabularnewline")) continue;
         ++rows;
         int separators = 0;
         for (std::size_t i = 0; i < line.size(); ++i)
             separators += line[i] == '&' && (i == 0 || line[i - 1] != '\\');
         EXPECT_EQ(separators, 8) << line;
     }
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 4);
 }
 
 TEST(AddToLog, TheUniversalDateAndTimeOfAnObservation) {
@@ -795,13 +853,36 @@ TEST(Exports, TheLatexTableCompiles) {
         latin.notes += static_cast<char>(0x80 | (c & 0x3F));
     }
     lines.push_back(latin);
-    std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\begin{document}\n"
+    // A journal of 500 pairs, some with long notes: it breaks across pages,
+    // and nothing runs past the text's width.
+    for (int i = 0; i < 500; ++i) {
+        ExportLine more = lines[i % 2];
+        more.discoverer = "STF " + std::to_string(1000 + i) + " AB";
+        more.notes = i % 3 ? "seeing 3/5, wind"
+                           : "a long note on the night: seeing poor at first, then steady; "
+                             "the companion faint in twilight, measured again after midnight";
+        lines.push_back(more);
+    }
+    std::ofstream(folder / "table.tex") << "\\documentclass{article}\n\\usepackage{longtable}\n"
+                                        << "\\begin{document}\n"
                                         << JournalLatex(lines) << "\\end{document}\n";
     const std::string command = "cd '" + folder.string() + "' && " + DSCALC_PDFLATEX +
                                 " -interaction=nonstopmode -halt-on-error -no-shell-escape "
                                 "table.tex > latex.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << FileBytes(folder / "latex.log");
     EXPECT_TRUE(std::filesystem::exists(folder / "table.pdf"));
+    const std::string log = FileBytes(folder / "table.log");
+    // The table no wider than the text; a note's word longer than its
+    // column (the letters above, run together) may stand out of its cell.
+    EXPECT_FALSE(std::regex_search(
+        log, std::regex(R"(Overfull \\hbox \([0-9.]+pt too wide\) in alignment)")))
+        << log;
+    // Some 50 rows a page, or fewer where the long notes take three lines.
+    std::smatch pages;
+    ASSERT_TRUE(
+        std::regex_search(log, pages, std::regex("Output written on table.pdf \\((\\d+) pages")))
+        << log;
+    EXPECT_GE(std::stoi(pages[1]), 10);
 #endif
 }
 

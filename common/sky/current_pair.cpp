@@ -10,7 +10,8 @@ namespace dscalc {
 
 namespace {
 
-const csv::Record kHeader = {"wds", "discoverer", "ra2000", "dec2000"};
+const csv::Record kHeader = {"wds", "discoverer", "ra2000", "dec2000", "pmra", "pmdec"};
+const csv::Record kHeaderWithoutMotion = {"wds", "discoverer", "ra2000", "dec2000"};
 constexpr std::size_t kMaxBytes = 4096;
 
 }  // namespace
@@ -26,12 +27,18 @@ ReadCurrentPairResult ReadCurrentPair() {
     }
     try {
         const std::vector<csv::ReadRecord> records = csv::ParseRecords(bytes);
-        if (records.size() != 2 || records[0].fields != kHeader ||
-            records[1].fields.size() != kHeader.size() ||
+        if (records.size() != 2 ||
+            (records[0].fields != kHeader && records[0].fields != kHeaderWithoutMotion) ||
+            records[1].fields.size() != records[0].fields.size() ||
             (records[1].fields[0].empty() && records[1].fields[1].empty()))
             return {std::nullopt, true};
         const csv::Record& f = records[1].fields;
-        return {CurrentPair{f[0], f[1], f[2], f[3]}, false};
+        CurrentPair pair{f[0], f[1], f[2], f[3]};
+        if (f.size() == kHeader.size()) {
+            pair.properMotionRA = f[4];
+            pair.properMotionDec = f[5];
+        }
+        return {pair, false};
     } catch (const csv::SyntaxError&) {
         return {std::nullopt, true};
     }
@@ -42,7 +49,8 @@ void WriteCurrentPair(const CurrentPair& pair) {
     WriteWholeFile(
         CurrentPairFilePath(),
         csv::FormatRecord(kHeader) +
-            csv::FormatRecord({pair.wds, pair.discoverer, pair.rightAscension, pair.declination}));
+            csv::FormatRecord({pair.wds, pair.discoverer, pair.rightAscension, pair.declination,
+                               pair.properMotionRA, pair.properMotionDec}));
 }
 
 std::string CurrentPairLine(const ReadCurrentPairResult& read) {

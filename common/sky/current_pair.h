@@ -14,9 +14,15 @@ struct CurrentPair {
     std::string discoverer;      // "STF 1110 AB", as the catalogue gives it
     std::string rightAscension;  // J2000, "07 34 35.9"
     std::string declination;     // J2000, "+31 53 18"
+    // The primary's proper motion as the catalogue gives it, milliseconds of
+    // arc a year ("-12", "3"); empty where it gives none.
+    std::string properMotionRA = {};
+    std::string properMotionDec = {};
 };
 
 // ConfigDirectory() / "current-pair.csv": a CSV header line and one record.
+// A file written before the proper motion was kept (four columns) reads as
+// a pair without it.
 std::filesystem::path CurrentPairFilePath();
 
 // The current pair, or nothing when none was chosen; `damaged` set when the

@@ -268,6 +268,7 @@ CatalogueOrbit ReadOrbit(std::string_view line) {
     orbit.periodUnit =
         ReadCode(reader, kPeriodUnit, "mhdyc", "the catalogue's units are m, h, d, y and c");
     RefuseZero(kPeriod, periodText, period, 6, "a period");
+    orbit.periodText = std::string(TrimBlanks(periodText));
     double years = period.value;
     switch (orbit.periodUnit) {
     case 'm':
@@ -416,6 +417,22 @@ CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit) {
             RoundTrip(e.argumentOfPeriastron.Value())};
 }
 
+std::string ListedPeriod(const CatalogueOrbit& orbit) {
+    std::string digits = orbit.periodText;
+    if (digits.find('.') != std::string::npos) {
+        while (digits.ends_with('0')) digits.pop_back();
+        if (digits.ends_with('.')) digits.pop_back();
+    }
+    if (digits.starts_with('+')) digits.erase(0, 1);
+    if (digits.starts_with('.')) digits.insert(0, "0");
+    const char* unit = orbit.periodUnit == 'm'   ? "min"
+                       : orbit.periodUnit == 'h' ? "h"
+                       : orbit.periodUnit == 'd' ? "d"
+                       : orbit.periodUnit == 'c' ? "centuries"
+                                                 : "y";
+    return digits + " " + unit;
+}
+
 std::string OrbitDesignation(const CatalogueOrbit& orbit) {
     return orbit.discoverer.empty() ? orbit.wds : orbit.discoverer;
 }
@@ -431,6 +448,10 @@ std::string DescribeOrbit(const CatalogueOrbit& orbit) {
     if (!orbit.wds.empty()) add("WDS " + orbit.wds);
     if (!orbit.grade.empty()) add("grade " + orbit.grade);
     add(orbit.reference);
+    // The line's own equinox column, as it stands: the angles are turned
+    // from 2000 whatever it says, but an observer comparing with the line
+    // sees what it holds.
+    if (!orbit.equinox.empty()) add("EQNX " + orbit.equinox);
     std::string flags;
     const auto flag = [&](const std::string& said) {
         flags += flags.empty() ? "" : ", ";

@@ -67,6 +67,7 @@ struct CatalogueOrbit {
     // the node turned by 180°, which gives every date the keepers' place.
     bool axisNegative = false;
     std::string axisText;       // the axis as the line writes it, e.g. "-4.52000"
+    std::string periodText;     // the period as the line writes it, e.g. "499.800000"
     char periodUnit = 'y';      // as on the line: m h d y c
     char axisUnit = 'a';        // a m M u
     char periastronUnit = 'y';  // y d m c
@@ -116,6 +117,11 @@ struct CatalogueElementTexts {
     std::string argumentOfPeriastron;
 };
 CatalogueElementTexts ElementTexts(const CatalogueOrbit& orbit);
+
+// The period for a person to read, to the digits the line gives and in
+// its own unit: "499.8 d", "40 y" (the line's trailing zeros dropped).
+// The element fields and the ephemeris take the full value (ElementTexts).
+std::string ListedPeriod(const CatalogueOrbit& orbit);
 
 // The pair's designation for a name field: the discoverer designation, or
 // the WDS one when the line has none.

@@ -47,7 +47,7 @@ TEST(ParseCatalogueLine, ReadsEveryColumn) {
     EXPECT_EQ(orbit.reference, "Tst2026");
     EXPECT_EQ(OrbitDesignation(orbit), "TST  41AB");
     EXPECT_EQ(DescribeOrbit(orbit),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified");
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified");
 }
 
 // The same orbit in every unit the catalogue lists: each line fills the
@@ -153,6 +153,29 @@ TEST(ElementTexts, ShowTheWholeValueThatReadsBack) {
     EXPECT_EQ(ParseNumber(ElementTexts(days).periastron), days.elements.periastronEpoch.Value());
 }
 
+// The period a list shows: the line's digits in the line's unit, while the
+// element fields keep the converted value whole.
+TEST(ListedPeriod, KeepsTheLinesDigitsAndUnit) {
+    const struct {
+        CatalogueFields fields;
+        const char* listed;
+    } cases[] = {
+        {{.period = "   499.8000", .periodUnit = 'd'}, "499.8 d"},
+        {{.period = "  41.623000"}, "41.623 y"},
+        {{.period = "        42."}, "42 y"},
+        {{.period = "        400"}, "400 y"},
+        {{.period = "     0.4162", .periodUnit = 'c'}, "0.4162 centuries"},
+        {{.period = "      .5000", .periodUnit = 'h'}, "0.5 h"},
+        {{.period = "   +90.0000", .periodUnit = 'm'}, "90 min"},
+    };
+    for (const auto& c : cases) {
+        const CatalogueOrbit orbit = Parsed(CatalogueLine(c.fields));
+        EXPECT_EQ(ListedPeriod(orbit), c.listed) << c.fields.period;
+    }
+    const CatalogueOrbit days = Parsed(CatalogueLine({.period = "   499.8000", .periodUnit = 'd'}));
+    EXPECT_EQ(ElementTexts(days).period, "1.3684070506313022");
+}
+
 // The catalogue's one negative semi-major axis is computed as the keepers
 // compute it: |a|, the position angle turned by 180° on every date.
 TEST(ParseCatalogueLine, TakesANegativeAxisAsTheOppositeSide) {
@@ -171,8 +194,8 @@ TEST(ParseCatalogueLine, TakesANegativeAxisAsTheOppositeSide) {
         EXPECT_DOUBLE_EQ(m->separation.Value(), p->separation.Value());
     }
     EXPECT_EQ(DescribeOrbit(minus),
-              "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified, a given "
-              "as -4.52000 mas, taken as its size with the node turned by 180°");
+              "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified, "
+              "a given as -4.52000 mas, taken as its size with the node turned by 180°");
 }
 
 // Real lines of the catalogue, as the file holds them.
@@ -237,7 +260,8 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     EXPECT_DOUBLE_EQ(orbit.elements.argumentOfPeriastron.Value(), 219.907);
     EXPECT_EQ(
         DescribeOrbit(orbit),
-        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; node flipped by 180°, ω flipped by 180°");
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; node flipped by 180°, ω flipped "
+        "by 180°");
 
     PutAt(line, 31, std::string(14, ' '));
     PutAt(line, 152, " ");
@@ -245,7 +269,11 @@ TEST(ParseCatalogueLine, FlagsChangeNoValueAndAreSaidInWords) {
     PutAt(line, 234, " ");
     const CatalogueOrbit bare = Parsed(line);
     EXPECT_EQ(OrbitDesignation(bare), "15232+3017");
-    EXPECT_EQ(DescribeOrbit(bare), "WDS 15232+3017, Tst2026");
+    EXPECT_EQ(DescribeOrbit(bare), "WDS 15232+3017, Tst2026, EQNX 2000");
+    PutAt(line, 224, "1950");
+    EXPECT_EQ(DescribeOrbit(Parsed(line)), "WDS 15232+3017, Tst2026, EQNX 1950");
+    PutAt(line, 224, "    ");
+    EXPECT_EQ(DescribeOrbit(Parsed(line)), "WDS 15232+3017, Tst2026");
 }
 
 TEST(ParseCatalogueLine, RefusesWhatIsNotAnOrbitNamingTheColumns) {

@@ -5,14 +5,12 @@
 
 namespace dscalc {
 
-OrbitFrame FrameOf(const CatalogueOrbit& orbit) {
+OrbitFrame FrameOf(const CatalogueOrbit& orbit) { return FrameOf(orbit.position); }
+
+OrbitFrame FrameOf(const std::optional<J2000Position>& position) {
     OrbitFrame frame;
-    frame.position = orbit.position;
-    // Four digits, as the column holds them; anything else is no equinox.
-    if (orbit.equinox.size() == 4 &&
-        orbit.equinox.find_first_not_of("0123456789") == std::string::npos) {
-        frame.equinox = std::stod(orbit.equinox);
-    }
+    frame.position = position;
+    if (position) frame.equinox = kKeepersEquinox;
     return frame;
 }
 

@@ -1,13 +1,17 @@
 // An orbit's predicted place in the equinox of the date asked for, as the
 // catalogue keepers publish their ephemerides and as a measure is made.
 //
-// An orbit's node, and with it every position angle it predicts, is
-// reckoned from the north of its equinox (the catalogue's EQNX column,
-// mostly 2000). A measure's position angle is reckoned from the north of
-// its own date. North at the star turns with the precession of the pole by
-// about 0.00557° sin α sec δ a year, so the prediction is carried from the
-// orbit's equinox to the date by PrecessPositionAngle, the one precession of
-// a position angle of the suite.
+// A measure's position angle is reckoned from the north of its own date.
+// North at the star turns with the precession of the pole by about
+// 0.00557° sin α sec δ a year, so a predicted angle is carried to the date
+// by PrecessPositionAngle, the one precession of a position angle of the
+// suite.
+//
+// The catalogue keepers carry every orbit's angles from 2000 to the date,
+// whatever the line's EQNX column holds: a blank EQNX, 1900 or 1950 alike.
+// Their published ephemerides are reproduced only that way (a node of 1950
+// turned from 1950 misses them by up to a degree), so the suite does the
+// same; the EQNX stays a column of the line, shown with the orbit.
 #pragma once
 
 #include <optional>
@@ -27,9 +31,16 @@ struct OrbitFrame {
     bool Precesses() const { return equinox && position; }
 };
 
-// The frame of a catalogue orbit: its EQNX column (read as a year when it
-// holds one) and its J2000 co-ordinates.
+// The year the keepers turn every orbit's position angles from.
+inline constexpr double kKeepersEquinox = 2000.0;
+
+// The frame of a catalogue orbit: its J2000 co-ordinates, and the keepers'
+// equinox 2000 whatever its EQNX column holds.
 OrbitFrame FrameOf(const CatalogueOrbit& orbit);
+
+// The frame of elements with a J2000 place of their own (typed elements):
+// of 2000 when there is a place, not turned without one.
+OrbitFrame FrameOf(const std::optional<J2000Position>& position);
 
 // The companion's place at `date` (a Besselian year) with its position
 // angle in the equinox of that date: OrbitPosition, then the angle carried

@@ -50,18 +50,38 @@ TEST(OrbitPositionOfDate, CarriesACatalogueOrbitToTheDate) {
     EXPECT_NEAR(ofDate->positionAngle.Value(), 318.524, 0.0005);
     EXPECT_EQ(ofDate->separation.Value(), own->separation.Value());
 
-    // A line without an equinox (Kiy2001) stays as it is; with one
-    // (Pop1996b, at 0 h 06 m, +45°) it turns a little.
-    const CatalogueOrbit kiy = Parsed(testing::kStt547Kiy2001);
-    EXPECT_FALSE(FrameOf(kiy).Precesses());
-    EXPECT_EQ(OrbitPositionOfDate(kiy, 2009.0)->positionAngle.Value(),
-              OrbitPosition(kiy.elements, 2009.0)->positionAngle.Value());
-    const CatalogueOrbit pop = Parsed(testing::kStt547Pop1996b);
-    const double turn = OrbitPositionOfDate(pop, 2009.0)->positionAngle.Value() -
-                        OrbitPosition(pop.elements, 2009.0)->positionAngle.Value();
+    // The keepers turn every orbit from 2000 whatever its EQNX column holds:
+    // a blank one (Kiy2001), 1950 or 1900 turn as 2000 does (Pop1996b, at
+    // 0 h 06 m, +45°), never from their own equinox.
     const double expected =
         0.00557 * 9 * std::sin(0.0945 * 15 * M_PI / 180) / std::cos(45.81 * M_PI / 180);
-    EXPECT_NEAR(turn, expected, 0.0005);
+    const struct {
+        const char* line;
+        const char* equinox;
+    } lines[] = {
+        {testing::kStt547Pop1996b, "2000"},
+        {testing::kStt547Kiy2001, ""},
+        {testing::kStt547Pop1996b, "1950"},
+        {testing::kStt547Pop1996b, "1900"},
+    };
+    for (const auto& c : lines) {
+        std::string line = c.line;
+        testing::PutAt(line, 224, std::string(c.equinox).empty() ? "    " : c.equinox);
+        const CatalogueOrbit orbit = Parsed(line);
+        ASSERT_EQ(orbit.equinox, c.equinox);
+        const OrbitFrame frame = FrameOf(orbit);
+        ASSERT_TRUE(frame.Precesses()) << c.equinox;
+        EXPECT_EQ(*frame.equinox, 2000.0);
+        const double turn = OrbitPositionOfDate(orbit, 2009.0)->positionAngle.Value() -
+                            OrbitPosition(orbit.elements, 2009.0)->positionAngle.Value();
+        EXPECT_NEAR(turn, expected, 0.0005) << c.equinox;
+    }
+    // Without the star's place nothing turns.
+    CatalogueOrbit placeless = Parsed(testing::kStt547Pop1996b);
+    placeless.position.reset();
+    EXPECT_FALSE(FrameOf(placeless).Precesses());
+    EXPECT_EQ(OrbitPositionOfDate(placeless, 2009.0)->positionAngle.Value(),
+              OrbitPosition(placeless.elements, 2009.0)->positionAngle.Value());
 }
 
 }  // namespace

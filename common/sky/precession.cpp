@@ -1,5 +1,8 @@
 #include "precession.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/angles.h"
 
 namespace dscalc {
@@ -36,6 +39,27 @@ Real PrecessPositionAngle(Real rightAscension, Real declination, Real properMoti
         p = (kPi / 2.0) * numerator / Abs(numerator);
     }
     return ReduceDegrees(positionAngle - RadiansToDegrees(p) - properMotionTurn);
+}
+
+EquatorialPlace PlaceOfDate(double rightAscension, double declination, double julianDate) {
+    constexpr double kRadian = 3.14159265358979323846 / 180.0;  // a degree, in radians
+    const double T = (julianDate - 2451545.0) / 36525.0;        // Julian centuries from J2000
+    const double arcsecond = kRadian / 3600.0;
+    const double zeta = ((0.017998 * T + 0.30188) * T + 2306.2181) * T * arcsecond;
+    const double z = ((0.018203 * T + 1.09468) * T + 2306.2181) * T * arcsecond;
+    const double theta = ((-0.041833 * T - 0.42665) * T + 2004.3109) * T * arcsecond;
+    const double alpha0 = rightAscension * 15.0 * kRadian + zeta;
+    const double delta0 = declination * kRadian;
+    const double a = std::cos(delta0) * std::sin(alpha0);
+    const double b =
+        std::cos(theta) * std::cos(delta0) * std::cos(alpha0) - std::sin(theta) * std::sin(delta0);
+    const double c =
+        std::sin(theta) * std::cos(delta0) * std::cos(alpha0) + std::cos(theta) * std::sin(delta0);
+    double hours = (std::atan2(a, b) + z) / kRadian / 15.0;
+    hours = std::fmod(hours, 24.0);
+    if (hours < 0) hours += 24.0;
+    if (hours >= 24.0) hours = 0;
+    return {hours, std::asin(std::clamp(c, -1.0, 1.0)) / kRadian};
 }
 
 }  // namespace dscalc

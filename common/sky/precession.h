@@ -29,4 +29,24 @@ namespace dscalc {
 Real PrecessPositionAngle(Real rightAscension, Real declination, Real properMotion,
                           Real positionAngle, Real initialDate, Real finalDate);
 
+// A star's mean place of the equinox of date from its J2000 place: right
+// ascension in hours (0 <= α < 24), declination in degrees, at the Julian
+// date `julianDate`. With T centuries from J2000 to the date and the IAU 1976
+// angles (Lieske et al. 1977; Meeus, Astronomical Algorithms, 2nd ed., 1998,
+// eq. 21.3 and 21.4)
+//   ζ = 2306.2181 T + 0.30188 T² + 0.017998 T³,
+//   z = 2306.2181 T + 1.09468 T² + 0.018203 T³,
+//   θ = 2004.3109 T − 0.42665 T² − 0.041833 T³   (seconds of arc),
+//   A = cos δ₀ sin(α₀ + ζ),
+//   B = cos θ cos δ₀ cos(α₀ + ζ) − sin θ sin δ₀,
+//   C = sin θ cos δ₀ cos(α₀ + ζ) + cos θ sin δ₀,
+//   α = atan2(A, B) + z,  δ = asin C.
+// Neither nutation nor aberration: the place of the catalogue carried to
+// the date, as a field "of date" takes a place.
+struct EquatorialPlace {
+    double rightAscension;  // hours
+    double declination;     // degrees
+};
+EquatorialPlace PlaceOfDate(double rightAscension, double declination, double julianDate);
+
 }  // namespace dscalc

@@ -38,5 +38,30 @@ TEST(PrecessPositionAngle, EqualDatesGiveTheAngleBack) {
     }
 }
 
+// The mean place of date from J2000: Meeus's worked example 21.b (theta
+// Persei to 2028 November 13.19 TD, its proper motion added to the J2000
+// place first) to his figures, and the place kept at J2000 itself and near
+// the pole.
+TEST(PlaceOfDate, MeeusExampleAndItsEdges) {
+    const struct {
+        double raHours, decDegrees, julianDate;
+        double raDegrees, declination, tolerance;  // of date
+    } cases[] = {
+        {2 + 44 / 60.0 + 12.975 / 3600, 49 + 13 / 60.0 + 39.896 / 3600, 2462088.69, 41.547214,
+         49.348483, 2e-6},
+        {6.5, -20.25, 2451545.0, 97.5, -20.25, 1e-12},
+        // Polaris, whose right ascension moves the most: 2h 31.8m to 3h 48.1m by 2050.
+        {2 + 31 / 60.0 + 49.09 / 3600, 89 + 15 / 60.0 + 50.8 / 3600, 2469807.5, 57.0253, 89.4547,
+         1e-4},
+    };
+    for (const auto& c : cases) {
+        const EquatorialPlace place = PlaceOfDate(c.raHours, c.decDegrees, c.julianDate);
+        EXPECT_NEAR(place.rightAscension * 15, c.raDegrees, c.tolerance * 15) << c.julianDate;
+        EXPECT_NEAR(place.declination, c.declination, c.tolerance);
+        EXPECT_GE(place.rightAscension, 0.0);
+        EXPECT_LT(place.rightAscension, 24.0);
+    }
+}
+
 }  // namespace
 }  // namespace dscalc

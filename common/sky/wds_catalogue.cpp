@@ -185,9 +185,12 @@ WdsCatalogue ParseWdsCatalogue(std::string text) {
     catalogue.pairs.reserve(all.size() / 131 + 1);
     std::size_t start = 0;
     while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
+        // A line ends at LF, CR LF or a lone CR (as an old Mac editor saves
+        // it), as the measures log's reader takes them.
+        std::size_t end = all.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(start, end - start);
+        if (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') ++end;
         if (!Trimmed(line).empty()) {
             WdsPair& pair = catalogue.pairs.emplace_back();
             if (ParseInto(line, pair)) {

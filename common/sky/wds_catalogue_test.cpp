@@ -108,6 +108,27 @@ TEST(ParseWdsCatalogue, CountsWhatIsNotAPairAndKeepsEachPairsLine) {
     EXPECT_EQ(catalogue.LineOf(catalogue.pairs[2]), testing::EpsilonLyrae12Line());
 }
 
+// Every line end an editor saves ends a line: LF, CR LF and a lone CR (an
+// old Mac's), mixed in one file too; a blank line of any of them is blank.
+TEST(ParseWdsCatalogue, ALoneCarriageReturnEndsALine) {
+    const std::string lines[] = {"WDS summary file", "", testing::CastorLine(),
+                                 testing::GammaVirginisLine(), testing::EpsilonLyrae12Line()};
+    for (const std::string ends : {"\n", "\r\n", "\r", "\r\r\n"}) {
+        std::string text;
+        for (const std::string& line : lines) text += line + ends;
+        const WdsCatalogue catalogue = ParseWdsCatalogue(text);
+        ASSERT_EQ(catalogue.pairs.size(), 3u) << ::testing::PrintToString(ends);
+        EXPECT_EQ(catalogue.skippedLines, 1u);
+        EXPECT_EQ(catalogue.LineOf(catalogue.pairs[0]), testing::CastorLine());
+        EXPECT_EQ(catalogue.LineOf(catalogue.pairs[2]), testing::EpsilonLyrae12Line());
+    }
+    const WdsCatalogue mixed =
+        ParseWdsCatalogue(testing::CastorLine() + "\r" + testing::GammaVirginisLine() + "\n\r\n" +
+                          testing::EpsilonLyrae12Line());
+    ASSERT_EQ(mixed.pairs.size(), 3u);
+    EXPECT_EQ(mixed.LineOf(mixed.pairs[1]), testing::GammaVirginisLine());
+}
+
 TEST(LookUpPairs, FindsBothKindsOfDesignationBlanksAndCaseAside) {
     const WdsCatalogue catalogue =
         ParseWdsCatalogue(testing::CastorLine() + "\n" + testing::EpsilonLyrae12Line() + "\n" +

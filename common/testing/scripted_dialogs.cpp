@@ -40,6 +40,13 @@ ScriptedDialogs& ScriptedDialogs::Message(std::string text, std::string caption)
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::Guidance(std::string text, std::string caption,
+                                           bool dontShowAgain) {
+    script_.push_back({Kind::Message, std::move(text), std::move(caption),
+                       dontShowAgain ? std::optional<std::string>("ticked") : std::nullopt});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::Prompt(std::string caption, std::string prompt,
                                          std::string answer) {
     script_.push_back({Kind::Prompt, std::move(caption), std::move(prompt), std::move(answer)});
@@ -64,6 +71,11 @@ ScriptedDialogs& ScriptedDialogs::SaveFile(std::string caption, std::string sugg
 
 ScriptedDialogs& ScriptedDialogs::OpenFile(std::string caption, std::optional<std::string> path) {
     script_.push_back({Kind::OpenFile, std::move(caption), "", std::move(path)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::OpenFolder(std::string caption, std::optional<std::string> path) {
+    script_.push_back({Kind::OpenFile, std::move(caption), "folder", std::move(path)});
     return *this;
 }
 
@@ -140,6 +152,13 @@ std::optional<std::string> ScriptedDialogs::InputBox(const std::string& caption,
     return step.answer;
 }
 
+bool ScriptedDialogs::GuidanceBox(const std::string& text, const std::string& caption,
+                                  const std::string&) {
+    Step step;
+    Expect(Kind::Message, text, caption, step);
+    return step.answer.has_value();
+}
+
 void ScriptedDialogs::ErrorBox(const std::string& text, const std::string& caption) {
     Step step;
     Expect(Kind::Error, text, caption, step);
@@ -158,6 +177,13 @@ std::optional<std::string> ScriptedDialogs::OpenFileBox(const std::string& capti
                                                         const std::vector<std::string>&) {
     Step step;
     Expect(Kind::OpenFile, caption, "", step);
+    return step.answer;
+}
+
+std::optional<std::string> ScriptedDialogs::OpenFolderBox(const std::string& caption,
+                                                          const std::string&) {
+    Step step;
+    Expect(Kind::OpenFile, caption, "folder", step);
     return step.answer;
 }
 

@@ -24,6 +24,8 @@ public:
     ~ScriptedDialogs() override;
 
     ScriptedDialogs& Message(std::string text, std::string caption);
+    // A box of guidance, its "Do not show these again" ticked or not.
+    ScriptedDialogs& Guidance(std::string text, std::string caption, bool dontShowAgain);
     ScriptedDialogs& Prompt(std::string caption, std::string prompt, std::string answer);
     ScriptedDialogs& Cancel(std::string caption, std::string prompt);
     ScriptedDialogs& Error(std::string text, std::string caption);
@@ -34,6 +36,8 @@ public:
 
     // An open-file box with its caption, answered with a path, or cancelled.
     ScriptedDialogs& OpenFile(std::string caption, std::optional<std::string> path);
+    // An open-folder box, the same way.
+    ScriptedDialogs& OpenFolder(std::string caption, std::optional<std::string> path);
 
     // A fields box under this caption whose fields hold `shown` when it
     // opens; the texts typed into them, or Cancel.
@@ -56,10 +60,15 @@ public:
     std::optional<std::string> InputBox(const std::string& caption,
                                         const std::string& prompt) override;
     void ErrorBox(const std::string& text, const std::string& caption) override;
+    // Met by a Message step (left unticked) or a Guidance one.
+    bool GuidanceBox(const std::string& text, const std::string& caption,
+                     const std::string& choice) override;
     std::optional<std::string> SaveFileBox(const std::string& caption, const std::string& suggested,
                                            const std::vector<std::string>& filters) override;
     std::optional<std::string> OpenFileBox(const std::string& caption, const std::string& folder,
                                            const std::vector<std::string>& filters) override;
+    std::optional<std::string> OpenFolderBox(const std::string& caption,
+                                             const std::string& folder) override;
     std::optional<std::vector<std::string>> FieldsBox(
         const std::string& caption, const std::vector<ui::FieldRequest>& fields) override;
     std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,

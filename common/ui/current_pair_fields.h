@@ -13,11 +13,26 @@ namespace dscalc::ui {
 // said.
 void ShowCurrentPair(Label& line);
 
-// Fills the right ascension (hours, minutes, seconds) and declination
-// (degrees, minutes, seconds) fields with the current pair's J2000 position
-// when all six are empty, so that nothing the observer typed is overwritten;
-// shows the pair in `line`.
-void OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
-                              const std::array<Edit*, 3>& declination);
+// The fields of a window the current pair's catalogue line can fill; those
+// a window lacks stay null.
+struct CurrentPairFields {
+    std::array<Edit*, 3> rightAscension{};  // hours, minutes, seconds
+    std::array<Edit*, 3> declination{};     // degrees, minutes, seconds
+    Edit* properMotionRA = nullptr;         // the primary's, mas a year
+};
+
+// Fills the window's fields from the current pair where they are empty, so
+// that nothing the observer typed is overwritten: the J2000 position (the
+// right ascension and declination fields together, when all are empty) and
+// the primary's proper motion in right ascension, when the pair has them.
+// Shows the pair in `line`, and what was filled from it. Whether the
+// position was filled.
+bool OfferCurrentPair(Label& line, const CurrentPairFields& fields);
+
+// The position alone (zenithtool): whether it filled the fields.
+inline bool OfferCurrentPairPosition(Label& line, const std::array<Edit*, 3>& rightAscension,
+                                     const std::array<Edit*, 3>& declination) {
+    return OfferCurrentPair(line, {rightAscension, declination});
+}
 
 }  // namespace dscalc::ui

@@ -40,6 +40,11 @@ public:
         NoBackend("open-file box", caption);
     }
 
+    std::optional<std::string> OpenFolderBox(const std::string& caption,
+                                             const std::string&) override {
+        NoBackend("open-folder box", caption);
+    }
+
     std::optional<std::vector<std::string>> FieldsBox(const std::string& caption,
                                                       const std::vector<FieldRequest>&) override {
         NoBackend("fields box", caption);
@@ -78,6 +83,10 @@ std::optional<std::string> Dialogs::OpenFileBox(const std::string&, const std::s
     return std::nullopt;
 }
 
+std::optional<std::string> Dialogs::OpenFolderBox(const std::string&, const std::string&) {
+    return std::nullopt;
+}
+
 std::optional<std::vector<std::string>> Dialogs::FieldsBox(const std::string&,
                                                            const std::vector<FieldRequest>&) {
     return std::nullopt;
@@ -107,6 +116,12 @@ Dialogs& CurrentDialogs() { return *current; }
 }  // namespace dscalc::ui
 
 namespace dscalc {
+
+bool ui::Dialogs::GuidanceBox(const std::string& text, const std::string& caption,
+                              const std::string&) {
+    MessageBox(text, caption);
+    return false;
+}
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
     ui::CurrentDialogs().MessageBox(text, caption);

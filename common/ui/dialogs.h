@@ -38,6 +38,11 @@ struct FieldRequest {
     std::string tip;         // its tooltip: what to type and in what unit
     bool multiline = false;  // several lines of free text (notes)
     bool readOnly = false;   // a line the box says under the fields, whole; not typed in
+                             // (multiline too: a long text to scroll through)
+    // The choices a drop-down offers for the field (an empty one among
+    // them, for none); what is typed is still taken as typed. None: a plain
+    // field.
+    std::vector<std::string> choices = {};
 };
 
 class Dialogs {
@@ -50,6 +55,12 @@ public:
                                                 const std::string& prompt) = 0;
     // The default error box for a fault no handler caught: stop icon, one OK.
     virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
+
+    // A message box of first-time guidance with a check box `choice` ("Do
+    // not show these again") under its text: whether the observer ticked it.
+    // A backend without the check box shows a message box and answers no.
+    virtual bool GuidanceBox(const std::string& text, const std::string& caption,
+                             const std::string& choice);
 
     // A modal box that asks where to save a file: the path chosen, nothing
     // when the observer cancels it. It starts at `suggested` (a file name,
@@ -66,6 +77,10 @@ public:
     virtual std::optional<std::string> OpenFileBox(const std::string& caption,
                                                    const std::string& folder,
                                                    const std::vector<std::string>& filters);
+    // The same for a folder (a series of frames). A backend without files
+    // cancels.
+    virtual std::optional<std::string> OpenFolderBox(const std::string& caption,
+                                                     const std::string& folder);
 
     // A modal box of several fields with OK and Cancel: the texts as typed,
     // one a field in order, or nothing when the observer cancels it. A

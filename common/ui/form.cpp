@@ -24,13 +24,35 @@ Control::Control(Container& parent, ControlKind kind, std::string text, Rect rec
 
 namespace {
 
-// Against a container's growing line at `line` (a row's y or a column's x),
-// a control from `start` to `start + length`.
-Grow AgainstGrowingLine(std::optional<int> line, int start, int length) {
-    if (!line) return Grow::Fixed;
-    if (start >= *line) return Grow::Move;
-    if (start + length > *line) return Grow::Stretch;
-    return Grow::Fixed;
+// Against a container's growing lines at `lines` (rows' y or columns' x),
+// a control from `start` to `start + length`: it stretches when it spans
+// one, else moves when it lies below (or right of) one.
+Grow AgainstGrowingLine(const std::vector<int>& lines, int start, int length) {
+    Grow grow = Grow::Fixed;
+    for (const int line : lines) {
+        if (start < line && start + length > line) return Grow::Stretch;
+        if (start >= line) grow = Grow::Move;
+    }
+    return grow;
+}
+
+// The lines share the growth equally, the pixels left over by the division
+// going to the later ones; a control moves by the shares of the lines above
+// its start and grows by those of the lines it spans.
+Following Follow(Grow own, const std::vector<int>& lines, int start, int length, int growth) {
+    if (own == Grow::Move) return {growth, 0};
+    if (own == Grow::Stretch) return {0, growth};
+    Following following;
+    const int count = static_cast<int>(lines.size());
+    for (int i = 0; i < count; ++i) {
+        const int share = growth * (i + 1) / count - growth * i / count;
+        if (start >= lines[static_cast<std::size_t>(i)]) {
+            following.move += share;
+        } else if (start + length > lines[static_cast<std::size_t>(i)]) {
+            following.stretch += share;
+        }
+    }
+    return following;
 }
 
 }  // namespace
@@ -41,12 +63,20 @@ const Container& Control::Holder() const {
 
 Grow Control::GrowX() const {
     if (style_.growX != Grow::Fixed) return style_.growX;
-    return AgainstGrowingLine(Holder().GrowingColumn(), rect_.left, rect_.width);
+    return AgainstGrowingLine(Holder().GrowingColumns(), rect_.left, rect_.width);
 }
 
 Grow Control::GrowY() const {
     if (style_.growY != Grow::Fixed) return style_.growY;
-    return AgainstGrowingLine(Holder().GrowingRow(), rect_.top, rect_.height);
+    return AgainstGrowingLine(Holder().GrowingRows(), rect_.top, rect_.height);
+}
+
+Following Control::FollowX(int growth) const {
+    return Follow(style_.growX, Holder().GrowingColumns(), rect_.left, rect_.width, growth);
+}
+
+Following Control::FollowY(int growth) const {
+    return Follow(style_.growY, Holder().GrowingRows(), rect_.top, rect_.height, growth);
 }
 
 int Control::FontPixels() const {
@@ -322,18 +352,23 @@ void Table::Resort() {
 
 bool Table::TypeCell(std::size_t row, std::size_t column, const std::string& typed) {
     bool kept = false;
+    bool changed = false;
     if (row < RowCount() && column < headings_.size()) {
         ControlForm().RunClick([&] {
             std::string text = check_ ? check_(row, column, typed) : typed;
             // The check may have replaced the rows (a log read again); a
             // source holds what the check kept.
-            if (!source_ && row < rows_.size()) rows_[row][column] = std::move(text);
+            if (!source_ && row < rows_.size()) {
+                changed = rows_[row][column] != text;
+                rows_[row][column] = std::move(text);
+            }
             kept = true;
         });
     }
     // Refused: the binding shows the old text again.
     if (kept && static_cast<int>(column) == sortColumn_) Resort();
     Notify();
+    if (changed && onCellChanged_) onCellChanged_();
     return kept;
 }
 
@@ -425,6 +460,12 @@ Command::Command(Form& form, std::string caption, std::string shortcut,
 }
 
 Command::~Command() { std::erase(form_.commands_, this); }
+
+void Form::SetResultsOutOfDate(bool outOfDate) {
+    if (resultsOutOfDate_ == outOfDate) return;
+    resultsOutOfDate_ = outOfDate;
+    if (onResults_) onResults_();
+}
 
 void Command::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

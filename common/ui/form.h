@@ -87,14 +87,25 @@ public:
     // coordinates): a control that spans it grows taller, one wholly below
     // it moves down, one above it stays. The column at x: the same across.
     // Without them, nothing in the container follows the growth.
-    void GrowRowAt(int y) { growingRow_ = y; }
-    void GrowColumnAt(int x) { growingColumn_ = x; }
-    std::optional<int> GrowingRow() const { return growingRow_; }
-    std::optional<int> GrowingColumn() const { return growingColumn_; }
+    void GrowRowAt(int y) { growingRows_ = {y}; }
+    void GrowColumnAt(int x) { growingColumns_ = {x}; }
+    // Rows that share the growth equally, from the top down: two tables one
+    // above the other both grow taller, the lower one moving down by what
+    // the upper one grows.
+    void GrowRowsAt(std::vector<int> ys) { growingRows_ = std::move(ys); }
+    const std::vector<int>& GrowingRows() const { return growingRows_; }
+    const std::vector<int>& GrowingColumns() const { return growingColumns_; }
 
 private:
-    std::optional<int> growingRow_;
-    std::optional<int> growingColumn_;
+    std::vector<int> growingRows_;
+    std::vector<int> growingColumns_;
+};
+
+// How far a control moves and how much larger it grows, across or down,
+// when its container grows by some pixels.
+struct Following {
+    int move = 0;
+    int stretch = 0;
 };
 
 class Control {
@@ -117,6 +128,9 @@ public:
     // where it lies against the container's growing column and row.
     Grow GrowX() const;
     Grow GrowY() const;
+    // Its share of its container's growth by `growth` pixels across or down.
+    Following FollowX(int growth) const;
+    Following FollowY(int growth) const;
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;
@@ -166,6 +180,7 @@ public:
              Style style = {.color = TextColor::Blue});
     Form& OwnerForm() override { return ControlForm(); }
     GroupBox* AsGroupBox() override { return this; }
+    void SetCaption(std::string caption) { SetTextAndNotify(std::move(caption)); }
 };
 
 // A fixed caption.
@@ -362,6 +377,8 @@ public:
     void Select(std::vector<std::size_t> rows);
     // Called when the selection changes, by the observer or a handler.
     void OnSelectionChanged(std::function<void()> hook) { onSelection_ = std::move(hook); }
+    // Called when a typed cell keeps a text other than the one it held.
+    void OnCellChanged(std::function<void()> hook) { onCellChanged_ = std::move(hook); }
 
     // The buttons the Delete key, Ctrl+Z and Enter press while the table has
     // the focus (and no cell is being edited).
@@ -385,6 +402,7 @@ private:
     bool descending_ = false;
     CellCheck check_;
     std::function<void()> onSelection_;
+    std::function<void()> onCellChanged_;
     Button* deleteButton_ = nullptr;
     Button* undoButton_ = nullptr;
     Button* enterButton_ = nullptr;
@@ -449,6 +467,15 @@ public:
     void KeepPromptAnswers() { keepsAnswers_ = true; }
     const std::vector<PromptAnswer>& KeptAnswers() const { return answers_; }
 
+    // Whether the results shown are out of date: the readings they were
+    // worked out from have changed since. The binding shows them dimmed and
+    // says so to a screen reader, and copying the results waits until they
+    // are worked out again.
+    void SetResultsOutOfDate(bool outOfDate);
+    bool ResultsOutOfDate() const { return resultsOutOfDate_; }
+    // The binding's hook: called after every change of that state.
+    void ObserveResults(std::function<void()> onChange) { onResults_ = std::move(onChange); }
+
     // The program's file name as it stands now (see SetProgramName).
     const std::string& ProgramName() const { return programName_; }
     // The window's commands beyond its buttons, in declaration order.
@@ -479,6 +506,8 @@ private:
     std::vector<PromptAnswer> answers_;
     std::vector<Command*> commands_;
     bool menuBar_ = false;
+    bool resultsOutOfDate_ = false;
+    std::function<void()> onResults_;
 };
 
 // The menu of a window's menu bar a command stands in.

@@ -93,21 +93,35 @@ TEST(Readings, ListedAsShownYetReadBackExactly) {
     }
 }
 
-TEST(Readings, OnlyAFigureBeyondThreeDeviationsIsMarked) {
+TEST(Readings, AReadingIsMarkedAgainstTheOthers) {
     using Values = std::vector<Real>;
     using Marks = std::vector<bool>;
-    // Below 11 values none can lie beyond three deviations; no spread, none.
+    // Screw readings of a night (mm): a transposed reading (12.757 for
+    // 12.575) among 3 to 10 good ones is marked, and only it; the good
+    // nights of up to 10 readings mark none.
+    const Values good = {12.575, 12.581, 12.569, 12.590, 12.572,
+                         12.566, 12.584, 12.578, 12.562, 12.587};
+    for (std::size_t n = 3; n <= good.size(); ++n) {
+        Values night(good.begin(), good.begin() + n);
+        EXPECT_EQ(ui::BeyondThreeSigma(night), Marks(n, false)) << n;
+        night.insert(night.begin() + 1, 12.757);
+        Marks marked(n + 1, false);
+        marked[1] = true;
+        EXPECT_EQ(ui::BeyondThreeSigma(night), marked) << n;
+    }
+    // Orientations (degrees) of a calibration star, one 10° off.
+    EXPECT_EQ(ui::BeyondThreeSigma(Values{0.6, 0.4, 0.5, 10.5, 0.7}),
+              (Marks{false, false, false, true, false}));
+    // Too few to tell, or no spread at all: nothing. One value off others
+    // that agree exactly is marked.
     EXPECT_EQ(ui::BeyondThreeSigma(Values{}), Marks{});
     EXPECT_EQ(ui::BeyondThreeSigma(Values{1, 100}), (Marks{false, false}));
     EXPECT_EQ(ui::BeyondThreeSigma(Values(10, 5.0)), Marks(10, false));
-    Values ten(9, 5.0);
-    ten.push_back(500);
-    EXPECT_EQ(ui::BeyondThreeSigma(ten), Marks(10, false));
-    Values eleven(10, 5.0);
-    eleven.push_back(5.1);
+    Values steps(9, 5.0);
+    steps.push_back(5.1);
     Marks last(10, false);
-    last.push_back(true);
-    EXPECT_EQ(ui::BeyondThreeSigma(eleven), last);
+    last.back() = true;
+    EXPECT_EQ(ui::BeyondThreeSigma(steps), last);
     EXPECT_EQ(ui::MarkText({}), "");
     EXPECT_EQ(ui::MarkText({"PA", "Sep"}), "PA, Sep > 3σ");
 }
@@ -563,6 +577,36 @@ TEST(Form, AGrowingRowAndColumnSayHowEachControlFollowsTheWindow) {
     }
     EXPECT_TRUE(form.Resizable());
     EXPECT_FALSE(TfrmSample().Resizable());
+}
+
+TEST(Form, RowsThatShareTheGrowthGrowEachTableByItsShare) {
+    // Two tables one above the other, rows at y 50 and 150 sharing what the
+    // window grows by; a box between them, one below.
+    class TfrmTwoTables : public ui::Form {
+    public:
+        TfrmTwoTables() : ui::Form("probe", "Two", 300, 260, 13) { GrowRowsAt({50, 150}); }
+        ui::Table tblUpper{*this, {8, 8, 280, 90}, {"A"}};
+        ui::Edit edtBetween{*this, {8, 104, 100, 21}};
+        ui::Table tblLower{*this, {8, 130, 280, 90}, {"B"}};
+        ui::Button btnBelow{*this, "Below", {8, 226, 80, 25}, [] {}};
+    };
+    TfrmTwoTables form;
+    const struct {
+        const ui::Control& control;
+        int growth, move, stretch;
+    } cases[] = {
+        {form.tblUpper, 100, 0, 50},  {form.edtBetween, 100, 50, 0},
+        {form.tblLower, 100, 50, 50}, {form.btnBelow, 100, 100, 0},
+        {form.tblUpper, 101, 0, 50},  {form.tblLower, 101, 50, 51},  // the odd pixel below
+        {form.btnBelow, 101, 101, 0}, {form.tblLower, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control.Text() + " by " + std::to_string(c.growth));
+        const ui::Following y = c.control.FollowY(c.growth);
+        EXPECT_EQ(y.move, c.move);
+        EXPECT_EQ(y.stretch, c.stretch);
+        EXPECT_EQ(c.control.FollowX(c.growth).stretch, 0) << "no growing column";
+    }
 }
 
 }  // namespace

@@ -40,19 +40,27 @@ std::vector<std::vector<Real>> TableReadings(const Table& table, std::size_t col
 
 std::vector<bool> BeyondThreeSigma(const std::vector<Real>& values) {
     std::vector<bool> beyond(values.size(), false);
-    // With n values none can lie more than (n − 1) / √n sample deviations
-    // from the mean: below 11 values nothing is ever marked, and with fewer
-    // than three there is no spread worth the name.
+    // Each value is set against the others, left out of their mean and
+    // deviation: a value taken into them pulls the mean towards itself and
+    // widens the deviation, so that with n values none could lie more than
+    // (n − 1) / √n deviations out, and below 11 values none was ever marked.
+    // The deviation a further reading of the others' kind has from their
+    // mean is theirs widened by √(1 + 1/m) for the m others, since their
+    // mean is itself uncertain; two others at least give one. Others that
+    // agree exactly mark any value that differs from them.
     if (values.size() < 3) return beyond;
-    const Real n = static_cast<double>(values.size());
-    Real sum;
-    for (const Real& v : values) sum += v;
-    const Real mean = sum / n;
-    Real squares;
-    for (const Real& v : values) squares += Sqr(v - mean);
-    const Real deviation = Sqrt(squares / (n - 1.0));
-    if (deviation == 0.0) return beyond;
+    const Real others = static_cast<double>(values.size() - 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
+        Real sum;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (j != i) sum += values[j];
+        }
+        const Real mean = sum / others;
+        Real squares;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (j != i) squares += Sqr(values[j] - mean);
+        }
+        const Real deviation = Sqrt(squares / (others - 1.0) * (1.0 + 1.0 / others));
         beyond[i] = Abs(values[i] - mean) > 3.0 * deviation;
     }
     return beyond;
@@ -75,6 +83,27 @@ bool DeleteSelectedRows(Table& table) {
     }
     table.SetRows(std::move(kept));
     return true;
+}
+
+ListedResults::ListedResults(GroupBox& results, std::string again, std::vector<Command*> handOn)
+    : group_(results), caption_(results.Text()), again_(std::move(again)),
+      handOn_(std::move(handOn)) {}
+
+void ListedResults::Watch(Table& table) {
+    table.OnCellChanged([this] { OutOfDate(); });
+}
+
+void ListedResults::OutOfDate() {
+    for (Command* command : handOn_) command->SetEnabled(false);
+    // " Results " -> " Results: out of date, press Reduce Again ".
+    const std::string_view own = TrimBlanks(caption_);
+    group_.SetCaption(" " + std::string(own) + ": out of date, press " + again_ + " ");
+    group_.OwnerForm().SetResultsOutOfDate(true);
+}
+
+void ListedResults::Current() {
+    group_.SetCaption(caption_);
+    group_.OwnerForm().SetResultsOutOfDate(false);
 }
 
 }  // namespace dscalc::ui

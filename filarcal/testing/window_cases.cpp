@@ -8,8 +8,10 @@
 namespace dscalc::tools {
 
 std::vector<WindowCase> WindowCases(TfrmCalibration& form) {
-    const std::string a = "  Calibration Readings", pa = "Position Angle Measurements",
-                      dd = "Double Distance Measurements";
+    const std::string a = "  Calibration Readings", pa = "Position Angle Measurements, First Star",
+                      dd = "Double Distance Measurements, First Star",
+                      pa2 = "Position Angle Measurements, Second Star",
+                      dd2 = "Double Distance Measurements, Second Star";
     const std::vector<ShownText> results = {
         {&form.lblMeanAngle, "0.600"},  {&form.lblStDvAngle, "0.141"},
         {&form.lblMeanScale, "90.000"}, {&form.lblStDvScale, "14.142"},
@@ -34,10 +36,10 @@ std::vector<WindowCase> WindowCases(TfrmCalibration& form) {
                {DialogKind::Prompt, dd, "Enter the second reading (in mm) 1", "12.00"},
                {DialogKind::Message, a, "Enter the measurements for the second calibration star. "},
                {DialogKind::Message, a, "Enter the position angle readings. "},
-               {DialogKind::Prompt, pa, "Enter position angle reading (in deg) 1", "49.3"},
+               {DialogKind::Prompt, pa2, "Enter position angle reading (in deg) 1", "49.3"},
                {DialogKind::Message, a, "Enter the double distance measurements "},
-               {DialogKind::Prompt, dd, "Enter the first reading (in mm) 1", "5.5"},
-               {DialogKind::Prompt, dd, "Enter the second reading (in mm) 1", "5.0"}},
+               {DialogKind::Prompt, dd2, "Enter the first reading (in mm) 1", "5.5"},
+               {DialogKind::Prompt, dd2, "Enter the second reading (in mm) 1", "5.0"}},
               results,
               std::nullopt,
               {},

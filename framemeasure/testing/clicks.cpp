@@ -12,7 +12,7 @@ ProgramClicks ClicksOf<TfrmFrames>() {
     constexpr const char* kCaption = "Measures from Frames";
     ProgramClicks p;
     p.addsToMeasuresLog = true;
-    p.ownFiles = {"cameras.csv"};
+    p.ownFiles = {"cameras.csv", ".cameras.csv.lock"};
     p.boxes = {
         {"Type the path of a FITS file or of a folder of frames. ", kCaption},
         {"Type the name of a camera of the camera file. ", kCaption},
@@ -20,7 +20,7 @@ ProgramClicks ClicksOf<TfrmFrames>() {
         {"Load the drift's frames and click near the star first. ", kCaption},
         {"Load the frames of the known pair and click near both stars first. ", kCaption},
         {"Load the frames and click near the primary and near the companion first. ", kCaption},
-        {"The scale must be above 0 seconds of arc a pixel. ", "Input Error"},
+        {"The scale must lie above 0 and at most 3600 seconds of arc a pixel. ", "Input Error"},
         {"The frame interval must lie between 0 and 86400 seconds. ", "Input Error"},
         {"Load the frames on which the telescope was moved north and click near the star "
          "first. ",

@@ -149,7 +149,7 @@ WindowCase CatalogueLineCase(TfrmEphemeris& form) {
     std::string bad = line;
     testing::PutAt(bad, 115, "x");
     const std::string source =
-        "TST  41AB, WDS 15232+3017, grade 1, Tst2026; ascending node identified";
+        "TST  41AB, WDS 15232+3017, grade 1, Tst2026, EQNX 2000; ascending node identified";
     return {
         "eta CrB from a catalogue line in milliarcseconds and a modified Julian date",
         "",
