@@ -6,6 +6,7 @@
 #include "cases.h"
 #include "ephemeris.h"
 #include "frames.h"
+#include "speckle.h"
 #include "log_export.h"
 #include "plan.h"
 #include "table.h"
@@ -90,6 +91,8 @@ std::vector<Command> Commands() {
                         LogAddOptions(), withoutInput(RunLogCommand)});
     commands.push_back({"frames", "a pair measured on FITS frames (framemeasure)", FramesOptions(),
                         withoutInput(RunFramesCommand)});
+    commands.push_back({"speckle", "a close pair measured on speckle videos (closepair)",
+                        SpeckleOptions(), withoutInput(RunSpeckleCommand)});
     return commands;
 }
 

@@ -95,8 +95,8 @@ TfrmFrames::~TfrmFrames() = default;
 
 void TfrmFrames::SetTips() {
     edtFiles.SetTip(
-        "any text: the path of a FITS file (a frame or a cube of frames) or of a folder whose "
-        ".fits, .fit and .fts files are the frames, in the order of their names");
+        "any text: the path of a FITS file (a frame or a cube of frames), of a SER video, or of "
+        "a folder whose .fits, .fit and .fts files are the frames, in the order of their names");
     edtDate.SetTip(
         "the UTC year, month, day, hour, minute and second of the first frame as "
         "yyyy-mm-ddThh:mm:ss, for frames whose header has no DATE-OBS");
@@ -148,7 +148,8 @@ void TfrmFrames::ClearResults() {
 
 void TfrmFrames::Open() {
     const auto path = ui::CurrentDialogs().OpenFileBox(
-        "Open Frames", TypedFolder(), {"FITS (*.fits *.fit *.fts)", "All files (*)"});
+        "Open Frames", TypedFolder(),
+        {"FITS frames and SER videos (*.fits *.fit *.fts *.ser)", "All files (*)"});
     if (!path) return;
     edtFiles.SetText(*path);
     Load();

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -233,6 +234,22 @@ QWidget* CreateCheckBox(ui::CheckBox& model, QWidget* parent) {
     return box;
 }
 
+QWidget* CreateProgressBar(ui::ProgressBar& model, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setAccessibleName(ToQ(model.GivenName()));
+    const auto show = [bar, &model] {
+        // Qt takes int ranges: a per mille of the work is fine enough.
+        bar->setRange(0, 1000);
+        bar->setValue(model.Total() > 0 ? static_cast<int>(model.Done() * 1000 / model.Total()) : 0);
+        bar->setTextVisible(model.Total() > 0);
+        bar->setFormat(ToQ(model.Text()));
+        bar->setAccessibleDescription(ToQ(model.Text()));
+    };
+    show();
+    model.Observe(show);
+    return bar;
+}
+
 }  // namespace
 
 // A result of readings changed since is dimmed, and its name says so.
@@ -284,6 +301,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         break;
     case ui::ControlKind::CheckBox:
         widget = CreateCheckBox(static_cast<ui::CheckBox&>(control), parent);
+        break;
+    case ui::ControlKind::ProgressBar:
+        widget = CreateProgressBar(static_cast<ui::ProgressBar&>(control), parent);
         break;
     }
     widget->setFont(CalculatorFont(control.FontPixels(), control.Bold()));

@@ -50,11 +50,13 @@ TEST(MeasuresLog, EachWorkedReductionAddsItsRowAsTheWindowShowsIt) {
         const std::string wds = "0000" + std::to_string(programs.size() + 1) + "+0000";
         const measures::LogFields last = measures::LastLogFields();
         testing::ScriptedDialogs dialogs;
-        // The notes open empty, but for the frames' measure: with the
-        // calibration it stands on.
-        const std::string ownNote = window.program == "framemeasure"
-                                        ? "Calibration 0.2100\"/px, west 98.50°, typed"
-                                        : last.notes;
+        // The notes open empty, but for the camera measures: with the
+        // calibration they stand on (and the speckle measure's Δm and reference).
+        const std::string ownNote =
+            window.program == "framemeasure" ? "Calibration 0.2100\"/px, west 98.50°, typed"
+            : window.program == "closepair"
+                ? "dm 0.79, reference star; Calibration 0.1800\"/px, west 0.00°, typed"
+                : last.notes;
         dialogs.Fields("Add to Log", {last.wds, last.discoverer, last.aperture, ownNote},
                        {wds, "STF 1110 AB", "200", ""});
         add->Run();

@@ -1,4 +1,5 @@
 #include "fits.h"
+#include "ser.h"
 
 #include <dlfcn.h>
 #include <fitsio.h>
@@ -191,6 +192,16 @@ FrameFile::FrameFile(const std::filesystem::path& path) {
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) throw FrameFileError(Quoted(path) + " cannot be read.");
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::array<char, 14> magic{};
+        if (in.read(magic.data(), magic.size()) &&
+            std::string(magic.data(), magic.size()) == "LUCAM-RECORDER") {
+            ser_ = std::make_unique<SerFile>(path);
+            info_ = ser_->Info();
+            return;
+        }
+    }
     // Every FITS file starts with the card SIMPLE = T (a logical T in column
     // 30) and holds whole 2880-byte header blocks before any data.
     {
@@ -347,6 +358,7 @@ void FrameFile::Fail(int status, const std::string& what) const {
 }
 
 void FrameFile::Read(long index, Frame& frame) {
+    if (ser_) return ser_->Read(index, frame);
     frame.width = info_.width;
     frame.height = info_.height;
     const std::size_t count = static_cast<std::size_t>(info_.width) * info_.height;
@@ -361,6 +373,8 @@ void FrameFile::Read(long index, Frame& frame) {
 }
 
 void FrameFile::ReadRegion(long index, int x0, int y0, int x1, int y1, Frame& frame) {
+    // A SER frame is one block of the file: read whole, it costs no more.
+    if (ser_) return ser_->Read(index, frame);
     if (frame.width != info_.width || frame.height != info_.height) {
         frame.width = info_.width;
         frame.height = info_.height;

@@ -76,10 +76,16 @@ struct FrameFileInfo {
     std::optional<double> midJulianDate;
     double exposure = 0;   // EXPTIME (or EXPOSURE), seconds; 0 when not given
     std::string dateText;  // DATE-OBS as written, for the per-frame table
+    // The time of every frame where the file keeps one per frame (a SER
+    // video's trailer), UTC Julian dates; else none.
+    std::vector<double> frameJulianDates;
 };
 
+class SerFile;
+
 // An open FITS file: its first image with data (the primary HDU, or the
-// first IMAGE extension where the primary holds none).
+// first IMAGE extension where the primary holds none). A SER video (a file
+// starting "LUCAM-RECORDER") is read as a cube of its frames (ser.h).
 class FrameFile {
 public:
     // Throws FrameFileError for a file that cannot be opened or read, is not
@@ -105,6 +111,7 @@ private:
     FrameFileInfo info_;
     void* fits_ = nullptr;  // fitsfile*
     std::vector<float> row_;
+    std::unique_ptr<SerFile> ser_;
 };
 
 // Writes a FITS file of frames (a cube when there are several), for tests

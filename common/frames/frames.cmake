@@ -5,6 +5,7 @@ pkg_check_modules(CFITSIO REQUIRED cfitsio)
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 add_library(dscalc_frames STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/measure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calibration.cpp
   # Frames with a known truth, for the tests, the benchmark and the worked example.
@@ -28,7 +29,8 @@ target_compile_definitions(dscalc_frames PRIVATE DSCALC_CFITSIO_SONAME="${DSCALC
 string(REGEX REPLACE "^(lib[a-z0-9]+)\\.so\\.([0-9]+)$" "\\1\\2" DSCALC_CFITSIO_PACKAGE
        ${DSCALC_CFITSIO_SONAME})
 if(DSCALC_TESTS AND DSCALC_UNIT_TESTS)
-  dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp)
+  dscalc_gtest(frames_test ${CMAKE_CURRENT_LIST_DIR}/frames_test.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/ser_test.cpp)
   target_link_libraries(frames_test PRIVATE dscalc_frames)
   # The longest of the unit tests: the drifts draw and fit some hundreds of
   # frames. Run as two tests of one program, the drifts and the rest, each

@@ -574,6 +574,9 @@ PairMeasure Summarise(std::vector<FrameMeasure>& frames, const Calibration& cali
 std::optional<double> FrameJulianDate(const FrameFileInfo& info, long k, long ordinal,
                                       std::optional<double> typedJulianDate,
                                       std::optional<double> interval) {
+    if (k < static_cast<long>(info.frameJulianDates.size()) && !interval) {
+        return info.frameJulianDates[static_cast<std::size_t>(k)];
+    }
     const double step = interval.value_or(info.exposure) / 86400.0;
     if (info.midJulianDate) return *info.midJulianDate + k * step;
     if (!typedJulianDate) return std::nullopt;

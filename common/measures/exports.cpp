@@ -116,6 +116,8 @@ std::optional<std::string> MethodCode(const std::string& method) {
     if (has("micrometer") || has("micrometre")) return "M";
     if (has("ccd") || has("cmos") || has("video") || has("webcam") || has("camera")) return "C";
     if (has("speckle")) return "S";
+    // Lucky imaging measures a camera's stacked image.
+    if (has("lucky")) return "C";
     if (has("photograph")) return "P";
     if (has("adaptive optics")) return "A";
     if (has("heliometer")) return "D";

@@ -712,6 +712,7 @@ TEST(Exports, DesignationsAndMethodsAsTheCatalogueWritesThem) {
         {"CCD", "C"},
         {"webcam", "C"},
         {"speckle interferometry", "S"},
+        {"lucky imaging", "C"},
         {"Ma", "Ma"},
         {"C", "C"},
         {"photographic", "P"},

@@ -121,6 +121,15 @@ void Control::SetTextAndNotify(std::string text) {
     Notify();
 }
 
+ProgressBar::ProgressBar(Container& parent, Rect rect, Style style)
+    : Control(parent, ControlKind::ProgressBar, "", rect, style) {}
+
+void ProgressBar::SetProgress(long done, long total) {
+    total_ = std::max(total, 0L);
+    done_ = std::clamp(done, 0L, total_);
+    SetTextAndNotify(total_ > 0 ? std::to_string(done_ * 100 / total_) + " %" : std::string());
+}
+
 GroupBox::GroupBox(Container& parent, std::string caption, Rect rect, Style style)
     : Control(parent, ControlKind::GroupBox, std::move(caption), rect, style) {}
 

@@ -37,6 +37,7 @@ enum class ControlKind {
     Plot,
     CheckBox,
     Image,  // a picture clicked on (image_view.h)
+    ProgressBar,
 };
 
 enum class TextColor { WindowText, Blue, MenuText, Magenta };
@@ -302,6 +303,21 @@ public:
 private:
     bool checked_;
     bool changed_ = false;
+};
+
+// How far a long piece of work has come: a bar filled `done` of `total`;
+// its text ("40 %", or empty when idle) is what a screen reader says.
+class ProgressBar : public Control {
+public:
+    ProgressBar(Container& parent, Rect rect, Style style = {});
+    // 0 of 0 empties it.
+    void SetProgress(long done, long total);
+    long Done() const { return done_; }
+    long Total() const { return total_; }
+
+private:
+    long done_ = 0;
+    long total_ = 0;
 };
 
 // A table of rows of text cells under column headings (a log). The rows
