@@ -114,10 +114,12 @@ std::optional<std::string> MethodCode(const std::string& method) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto has = [&lower](const char* word) { return lower.find(word) != std::string::npos; };
     if (has("micrometer") || has("micrometre")) return "M";
-    if (has("ccd") || has("cmos") || has("video") || has("webcam") || has("camera")) return "C";
+    // Before the cameras': speckle and lucky imaging are made with one too
+    // ("speckle video"). Lucky imaging has a code of its own, Cl,
+    // short-exposure imaging keeping only selected frames.
     if (has("speckle")) return "S";
-    // Lucky imaging measures a camera's stacked image.
-    if (has("lucky")) return "C";
+    if (has("lucky")) return "Cl";
+    if (has("ccd") || has("cmos") || has("video") || has("webcam") || has("camera")) return "C";
     if (has("photograph")) return "P";
     if (has("adaptive optics")) return "A";
     if (has("heliometer")) return "D";

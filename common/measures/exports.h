@@ -50,7 +50,8 @@ std::string CatalogueDesignation(const std::string& discoverer);
 
 // The keepers' code of a method as the log names it: M for any micrometer
 // (filar, ring, double-image), C for CCD and other electronic imaging, S for
-// speckle, P for photography, A for adaptive optics, D for the heliometer;
+// speckle, Cl for lucky imaging (short exposures, only the sharpest kept),
+// P for photography, A for adaptive optics, D for the heliometer;
 // a code already (one capital, maybe a small letter after it) is kept. The
 // codes are those of the catalogue's list of methods
 // (http://www.astro.gsu.edu/wds/orb6/Catalog/wds.codes). Nothing for a
