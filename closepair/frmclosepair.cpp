@@ -61,10 +61,28 @@ TfrmClosePair::TfrmClosePair()
       cmdExportImage(
           *this, "Export the &Image as PNG…", "",
           [this] { ExportPicture(measure_->imagePicture, "image"); }, false) {
-    SetTabOrder({&edtPair,    &edtReference, &edtDate,   &edtCamera,   &btnUseCamera,
-                 &edtScale,   &edtWest,      &chkMirror, &rbSpeckle,   &rbLucky,
-                 &edtPercent, &btnMeasure,   &btnCancel, &imgSpectrum, &imgAutocorrelation,
-                 &imgImage,   &rbLinear,     &rbAsinh,   &edtBlack,    &edtWhite,
+    SetTabOrder({&edtPair,
+                 &btnOpenPair,
+                 &edtReference,
+                 &btnOpenReference,
+                 &edtDate,
+                 &edtCamera,
+                 &btnUseCamera,
+                 &edtScale,
+                 &edtWest,
+                 &chkMirror,
+                 &rbSpeckle,
+                 &rbLucky,
+                 &edtPercent,
+                 &btnMeasure,
+                 &btnCancel,
+                 &imgSpectrum,
+                 &imgAutocorrelation,
+                 &imgImage,
+                 &rbLinear,
+                 &rbAsinh,
+                 &edtBlack,
+                 &edtWhite,
                  &btnShow});
     imgSpectrum.SetName("Mean power spectrum");
     imgAutocorrelation.SetName("Autocorrelation");
@@ -134,6 +152,20 @@ void TfrmClosePair::SetTips() {
         "a percentage without unit, 0 to 100: the share of each picture's pixels shown black");
     edtWhite.SetTip(
         "a percentage without unit, 0 to 100: the share of each picture's pixels below white");
+}
+
+void TfrmClosePair::OpenVideo(ui::Edit& field) {
+    // The box starts in the folder of the last path the field holds.
+    const std::string typed(Trimmed(field.Text()));
+    const std::string last = typed.substr(
+        typed.find_last_of(';') == std::string::npos ? 0 : typed.find_last_of(';') + 1);
+    const std::filesystem::path folder = std::filesystem::path(Trimmed(last)).parent_path();
+    const auto path = ui::CurrentDialogs().OpenFileBox(
+        "Open a Video", folder.string(),
+        {"SER videos and FITS cubes (*.ser *.fits *.fit *.fts)", "All files (*)"});
+    if (!path) return;
+    // Several videos of one pair stand in one field, apart by ";".
+    field.SetText(typed.empty() ? *path : typed + "; " + *path);
 }
 
 void TfrmClosePair::UseCamera() {

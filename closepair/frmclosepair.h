@@ -47,9 +47,12 @@ public:
 
     ui::GroupBox grpVideos{*this, " Videos ", {540, 8, 352, 146}};
     ui::Label lblPair{grpVideos, "Pair: SER or FITS files", {10, 20, 220, 16}};
-    ui::Edit edtPair{grpVideos, {10, 38, 332, 21}};
+    ui::Edit edtPair{grpVideos, {10, 38, 256, 21}};
+    ui::Button btnOpenPair{grpVideos, "&Open…", {272, 36, 70, 25}, [this] { OpenVideo(edtPair); }};
     ui::Label lblReference{grpVideos, "Reference star (optional)", {10, 66, 220, 16}};
-    ui::Edit edtReference{grpVideos, {10, 84, 332, 21}};
+    ui::Edit edtReference{grpVideos, {10, 84, 256, 21}};
+    ui::Button btnOpenReference{
+        grpVideos, "Op&en…", {272, 82, 70, 25}, [this] { OpenVideo(edtReference); }};
     ui::Label lblDate{grpVideos, "UTC if no DATE-OBS", {10, 116, 150, 16}};
     ui::Edit edtDate{grpVideos, {166, 114, 176, 21}};
 
@@ -109,6 +112,8 @@ public:
 
 private:
     void SetTips();
+    // A video chosen in a file box, added to the field's list of paths.
+    void OpenVideo(ui::Edit& field);
     void UseCamera();
     frames::Calibration TypedCalibration() const;
     void Measure();
