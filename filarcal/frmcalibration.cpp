@@ -54,10 +54,12 @@ TfrmCalibration::TfrmCalibration()
     tblSecondReadings.SetName("Second star: readings listed");
     listedResults_.Watch(tblFirstReadings);
     listedResults_.Watch(tblSecondReadings);
+    // The fields, the readings' columns and tables, the results (read where
+    // they stand), then the buttons under them all.
     SetTabOrder({&edtCalbPAa, &edtCalbSepA, &edtNumMeasA, &edtCalbPAb, &edtCalbSepB, &edtNumMeasB,
-                 &btnCalibrate, &btnQuit, &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b,
-                 &memSep2b, &tblFirstReadings, &tblSecondReadings, &btnCalibrateAgain,
-                 &btnDeleteReading});
+                 &memPAa, &memSep1a, &memSep2a, &memPAb, &memSep1b, &memSep2b, &tblFirstReadings,
+                 &tblSecondReadings, &btnCalibrateAgain, &btnDeleteReading, &btnCalibrate,
+                 &btnQuit});
     // The columns of the second star stand under the first star's headings.
     memPAa.SetName("First Calibration Star: PA");
     memSep1a.SetName("First Calibration Star: Sep1");

@@ -84,9 +84,15 @@ TfrmReduction::TfrmReduction()
         [this] { cmdDeleteReading.SetEnabled(!tblReadings.Selection().empty()); });
     tblReadings.SetName("Readings listed");
     listedResults_.Watch(tblReadings);
+    // A column ends in the mean of its readings, below a line.
+    memPA.SetTip("position angle readings, degrees; below the line, their mean");
+    memSep1.SetTip("first separation readings; below the line, their mean");
+    memSep2.SetTip("second separation readings; below the line, their mean");
+    // The fields, the readings' columns and table, the results (read where
+    // they stand), then the buttons under them all.
     SetTabOrder({&edtYear, &edtMonth, &edtDay, &edtHour, &radUT, &radLocal, &chkSaving, &edtNumMeas,
-                 &edtPAcorr, &edtImageScale, &btnReduce, &btnAddToLog, &memPA, &memSep1, &memSep2,
-                 &tblReadings, &btnReduceAgain, &btnDeleteReading});
+                 &edtPAcorr, &edtImageScale, &memPA, &memSep1, &memSep2, &tblReadings,
+                 &btnReduceAgain, &btnDeleteReading, &btnReduce, &btnAddToLog, &btnQuit});
     edtYear.SetName("Year");
     lblLogged.SetName("Measures log");
     lblCurrent.SetName("Current pair");

@@ -68,7 +68,7 @@ public:
     // there are any: after a reduction, until a row is added.
     ui::Command cmdAddToLog;
     ui::Button btnAddToLog{*this, "Add to &Log", {200, 394, 110, 27}, cmdAddToLog};
-    ui::Button btnQuit{*this, "&Quit", {324, 394, 90, 27}, [this] { Exit(); }, {.tabStop = false}};
+    ui::Button btnQuit{*this, "&Quit", {324, 394, 90, 27}, [this] { Exit(); }};
 
     // Says which measure the last Add to Log added.
     ui::Label lblLogged{*this, "", {8, 426, 800, 16}};

@@ -44,13 +44,15 @@ TfrmFrames::TfrmFrames()
           false),
       cmdExport(
           *this, "&Export Frames as CSV…", "Ctrl+E", [this] { Export(); }, false) {
-    SetTabOrder({&edtFiles,      &btnOpen,   &btnFolder,     &btnLoad,      &edtDate,
-                 &edtInterval,   &imgFrame,  &edtFrame,      &btnPrevious,  &btnNext,
-                 &btnZoomOut,    &btnZoomIn, &rbLinear,      &rbAsinh,      &edtBlack,
-                 &edtWhite,      &btnShow,   &btnAuto,       &edtCamera,    &btnUseCamera,
-                 &btnSaveCamera, &edtScale,  &edtWest,       &chkMirror,    &btnNorth,
-                 &edtDec,        &btnDrift,  &btnDecCurrent, &btnDecLookUp, &edtKnownPA,
-                 &edtKnownSep,   &btnPair,   &btnKnownOrbit, &btnMeasure,   &btnCancel});
+    // In reading order: the frame and the controls under it, then the
+    // column on the right from the files down to Measure, and Quit.
+    SetTabOrder(
+        {&imgFrame,    &btnPrevious,  &edtFrame,      &btnNext,       &btnZoomOut,   &btnZoomIn,
+         &rbLinear,    &rbAsinh,      &edtBlack,      &edtWhite,      &btnShow,      &btnAuto,
+         &edtFiles,    &btnOpen,      &btnFolder,     &btnLoad,       &edtDate,      &edtInterval,
+         &edtCamera,   &btnUseCamera, &btnSaveCamera, &edtScale,      &edtWest,      &chkMirror,
+         &btnNorth,    &edtDec,       &btnDrift,      &btnDecCurrent, &btnDecLookUp, &edtKnownPA,
+         &edtKnownSep, &btnPair,      &btnKnownOrbit, &btnMeasure,    &btnCancel,    &btnQuit});
     // A larger window is a larger frame: the image takes the added width and
     // height, the controls under it and the right-hand column move with its
     // right and bottom edges, the frames' and camera's boxes staying at the
@@ -60,6 +62,13 @@ TfrmFrames::TfrmFrames()
     imgFrame.SetName("Frame");
     edtInterval.OnTextChanged([this] { intervalTypedFor_ = loadedPath_; });
     imgFrame.OnClick([this](double x, double y) { ClickAt(x, y); });
+    // Said as the hints say them: FITS pixels, counted from 1, y upwards.
+    imgFrame.SayPositionsAs([this](double x, double y) {
+        return FormatFixed(x + 1, 0, 0) + ", " + FormatFixed(frame_.height - y, 0, 0);
+    });
+    btnPrevious.SetName("Previous frame");
+    btnNext.SetName("Next frame");
+    lblHint.MarkStatusLine();
     edtFrame.SetName("Frame number");
     edtDate.SetName("UTC if no DATE-OBS");
     edtFrame.PressOnEnter(btnShow);
@@ -271,7 +280,8 @@ void TfrmFrames::Load() {
     edtFrame.SetText("1");
     ReadFrame(0, frame_);
     AutoStretch();
-    lblHint.SetCaption("Click near the primary.");
+    lblHint.SetCaption(
+        "Click near the primary, or move the frame's cross with the arrows and Enter.");
 }
 
 void TfrmFrames::ReadFrame(std::size_t index, frames::Frame& frame) {
@@ -406,12 +416,12 @@ void TfrmFrames::ClickAt(double x, double y) {
         companion_.reset();
         lblHint.SetCaption("Primary near " + FormatFixed(at.first + 1, 0, 0) + ", " +
                            FormatFixed(at.second + 1, 0, 0) +
-                           " (FITS pixels); click near the companion.");
+                           " (FITS pixels); click (or press Enter) near the companion.");
     } else {
         companion_ = at;
         lblHint.SetCaption("Companion near " + FormatFixed(at.first + 1, 0, 0) + ", " +
                            FormatFixed(at.second + 1, 0, 0) +
-                           "; press Measure, or click again for another primary.");
+                           "; press Measure, or mark again for another primary.");
     }
     ShowMarks();
 }

@@ -43,9 +43,10 @@ public:
     ui::Button btnShow{grpStretch, "&Show", {446, 22, 70, 25}, [this] { ShowFrame(); }};
     ui::Button btnAuto{grpStretch, "&Auto", {522, 22, 70, 25}, [this] { AutoStretch(); }};
 
-    ui::Label lblHint{*this,
-                      "Load frames, then click near the primary and near the companion.",
-                      {8, 662, 600, 16}};
+    ui::Label lblHint{
+        *this,
+        "Load frames; mark the primary, then the companion: click, or arrows and Enter.",
+        {8, 662, 600, 16}};
     // Says which measure the last Add to Log added.
     ui::Label lblLogged{*this, "", {8, 684, 600, 16}};
 
@@ -110,8 +111,7 @@ public:
     ui::Label lblProgress{*this, "", {620, 636, 332, 16}};
     ui::Button btnMeasure{*this, "&Measure", {620, 660, 90, 27}, [this] { Measure(); }};
     ui::Button btnCancel{*this, "&Cancel", {716, 660, 90, 27}, [this] { Cancel(); }};
-    ui::Button btnQuit{
-        *this, "&Quit", {862, 660, 90, 27}, [this] { Terminate(); }, {.tabStop = false}};
+    ui::Button btnQuit{*this, "&Quit", {862, 660, 90, 27}, [this] { Terminate(); }};
 
     // Adds the measure shown to the measures log; only while there is one.
     ui::Command cmdAddToLog;

@@ -57,7 +57,8 @@ private slots:
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(picture);
         QVERIFY(node != nullptr);
         QCOMPARE(node->role(), QAccessible::Graphic);
-        QCOMPARE(node->text(QAccessible::Name), QString("Frame"));
+        // With the keyboard in it, the name says where its cross is.
+        QVERIFY(node->text(QAccessible::Name).startsWith("Frame"));
 
         // Clicks on the picture: y down on screen, up in the frame.
         QTest::mouseClick(picture->widget(), Qt::LeftButton, {}, QPoint(80, 149 - 70));

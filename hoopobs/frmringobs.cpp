@@ -74,6 +74,10 @@ TfrmRingReduction::TfrmRingReduction()
     tblTimings.PressOnDelete(btnDeleteSet);
     tblTimings.OnSelectionChanged(
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
+    // What the short headings stand for, read with the table.
+    tblTimings.SetTip(
+        "P in, P out: the primary's ingress and egress; C in, C out: the companion's; seconds "
+        "of time. Sides: N both north of the ring's centre, S both south, O opposite sides");
     tblTimings.SetName("Timings listed");
     listedResults_.Watch(tblTimings);
     // The transit timings are asked in prompts; the copied results keep

@@ -34,6 +34,15 @@ TfrmRingCalibration::TfrmRingCalibration()
         [this] { cmdDeleteSet.SetEnabled(!tblTimings.Selection().empty()); });
     tblTimings.SetName("Timings listed");
     listedResults_.Watch(tblTimings);
+    // The fields, the timings listed, the result (read where it stands),
+    // then the buttons under them.
+    SetTabOrder({&edtDecNdeg, &edtDecNmin, &edtDecNsec, &edtDecSdeg, &edtDecSmin, &edtDecSsec,
+                 &edtTimings, &tblTimings, &btnCalibrateAgain, &btnDeleteSet, &btnCalibrate,
+                 &btnQuit});
+    // What the short headings stand for, read with the table.
+    tblTimings.SetTip(
+        "N in, N out: the northerly star's ingress and egress; S in, S out: the southerly "
+        "star's; seconds of time");
     // The transit timings are asked in prompts; the copied results keep
     // them as typed, beside the table that lists them.
     KeepPromptAnswers();

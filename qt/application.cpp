@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #include "binding.h"
 #include "internal.h"
@@ -32,6 +33,32 @@ bool SavedNightVision() {
 void SaveNightVision(bool on) {
     QSettings settings(SettingsFilePath(), QSettings::IniFormat);
     settings.setValue("night-vision", on);
+}
+
+namespace {
+
+constexpr std::pair<NightBrightness, const char*> kBrightnessNames[] = {
+    {NightBrightness::Dim, "dim"},
+    {NightBrightness::Standard, "standard"},
+    {NightBrightness::Bright, "bright"}};
+
+}  // namespace
+
+NightBrightness SavedNightBrightness() {
+    if (!QFileInfo::exists(SettingsFilePath())) return NightBrightness::Standard;
+    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    const QString saved = settings.value("night-brightness").toString();
+    for (const auto& [brightness, name] : kBrightnessNames) {
+        if (saved == name) return brightness;
+    }
+    return NightBrightness::Standard;
+}
+
+void SaveNightBrightness(NightBrightness brightness) {
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    for (const auto& [level, name] : kBrightnessNames) {
+        if (level == brightness) settings.setValue("night-brightness", name);
+    }
 }
 
 namespace {

@@ -33,6 +33,20 @@ bool SavedNightVision();
 void SaveNightVision(bool on);
 QString SettingsFilePath();
 
+// How bright night vision's reds are: dimmer for a dark site and an eye
+// fully adapted, brighter for a screen read from further away. Kept in the
+// settings file with night vision.
+enum class NightBrightness { Dim, Standard, Bright };
+NightBrightness GetNightBrightness();
+void SetNightBrightness(NightBrightness brightness);  // at once, when night vision is on
+NightBrightness SavedNightBrightness();
+void SaveNightBrightness(NightBrightness brightness);
+
+// The frame drawn around whichever control of `window` has the keyboard
+// focus, in both looks; and the control a frame is drawn around now.
+QWidget* AddFocusFrame(QWidget* window);
+QWidget* FramedWidget(const QWidget* frame);
+
 // Memo columns standing side by side in one parent (their rows overlap)
 // form a table: in the window they scroll as one, so that a row's cells stay
 // side by side. Each table left to right; a column on its own is no table.
@@ -52,7 +66,8 @@ public:
 
     QWidget* WidgetFor(const ui::Control& control) const;
     // The button Enter in a one-line field presses: the one the field names,
-    // else the first button in Tab order that is not Quit (none without one).
+    // else the first button in Tab order that is not Quit and fires no
+    // command (none without one).
     ui::Button* EnterButton(const ui::Edit& field) const;
     ui::Form& GetForm() const { return form_; }
 
@@ -79,6 +94,15 @@ public:
     QString AboutText() const;
     void ShowAbout();
 
+    // The window's menu (what a right click opens), below the control with
+    // the focus (Shift+F10).
+    void ShowWindowMenu();
+    // Night vision's brightness, dim to bright, for the menus.
+    const std::vector<QAction*>& BrightnessActions() const { return brightnessActions_; }
+
+    // What the window says once the results are on the clipboard.
+    static constexpr const char* kResultsCopied = "Results copied to the clipboard.";
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -98,11 +122,13 @@ private:
     void RebuildWidgets();
     void FitFrame();
     void PressEnter(const ui::Edit& field);
+    void ShowWindowMenu(const QPoint& where, bool fromKeyboard);
 
     ui::Form& form_;
     std::map<const ui::Control*, QWidget*> widgets_;
     QAction* copyResults_;
     QAction* nightVision_;
+    std::vector<QAction*> brightnessActions_;
     const ui::ProgramHelp* help_ = nullptr;
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
@@ -144,6 +170,8 @@ public:
     std::optional<ui::PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
                                           const ui::PickSearch& search,
                                           const std::string& initialSearch) override;
+    // Closes the prompt box a click's prompts were asked in.
+    void ClickEnded() override;
 };
 
 // --- Plots ---------------------------------------------------------------

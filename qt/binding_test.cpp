@@ -252,12 +252,15 @@ private slots:
         form.memSecond.Append("-----------");
         QCOMPARE(memo->toPlainText(), QString("1.000\n-----------"));
 
-        // The keyboard order is the form's.
+        // The keyboard order is the form's, with what it leaves out where it
+        // is read: the columns beside the first field, the result below the
+        // radio pair and above the buttons.
         QWidget* focus = window.WidgetFor(form.edtSecond);
-        const ui::Control* order[] = {&form.edtFirst, &form.radNo, &form.btnRun, &form.btnQuit};
+        const ui::Control* order[] = {&form.edtFirst, &form.memFirst, &form.memSecond, &form.radNo,
+                                      &form.lblValue, &form.btnRun,   &form.btnQuit};
         for (const ui::Control* next : order) {
             focus = focus->nextInFocusChain();
-            while (focus->focusPolicy() == Qt::NoFocus) focus = focus->nextInFocusChain();
+            while (!(focus->focusPolicy() & Qt::TabFocus)) focus = focus->nextInFocusChain();
             QCOMPARE(focus, window.WidgetFor(*next));
         }
     }
@@ -483,6 +486,7 @@ int RunBoxesTest(int argc, char** argv);
 int RunMenuBarTest(int argc, char** argv);
 int RunPlotTest(int argc, char** argv);
 int RunLookTest(int argc, char** argv);
+int RunKeyboardTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -497,6 +501,7 @@ int main(int argc, char** argv) {
     failed += RunMenuBarTest(argc, argv);
     failed += RunPlotTest(argc, argv);
     failed += RunLookTest(argc, argv);
+    failed += RunKeyboardTest(argc, argv);
     return failed;
 }
 

@@ -1,6 +1,7 @@
 // Memo columns that stand side by side form a table that scrolls as one:
 // the column widget, the table that keeps its columns on the same first
 // row, and which of a form's memos make up each table.
+#include <QAccessible>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -218,6 +219,8 @@ QString ColumnText(const QWidget* column) {
 QWidget* CreateMemo(ui::Memo& model, QWidget* parent) {
     auto* memo = new Column(parent);
     memo->setReadOnly(!model.GetStyle().editable);
+    // A column of figures holds no tab: Tab moves on to the next control.
+    memo->setTabChangesFocus(true);
     memo->setCursorWidth(NightVision() ? 0 : 1);  // at night the column draws its own
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -251,7 +254,14 @@ QWidget* CreateMemo(ui::Memo& model, QWidget* parent) {
             if (*shown > 0) lines += '\n';
             lines += ToQ(model.Lines()[*shown]);
         }
-        if (!lines.isEmpty()) cursor.insertText(lines);
+        if (!lines.isEmpty()) {
+            const int at = cursor.position();
+            cursor.insertText(lines);
+            // Heard as it arrives: Qt tells of a change of the text in one
+            // event that its AT-SPI bridge drops (see qt/accessibility.cpp).
+            QAccessibleTextInsertEvent arrived(memo, at, lines);
+            QAccessible::updateAccessibility(&arrived);
+        }
         if (memo->table) memo->table->Refit();
         memo->setTextCursor(cursor);
         memo->ensureCursorVisible();

@@ -154,14 +154,22 @@ QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
         return line;
     }
     auto* label = new QLabel(ToQ(control.Text()), parent);
+    // Every label is read as its text (Qt would name an empty one after its
+    // group box); results and status lines are heard as they change.
+    const bool live = announce || control.IsStatusLine();
+    MakeLive(label, control.IsStatusLine());
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
     if (control.Bold()) {
-        // A result can be selected with the mouse and copied.
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A result can be selected with the mouse and copied; one reached by
+        // Tab, with the keyboard too (Shift and the arrows, then Ctrl+C).
+        label->setTextInteractionFlags(control.TakesFocus() ? Qt::TextSelectableByMouse |
+                                                                  Qt::TextSelectableByKeyboard
+                                                            : Qt::TextSelectableByMouse);
         label->setCursor(Qt::IBeamCursor);
     }
-    control.Observe([label, &control, announce] {
+    control.Observe([label, &control, announce, live] {
+        const QString before = label->text();
         label->setText(ToQ(control.Text()));
         if (control.Kind() == ui::ControlKind::ResultLabel) {
             // Where the window's resizing placed it, if it did.
@@ -174,6 +182,7 @@ QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
             }
         }
         if (announce) AnnounceChange(label, control);
+        if (live) AnnounceText(label, before);
     });
     return label;
 }
@@ -182,6 +191,7 @@ QWidget* CreateField(ui::Edit& model, QWidget* parent, bool announce,
                      const std::function<void(const ui::Edit&)>& pressEnter) {
     auto* edit = new Field(ToQ(model.Text()), parent);
     edit->setReadOnly(model.Kind() == ui::ControlKind::ReadOnlyEdit);
+    if (edit->isReadOnly()) MakeReadOnlyText(edit);
     edit->setAlignment(AlignmentOf(model) | Qt::AlignVCenter);
     QObject::connect(edit, &QLineEdit::textChanged,
                      [&model](const QString& typed) { model.Type(typed.toStdString()); });
@@ -314,6 +324,9 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
     } else if (!name.isEmpty()) {
         widget->setAccessibleName(name);
     }
+    // A result reached by Tab (QLabel would take the focus by a click only).
+    if (control.TakesFocus() && control.Bold() && control.Kind() != ui::ControlKind::ReadOnlyEdit)
+        widget->setFocusPolicy(Qt::StrongFocus);
     if (!control.TakesFocus()) {
         // Out of the Tab order; a button or a result is still focused by a
         // click (a result then takes Ctrl+C for its selected text).

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -15,10 +16,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,7 +32,12 @@ namespace dscalc::qt {
 
 namespace {
 
+class PromptDialog;
+QWidget* ClosePrompt();
+
 QWidget* DialogOwner() {
+    // A box after a prompt stands where the prompt stood, over its owner.
+    if (QWidget* owner = ClosePrompt()) return owner;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
 }
@@ -60,28 +68,84 @@ protected:
     }
 };
 
+// The one-line prompt. The prompts of one click (ten timings, say) are asked
+// in one box that stays open from one to the next, its caption and question
+// changed: closed between them, the window behind would take the focus back
+// for a moment and a screen reader would read its last field before every
+// prompt. The box closes once the click goes on without another prompt.
 class PromptDialog : public CentredDialog {
 public:
-    PromptDialog(const QString& caption, const QString& prompt, QWidget* owner)
-        : CentredDialog(owner) {
-        setWindowTitle(caption);
+    explicit PromptDialog(QWidget* owner) : CentredDialog(owner) {
+        setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(prompt, this);
-        label->setTextFormat(Qt::PlainText);
+        label_ = new QLabel(this);
+        label_->setTextFormat(Qt::PlainText);
         edit_ = new Field(this);
         edit_->setMaxLength(255);
-        label->setBuddy(edit_);
+        label_->setBuddy(edit_);
         QDialogButtonBox* buttons = OkCancelButtons();
-        layout->addWidget(label);
+        layout->addWidget(label_);
         layout->addWidget(edit_);
         layout->addWidget(buttons);
-        setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
     }
-    QString Answer() const { return edit_->text(); }
+
+    // Asks one question; the box stays open after it.
+    std::optional<QString> Ask(const QString& caption, const QString& prompt) {
+        setWindowTitle(caption);
+        label_->setText(prompt);
+        edit_->clear();
+        setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
+        setResult(0);
+        const bool shown = isVisible();
+        show();
+        // A box already open gets the new question at once; a new one is
+        // centred by its show event.
+        if (shown) adjustSize();
+        edit_->setFocus(Qt::OtherFocusReason);
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+        if (result() != QDialog::Accepted) return std::nullopt;
+        return edit_->text();
+    }
+
+    void done(int answer) override {
+        if (!loop_) {
+            QDialog::done(answer);
+            return;
+        }
+        setResult(answer);
+        loop_->exit();
+    }
 
 private:
+    QLabel* label_;
     QLineEdit* edit_;
+    QEventLoop* loop_ = nullptr;
 };
+
+// The prompt box left open after its last answer, until the click goes on
+// to something other than another prompt; and the prompts asked so far.
+QPointer<PromptDialog> openPrompt;
+int promptsAsked = 0;
+
+// Closes the prompt box left open, if one is; returns its owner.
+QWidget* ClosePrompt() {
+    if (!openPrompt) return nullptr;
+    PromptDialog* prompt = openPrompt;
+    openPrompt = nullptr;
+    QWidget* owner = prompt->parentWidget();
+    prompt->hide();
+    // Gone before its owner is made active again: a window destroyed later
+    // would take the application's focus window with it. Never from the
+    // box's own events (its loop has ended when this is called).
+    delete prompt;
+    // The keyboard back to the window the prompts were asked over, on the
+    // control that had it.
+    if (owner && owner->isVisible()) owner->activateWindow();
+    return owner;
+}
 
 void ShowBox(QMessageBox::Icon icon, const std::string& text, const std::string& caption) {
     QMessageBox box(icon, ToQ(caption), ToQ(text), QMessageBox::Ok, DialogOwner());
@@ -169,11 +233,22 @@ std::optional<std::string> QtDialogs::OpenFolderBox(const std::string& caption,
     return chosen.toStdString();
 }
 
+void QtDialogs::ClickEnded() { ClosePrompt(); }
+
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
                                                const std::string& prompt) {
-    PromptDialog dialog(ToQ(caption), ToQ(prompt), DialogOwner());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Answer().toStdString();
+    if (!openPrompt || !openPrompt->isVisible()) openPrompt = new PromptDialog(DialogOwner());
+    const QPointer<PromptDialog> asking = openPrompt;
+    const int asked = ++promptsAsked;
+    const std::optional<QString> answer = asking->Ask(ToQ(caption), ToQ(prompt));
+    // Closed when the event loop next runs, unless another prompt has come
+    // first (the click goes on without returning to the loop; the next
+    // prompt's own loop runs this, and leaves the box open).
+    QTimer::singleShot(0, qApp, [asking, asked] {
+        if (asking == openPrompt && asked == promptsAsked) ClosePrompt();
+    });
+    if (!answer) return std::nullopt;
+    return answer->toStdString();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // A form's window: its widgets built and kept in Tab order, its commands
 // and context menu, copying the results, night vision switched, Enter in a
 // field, and the window shown centred at its design outer size.
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
+#include <utility>
 
 #include "binding.h"
 #include "common/ui/names.h"
@@ -24,6 +27,7 @@ bool IsQuit(const ui::Control& control) {
 }  // namespace
 
 FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_(form) {
+    MarkMainWindow(this);
     setWindowTitle(ToQ(form.Caption()));
     setFont(CalculatorFont(form.BaseFontPixels()));
     resize(form.Width(), form.Height());
@@ -46,10 +50,32 @@ FormWindow::FormWindow(ui::Form& form, QWidget* parent) : QWidget(parent), form_
         copyResults_->setEnabled(!form_.ResultsOutOfDate());
         for (const auto& [control, widget] : widgets_) ShowResultsState(widget, *control);
     });
+    // Night vision's brightness, one of three, for every calculator.
+    auto* levels = new QActionGroup(this);
+    for (const auto& [brightness, caption] : {std::pair{NightBrightness::Dim, "&Dim"},
+                                              std::pair{NightBrightness::Standard, "&Standard"},
+                                              std::pair{NightBrightness::Bright, "&Bright"}}) {
+        QAction* level = levels->addAction(caption);
+        level->setCheckable(true);
+        level->setChecked(GetNightBrightness() == brightness);
+        connect(level, &QAction::triggered, this, [brightness] {
+            SetNightBrightness(brightness);
+            SaveNightBrightness(brightness);
+        });
+        brightnessActions_.push_back(level);
+    }
+    // The window's menu from the keyboard: Shift+F10 anywhere, the Menu key
+    // where the focus has no menu of its own (a field has its Cut, Copy and
+    // Paste).
+    auto* windowMenu = new QAction("Window menu", this);
+    windowMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(windowMenu, &QAction::triggered, this, [this] { ShowWindowMenu(); });
+    addAction(windowMenu);
     BuildCommands();
     BuildMenuBar();
     if (menuBar_) resize(form.Width(), form.Height() + MenuBarHeight());
     PlaceControls();
+    AddFocusFrame(this);
 }
 
 void FormWindow::BuildCommands() {
@@ -89,11 +115,19 @@ void FormWindow::RebuildWidgets() {
     }
     widgets_.clear();
     BuildWidgets();
+    // Below the menu bar, and grown with the window, as the old ones were.
+    PlaceControls();
     for (const auto& [control, widget] : widgets_) widget->show();
     if (focused) widgets_.at(focused)->setFocus();
 }
 
-void FormWindow::CopyResults() { QApplication::clipboard()->setText(ToQ(ui::ResultsText(form_))); }
+void FormWindow::CopyResults() {
+    QApplication::clipboard()->setText(ToQ(ui::ResultsText(form_)));
+    // Said where the observer looks, and by a screen reader, which reads a
+    // tooltip as it appears.
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), kResultsCopied, at);
+}
 
 void FormWindow::ToggleNightVision() {
     SetNightVision(!NightVision());
@@ -112,9 +146,22 @@ void FormWindow::Recolour() {
 }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+    ShowWindowMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+}
+
+void FormWindow::ShowWindowMenu() {
+    // Below the control that has the focus, as the Menu key opens it there.
+    QWidget* at = focusWidget() && focusWidget()->window() == this ? focusWidget() : this;
+    const QPoint where = at == this ? QPoint(8, 8) : QPoint(4, at->height());
+    ShowWindowMenu(at->mapToGlobal(where), true);
+}
+
+void FormWindow::ShowWindowMenu(const QPoint& where, bool fromKeyboard) {
     QMenu menu(this);
     menu.addAction(copyResults_);
     menu.addAction(nightVision_);
+    QMenu* brightness = menu.addMenu("Night &brightness");
+    for (QAction* level : brightnessActions_) brightness->addAction(level);
     if (!commandActions_.empty()) {
         menu.addSeparator();
         for (QAction* action : commandActions_) menu.addAction(action);
@@ -124,7 +171,10 @@ void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
         menu.addAction(helpAction_);
         menu.addAction(aboutAction_);
     }
-    menu.exec(event->globalPos());
+    // From the keyboard, on its first command, so that the arrows and a
+    // screen reader start there.
+    if (fromKeyboard) menu.setActiveAction(copyResults_);
+    menu.exec(where);
 }
 
 FormWindow::~FormWindow() {
@@ -141,8 +191,11 @@ QWidget* FormWindow::WidgetFor(const ui::Control& control) const {
 
 ui::Button* FormWindow::EnterButton(const ui::Edit& field) const {
     if (ui::Button* named = field.EnterButton()) return named;
+    // A button that fires a command (Reduce Again under a table) works on
+    // what was done before, not on the fields typed in.
     for (ui::Control* control : form_.TabOrder()) {
-        if (control->Kind() == ui::ControlKind::Button && !IsQuit(*control)) {
+        if (control->Kind() == ui::ControlKind::Button && !IsQuit(*control) &&
+            !static_cast<ui::Button*>(control)->FiresCommand()) {
             return static_cast<ui::Button*>(control);
         }
     }

@@ -53,7 +53,16 @@ public:
 protected:
     void changeEvent(QEvent* event) override {
         QTextBrowser::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) ColourTables();
+        if (event->type() == QEvent::PaletteChange) {
+            ColourTables();
+            // Qt's caret inverts what is under it (bright cyan on dim
+            // red): at night the red one of the fields instead.
+            setCursorWidth(NightVision() ? 0 : 1);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QTextBrowser::paintEvent(event);
+        NightCaret(viewport(), cursorRect());
     }
     // Escape closes the help, as it does a box.
     void keyPressEvent(QKeyEvent* event) override {
@@ -74,6 +83,7 @@ void FormWindow::SetProgramHelp(const ui::ProgramHelp& help) {
     helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
     connect(helpAction_, &QAction::triggered, this, [this] { ShowHelp(); });
     aboutAction_ = new QAction(QString("&About %1...").arg(help.program), this);
+    aboutAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
     connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
     addAction(helpAction_);
     addAction(aboutAction_);
@@ -90,6 +100,10 @@ QWidget* FormWindow::ShowHelp() {
         browser->setAttribute(Qt::WA_DeleteOnClose, false);
         browser->setWindowTitle(ToQ(form_.Caption()) + ": Help");
         browser->setOpenExternalLinks(true);
+        // A caret in the text, so that the arrows move through it line by
+        // line and a screen reader reads where it stands.
+        browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+        browser->setCursorWidth(NightVision() ? 0 : 1);
         browser->setMarkdown(QString::fromUtf8(help_->text));
         browser->ColourTables();
         browser->SpaceParagraphs();
@@ -102,6 +116,9 @@ QWidget* FormWindow::ShowHelp() {
         helpWindow_->activateWindow();
     }
     helpWindow_->show();
+    // The help's text takes the keyboard, at its start when first opened.
+    helpWindow_->activateWindow();
+    helpWindow_->setFocus(Qt::ActiveWindowFocusReason);
     return helpWindow_;
 }
 

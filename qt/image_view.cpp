@@ -3,13 +3,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "binding.h"
 #include "internal.h"
@@ -67,6 +70,15 @@ protected:
             painter.drawText(at + QPointF(11, first ? -9 : 18), ToQ(mark.label));
             first = false;
         }
+        if (cross_ && parentWidget() && parentWidget()->parentWidget() &&
+            parentWidget()->parentWidget()->hasFocus()) {
+            // The keyboard's cross, a gap at its centre so that the star
+            // under it shows.
+            const QPointF at((cross_->x() + 0.5) * zoom, (cross_->y() + 0.5) * zoom);
+            painter.setPen(QPen(palette().color(QPalette::Highlight).lighter(170), 1.5));
+            for (const QPointF way : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+                painter.drawLine(at + way * 4, at + way * 14);
+        }
         if (const auto& arrows = view_.Arrows()) {
             // In the top left corner of what is in view.
             QRect shown = rect();
@@ -100,14 +112,99 @@ protected:
         view_.Click(event->position().x() / zoom - 0.5, event->position().y() / zoom - 0.5);
     }
 
+public:
+    // The keyboard's cross, in picture pixels: at the picture's centre until
+    // moved, kept on the picture.
+    std::optional<QPointF> cross_;
+
+    QPointF Cross() {
+        if (!cross_)
+            cross_ = QPointF((view_.ImageWidth() - 1) / 2.0, (view_.ImageHeight() - 1) / 2.0);
+        cross_->setX(std::clamp(cross_->x(), 0.0, std::max(0.0, view_.ImageWidth() - 1.0)));
+        cross_->setY(std::clamp(cross_->y(), 0.0, std::max(0.0, view_.ImageHeight() - 1.0)));
+        return *cross_;
+    }
+
 private:
     ui::ImageView& view_;
     QImage image_;
 };
 
+// The scrolling view, which takes the keyboard: the arrows move a cross over
+// the picture (a picture pixel at a time, ten with Shift) and Enter or Space
+// marks where it stands, as a click there does; a screen reader hears where
+// the cross is, in the view's name.
 class ImageScroll : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    ImageScroll(ui::ImageView& view, QWidget* parent) : QScrollArea(parent), view_(view) {}
+    Canvas* canvas = nullptr;
+
+    // The view's name, with the cross's place while the keyboard is in it.
+    void Rename() {
+        const QString name = view_.GivenName().empty() ? QString("Frame") : ToQ(view_.GivenName());
+        if (!hasFocus() || view_.ImageWidth() == 0) {
+            setAccessibleName(name);
+            return;
+        }
+        const QPointF at = canvas->Cross();
+        setAccessibleName(name + ", cross at " + ToQ(view_.SayPosition(at.x(), at.y())));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (view_.ImageWidth() == 0 ||
+            (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            QScrollArea::keyPressEvent(event);
+            return;
+        }
+        const double step = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+        QPointF move;
+        switch (event->key()) {
+        case Qt::Key_Left:
+            move = {-step, 0};
+            break;
+        case Qt::Key_Right:
+            move = {step, 0};
+            break;
+        case Qt::Key_Up:
+            move = {0, -step};
+            break;
+        case Qt::Key_Down:
+            move = {0, step};
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            const QPointF at = canvas->Cross();
+            view_.Click(at.x(), at.y());
+            return;
+        }
+        default:
+            QScrollArea::keyPressEvent(event);
+            return;
+        }
+        canvas->cross_ = canvas->Cross() + move;
+        const QPointF at = canvas->Cross();
+        const double zoom = view_.Zoom();
+        ensureVisible(static_cast<int>((at.x() + 0.5) * zoom),
+                      static_cast<int>((at.y() + 0.5) * zoom), 20, 20);
+        canvas->update();
+        Rename();
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QScrollArea::focusInEvent(event);
+        canvas->update();
+        Rename();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QScrollArea::focusOutEvent(event);
+        canvas->update();
+        Rename();
+    }
+
+private:
+    ui::ImageView& view_;
 };
 
 // A screen reader meets the frame as a picture, named and described.
@@ -125,16 +222,16 @@ QWidget* CreateImageView(ui::ImageView& view, QWidget* parent) {
         return true;
     }();
     (void)accessible;
-    auto* scroll = new ImageScroll(parent);
+    auto* scroll = new ImageScroll(view, parent);
     auto* canvas = new Canvas(view, scroll);
+    scroll->canvas = canvas;
     scroll->setWidget(canvas);
     scroll->setWidgetResizable(false);
     scroll->setAlignment(Qt::AlignCenter);
     scroll->setFocusPolicy(Qt::StrongFocus);
     const auto describe = [scroll, &view] {
-        scroll->setAccessibleName(view.GivenName().empty() ? QString("Frame")
-                                                           : ToQ(view.GivenName()));
-        scroll->setAccessibleDescription(ToQ(view.Description()));
+        scroll->Rename();
+        scroll->setAccessibleDescription(ToQ(view.SpokenDescription()));
     };
     describe();
     canvas->Refresh();

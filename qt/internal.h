@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRect>
@@ -40,6 +41,20 @@ protected:
 private:
     bool WindowHasShortcut(const QKeySequence& typed) const;
 };
+
+// --- What a screen reader hears (qt/accessibility.cpp) ------------------------
+
+// A label read as text by a screen reader: a result, or a status line (in
+// the role of a status bar) that a handler writes news into.
+void MakeLive(QLabel* label, bool statusLine);
+// A field that only shows a result, read as text and not editable.
+void MakeReadOnlyText(QLineEdit* field);
+// Tells a screen reader that a live label's text changed from `before`.
+void AnnounceText(QLabel* label, const QString& before);
+// A widget that only draws over others: no screen reader reads it.
+void HideFromScreenReaders(QWidget* widget);
+// A calculator's window, which a screen reader meets as a frame.
+void MarkMainWindow(QWidget* window);
 
 // --- Building a window (qt/controls.cpp, qt/columns.cpp) --------------------
 

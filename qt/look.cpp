@@ -25,13 +25,39 @@ namespace dscalc::qt {
 
 namespace {
 
-// Whether the application is in night vision (dim red on black).
+// Whether the application is in night vision (dim red on black), and how
+// bright its reds are.
 bool nightVision = false;
+NightBrightness nightBrightness = NightBrightness::Standard;
 
-// Dim reds on black: no green or blue at all, so nothing on the screen
-// spoils the dark adaptation of the observer's eye.
-const QColor kNightText(176, 0, 0);
-const QColor kNightCaption(210, 0, 0);  // group captions, marked labels, caret
+// Reds on black: no green or blue at all, so nothing on the screen spoils
+// the dark adaptation of the observer's eye. The levels of red (0 to 255) of
+// each brightness: the text, the captions (group captions, marked labels,
+// caret, focus frame) and disabled text.
+struct NightReds {
+    int text;
+    int caption;
+    int disabled;
+};
+
+// Contrast against black, by the relative luminance of sRGB (WCAG 2):
+// (L + 0.05) / 0.05, L = 0.2126 of the linear red. Standard: text 215 is
+// 4.0:1 and disabled text 186 is 3.1:1, the least that reads as text; bright:
+// 5.2:1 and 3.6:1. Dim is the observer's choice of the eye's adaptation over
+// contrast: text 150 is 2.3:1, disabled 112 1.7:1.
+NightReds RedsOf(NightBrightness brightness) {
+    switch (brightness) {
+    case NightBrightness::Dim:
+        return {150, 170, 112};
+    case NightBrightness::Bright:
+        return {255, 255, 200};
+    case NightBrightness::Standard:
+        break;
+    }
+    return {215, 235, 186};
+}
+
+QColor NightCaption() { return QColor(RedsOf(nightBrightness).caption, 0, 0); }
 
 // An icon of the style made only when it is first drawn or measured. The
 // menu bar asks for the icon of its overflow button as it is made, and
@@ -188,8 +214,7 @@ public:
     // across it, and up to three more for the fill's smoothed sides and its
     // inside; a row the clip hides costs nothing. No band ends within a
     // corner.
-    static std::vector<std::pair<int, int>> FillBands(const QPainter& painter,
-                                                      const QRect& area) {
+    static std::vector<std::pair<int, int>> FillBands(const QPainter& painter, const QRect& area) {
         constexpr int kSpansPerBand = 90;
         constexpr int kFillSpans = 3;
         const int rows = area.height();
@@ -232,7 +257,7 @@ public:
         // from the background: at night a dotted red instead.
         if (element == PE_FrameFocusRect && nightVision) {
             painter->save();
-            painter->setPen(QPen(kNightCaption, 1, Qt::DotLine));
+            painter->setPen(QPen(NightCaption(), 1, Qt::DotLine));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
             painter->restore();
@@ -247,31 +272,103 @@ QPalette NightPalette() {
     const auto set = [&p](QPalette::ColorRole role, QColor color) {
         p.setColor(QPalette::All, role, color);
     };
+    const NightReds reds = RedsOf(nightBrightness);
+    const QColor text(reds.text, 0, 0);
     set(QPalette::Window, QColor(0, 0, 0));
-    set(QPalette::WindowText, kNightText);
+    set(QPalette::WindowText, text);
     set(QPalette::Base, QColor(16, 0, 0));
     set(QPalette::AlternateBase, QColor(24, 0, 0));
-    set(QPalette::Text, kNightText);
-    set(QPalette::Button, QColor(28, 0, 0));
-    set(QPalette::ButtonText, kNightText);
-    set(QPalette::BrightText, kNightCaption);
+    set(QPalette::Text, text);
+    // Buttons black, their bevels in the lines below: disabled text on a
+    // lit face would not reach 3:1.
+    set(QPalette::Button, QColor(0, 0, 0));
+    set(QPalette::ButtonText, text);
+    set(QPalette::BrightText, QColor(reds.caption, 0, 0));
     set(QPalette::Light, QColor(72, 0, 0));
     set(QPalette::Midlight, QColor(56, 0, 0));
     set(QPalette::Mid, QColor(40, 0, 0));
     set(QPalette::Dark, QColor(24, 0, 0));
     set(QPalette::Shadow, QColor(0, 0, 0));
     set(QPalette::Highlight, QColor(96, 0, 0));
-    set(QPalette::HighlightedText, QColor(230, 0, 0));
+    set(QPalette::HighlightedText, QColor(std::min(255, reds.text + 30), 0, 0));
     set(QPalette::PlaceholderText, QColor(80, 0, 0));
     set(QPalette::ToolTipBase, QColor(24, 0, 0));
-    set(QPalette::ToolTipText, kNightText);
-    set(QPalette::Link, kNightText);
-    set(QPalette::LinkVisited, kNightText);
+    set(QPalette::ToolTipText, text);
+    set(QPalette::Link, text);
+    set(QPalette::LinkVisited, text);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, QColor(80, 0, 0));
+        p.setColor(QPalette::Disabled, role, QColor(reds.disabled, 0, 0));
     }
+    // Qt draws disabled text in the style's etched look with Light below it;
+    // at night that second copy would blur the letters.
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(0, 0, 0));
     return p;
 }
+
+// The frame drawn around the control that has the keyboard focus, in every
+// window alike: fields, tables, columns and results show the focus as
+// clearly as buttons do. A widget of its own over the window's controls,
+// which no click meets and no screen reader reads.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* window) : QWidget(window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        HideFromScreenReaders(this);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* now) { Follow(now); });
+    }
+
+    QWidget* Around() const { return around_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor colour = nightVision ? NightCaption() : QColor(0, 90, 200);
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == around_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            Place();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void Follow(QWidget* now) {
+        if (around_) around_->removeEventFilter(this);
+        around_ = nullptr;
+        // A frame around a control of this window only, and not around the
+        // window itself.
+        if (now && now != parentWidget() && now->window() == parentWidget()) {
+            around_ = now;
+            around_->installEventFilter(this);
+        }
+        Place();
+    }
+
+    void Place() {
+        if (!around_ || !around_->isVisible()) {
+            hide();
+            return;
+        }
+        constexpr int kMargin = 2;  // the frame's width, outside the control
+        const QRect inWindow(around_->mapTo(parentWidget(), QPoint(0, 0)), around_->size());
+        setGeometry(inWindow.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        raise();
+        show();
+        update();
+    }
+
+    QPointer<QWidget> around_;
+};
 
 }  // namespace
 
@@ -279,7 +376,7 @@ QPalette NightPalette() {
 void NightCaret(QWidget* field, QRect cursor) {
     if (!nightVision || !field->hasFocus()) return;
     QPainter painter(field);
-    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), kNightCaption);
+    painter.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), NightCaption());
 }
 
 // A window's shortcut (Ctrl+E, Export) works while the cursor is in a
@@ -323,11 +420,11 @@ void Field::paintEvent(QPaintEvent* event) {
 QColor ColorOf(ui::TextColor color) {
     switch (color) {
     case ui::TextColor::Blue:
-        return nightVision ? kNightCaption : QColor(0, 0, 255);
+        return nightVision ? NightCaption() : QColor(0, 0, 255);
     case ui::TextColor::MenuText:
         return QApplication::palette().color(QPalette::Text);
     case ui::TextColor::Magenta:
-        return nightVision ? kNightCaption : QColor(255, 0, 255);
+        return nightVision ? NightCaption() : QColor(255, 0, 255);
     case ui::TextColor::WindowText:
         break;
     }
@@ -383,10 +480,25 @@ QFont CalculatorFont(int pixels, bool bold) {
 void InstallLook(QApplication& app) {
     app.setStyle(new CalculatorStyle);
     app.setFont(CalculatorFont(13));
+    nightBrightness = SavedNightBrightness();
     SetNightVision(SavedNightVision());
 }
 
 bool NightVision() { return nightVision; }
+
+NightBrightness GetNightBrightness() { return nightBrightness; }
+
+void SetNightBrightness(NightBrightness brightness) {
+    nightBrightness = brightness;
+    if (nightVision) QApplication::setPalette(NightPalette());
+}
+
+QWidget* AddFocusFrame(QWidget* window) { return new FocusFrame(window); }
+
+QWidget* FramedWidget(const QWidget* frame) {
+    if (const auto* focus = dynamic_cast<const FocusFrame*>(frame)) return focus->Around();
+    return nullptr;
+}
 
 void SetNightVision(bool on) {
     const bool changed = on != nightVision;

@@ -6,7 +6,10 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "qt/binding.h"
@@ -92,9 +95,79 @@ private slots:
     }
 };
 
+namespace {
+
+// WCAG 2's contrast of two colours: (L1 + 0.05) / (L2 + 0.05) of their
+// relative luminances.
+double Luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// Night vision's brightness: each level red only; at Standard and Bright,
+// text and disabled text stand at least 3:1 from their backgrounds; Dim is
+// dimmer than Standard and Bright brighter; the choice is remembered.
+class NightBrightnessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void levelsAreRedOnlyAndReadable() {
+        // The settings this saves in a folder of their own.
+        QTemporaryDir config;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        qt::InstallLook(*qApp);
+        qt::SetNightVision(true);
+        std::vector<int> texts;
+        for (const auto level : {qt::NightBrightness::Dim, qt::NightBrightness::Standard,
+                                 qt::NightBrightness::Bright}) {
+            qt::SetNightBrightness(level);
+            const QPalette p = QApplication::palette();
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                              QPalette::Window, QPalette::Button, QPalette::Base}) {
+                for (auto group : {QPalette::Active, QPalette::Disabled}) {
+                    QCOMPARE(p.color(group, role).green(), 0);
+                    QCOMPARE(p.color(group, role).blue(), 0);
+                }
+            }
+            texts.push_back(p.color(QPalette::WindowText).red());
+            if (level == qt::NightBrightness::Dim) continue;
+            for (auto [text, background] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                            std::pair{QPalette::ButtonText, QPalette::Button},
+                                            std::pair{QPalette::Text, QPalette::Base}}) {
+                for (auto group : {QPalette::Active, QPalette::Disabled}) {
+                    const double contrast =
+                        Contrast(p.color(group, text), p.color(group, background));
+                    QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+                }
+            }
+            QVERIFY(p.color(QPalette::Disabled, QPalette::ButtonText).red() <
+                    p.color(QPalette::Active, QPalette::ButtonText).red());
+        }
+        QVERIFY(texts[0] < texts[1] && texts[1] < texts[2]);
+        qt::SaveNightBrightness(qt::NightBrightness::Bright);
+        QCOMPARE(qt::SavedNightBrightness(), qt::NightBrightness::Bright);
+        qt::SaveNightBrightness(qt::NightBrightness::Dim);
+        QCOMPARE(qt::SavedNightBrightness(), qt::NightBrightness::Dim);
+        qt::SetNightBrightness(qt::NightBrightness::Standard);
+        qt::SetNightVision(false);
+        qputenv("XDG_CONFIG_HOME", before);
+    }
+};
+
 int RunLookTest(int argc, char** argv) {
     LookTest test;
-    return QTest::qExec(&test, argc, argv);
+    NightBrightnessTest brightness;
+    return QTest::qExec(&test, argc, argv) + QTest::qExec(&brightness, argc, argv);
 }
 
 #include "look_test.moc"

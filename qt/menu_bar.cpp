@@ -39,6 +39,8 @@ void FormWindow::BuildMenuBar() {
     if (!edit->isEmpty()) edit->addSeparator();
     edit->addAction(copyResults_);
     view->addAction(nightVision_);
+    QMenu* brightness = view->addMenu("Night &brightness");
+    for (QAction* level : brightnessActions_) brightness->addAction(level);
     // Help and About come with the program's help (SetProgramHelp), which
     // is set after the window is built.
     connect(help, &QMenu::aboutToShow, this, [this, help] {

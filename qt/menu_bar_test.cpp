@@ -98,9 +98,18 @@ private slots:
         };
         QCOMPARE(items(0), (QStringList{"&Export…", "&Quit"}));
         QCOMPARE(items(1), (QStringList{"&Other", "Copy &results"}));
-        QCOMPARE(items(2), (QStringList{"&Night vision"}));
-        // The controls stand below the bar.
+        QCOMPARE(items(2), (QStringList{"&Night vision", "Night &brightness"}));
+        // The controls stand below the bar, after night vision is switched
+        // too (the window's widgets are made again).
         QVERIFY(window.WidgetFor(form.table)->y() >= bar->height());
+        QTemporaryDir config;  // the setting saved there, and forgotten
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        for (int i = 0; i < 2; ++i) {
+            window.ToggleNightVision();
+            QVERIFY(window.WidgetFor(form.table)->y() >= bar->height());
+        }
+        qputenv("XDG_CONFIG_HOME", home);
         // The button for menus that do not fit across the window has its
         // style's icon, made when first asked for: here after night vision
         // has put another style in the place of the one it came from.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -115,6 +116,59 @@ private:
     std::size_t shownColumns_ = 0;
 };
 
+// Tab and Shift+Tab, with or without Ctrl: the keys that move the focus on
+// from a table to the window's next (or previous) control.
+bool IsTabKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+}
+bool IsBackTab(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+}
+
+// A cell's one-line editor: Tab never becomes text in it. Tab and Shift+Tab
+// keep what was typed and move on out of the table, as from any field.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (IsTabKey(key)) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                const bool back = IsBackTab(key);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (auto* view = qobject_cast<QAbstractItemView*>(parent())) {
+                    view->setFocus(Qt::OtherFocusReason);
+                    LeaveTable(view, back);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+public:
+    // Moves the focus to the control after (or before) the table in the
+    // window's Tab order.
+    static void LeaveTable(QWidget* view, bool back) {
+        QWidget* next = view;
+        do {
+            next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+        } while (next != view && !(next->isVisibleTo(view->window()) && next->isEnabled() &&
+                                   (next->focusPolicy() & Qt::TabFocus) &&
+                                   next->window() == view->window() && !next->focusProxy()));
+        if (next != view) next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+};
+
 // The view of a table: Delete, Ctrl+Z and Enter press the buttons the form
 // names for them. Keys typed into a cell's editor go to the editor instead.
 // The settings key of a table's column widths: its window's program and its
@@ -181,6 +235,9 @@ void WidenToWidestCells(QTableView& view, const ui::Table& table) {
     }
 }
 
+// The arrows move within the table; Tab, Shift+Tab (Ctrl+Tab and
+// Ctrl+Shift+Tab too, as a text column takes them) and Escape move on out of
+// it, as in any desktop table.
 class TableView : public QTableView {
 public:
     using QTableView::QTableView;
@@ -189,8 +246,25 @@ public:
     std::function<void()> onEnter;  // empty where the form names no button
 
 protected:
+    bool event(QEvent* event) override {
+        // Ctrl+Tab reaches a widget as a shortcut first; the table takes it.
+        if (event->type() == QEvent::ShortcutOverride && IsTabKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QTableView::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
+        if (IsTabKey(event)) {
+            CellDelegate::LeaveTable(this, IsBackTab(event));
+            return;
+        }
         if (state() != EditingState) {
+            if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+                CellDelegate::LeaveTable(this, false);
+                return;
+            }
             if (event->matches(QKeySequence::Delete) && onDelete) {
                 onDelete();
                 return;
@@ -212,6 +286,8 @@ protected:
 
 QWidget* FormWindow::CreateTable(ui::Table& table, QWidget* parent) {
     auto* view = new TableView(parent);
+    view->setTabKeyNavigation(false);
+    view->setItemDelegate(new CellDelegate(view));
     auto* model = new TableModel(table, view);
     model->Refresh();
     view->setModel(model);

@@ -28,6 +28,7 @@
 #include "common/testing/scripted_dialogs.h"
 #include "common/ui/names.h"
 #include "qt/binding.h"
+#include "qt/testing/heard_events.h"
 #include "qt/testing/night_vision.h"
 #include "qt/testing/offscreen.h"
 #include "tools/build/windows.h"
@@ -351,6 +352,7 @@ private slots:
                 typed = c;
             }
             if (c->Kind() == ui::ControlKind::Button && text != "&Quit" && !pressed &&
+                !static_cast<ui::Button*>(c)->FiresCommand() &&
                 (button.isEmpty() || text == button)) {
                 pressed = c;
             }
@@ -376,6 +378,72 @@ private slots:
         QCOMPARE(clicks.count(), 2);
         QCOMPARE(quits.count(), 0);
         QVERIFY(!form->Terminated());
+    }
+
+    void tabReachesEveryControlAndLeavesEveryTable_data() { AddWindowRows(); }
+
+    // From the first stop, Tab visits every control that takes the focus
+    // (fields, columns, tables, results, buttons, the checked button of each
+    // radio pair) in the form's Tab order, once each, and comes back round;
+    // Shift+Tab walks the same stops backwards. A screen reader hears each
+    // stop as a focus event. DSCALC_SHOW_TAB_ORDER=1 lists the stops.
+    void tabReachesEveryControlAndLeavesEveryTable() {
+        QFETCH(int, index);
+        const tools::WindowEntry& entry = tools::AllWindows().at(index);
+        testing::TemporaryDataHome home;
+        const auto form = entry.make();
+        qt::FormWindow window(*form);
+        window.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The stops expected: the form's order, a radio pair by its checked
+        // button, what shows and is enabled.
+        QList<QWidget*> expected;
+        QStringList names;
+        for (ui::Control* control : form->TabOrder()) {
+            QWidget* widget = window.WidgetFor(*control);
+            if (!widget->isVisibleTo(&window) || !widget->isEnabled()) continue;
+            if (control->Kind() == ui::ControlKind::RadioButton &&
+                !static_cast<ui::RadioButton*>(control)->Checked())
+                continue;
+            expected << widget;
+            names << QString::fromStdString(control->Kind() == ui::ControlKind::Button
+                                                ? control->Text()
+                                                : ui::NameOf(*control));
+        }
+        QVERIFY(expected.size() >= 2);
+        testing::HeardEvents heard;
+        expected.front()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), expected.front());
+        QList<QWidget*> visited{expected.front()};
+        for (qsizetype i = 1; i <= expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            QVERIFY(now);
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(now);
+            QVERIFY(node && node->state().focused);
+            if (testing::HeardEvents::Working()) QCOMPARE(heard.LastFocus(), now);
+            visited << now;
+        }
+        const auto nameOf = [&](QWidget* widget) {
+            const qsizetype at = expected.indexOf(widget);
+            return at < 0
+                       ? QString("a widget outside the order: ") + widget->metaObject()->className()
+                       : names[at];
+        };
+        QStringList walked;
+        for (QWidget* widget : visited) walked << nameOf(widget);
+        QVERIFY2(visited.mid(0, expected.size()) == expected && visited.back() == expected.front(),
+                 qPrintable("Tab went " + walked.join(" | ") + "\nexpected " + names.join(" | ")));
+        QList<QWidget*> back{expected.front()};
+        for (qsizetype i = 1; i <= expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << QApplication::focusWidget();
+        }
+        std::reverse(back.begin(), back.end());
+        QVERIFY2(back.mid(0, expected.size()) == expected,
+                 qPrintable(QString("Shift+Tab does not walk the order backwards")));
+        if (qEnvironmentVariableIsSet("DSCALC_SHOW_TAB_ORDER"))
+            std::printf("%s: %s\n", entry.program.c_str(), qPrintable(names.join(", ")));
     }
 
     void tabEntersARadioGroupOnItsCheckedButton_data() {

@@ -10,7 +10,7 @@ namespace dscalc {
 TfrmTripleStar::TfrmTripleStar()
     : ui::Form(DSCALC_PROGRAM_NAME, "Triple Star Reduction", 311, 429, 11) {
     SetTabOrder(
-        {&edtABpa, &edtABsep, &edtABCpa, &edtABCsep, &btnCalc, &btnExit, &edtACpa, &edtACsep});
+        {&edtABpa, &edtABsep, &edtABCpa, &edtABCsep, &edtACpa, &edtACsep, &btnCalc, &btnExit});
     edtABpa.SetName("AB: position angle: degrees");
     edtABsep.SetName("AB: separation: arcsecs");
     edtABCpa.SetName("C from the mid-point of AB: position angle: degrees");

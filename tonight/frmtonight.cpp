@@ -29,12 +29,12 @@ TfrmTonight::TfrmTonight() : ui::Form(DSCALC_PROGRAM_NAME, "Double Stars Tonight
     GrowRowAt(360);
     GrowColumnAt(700);
     edtDate.SetName("Date");
-    edtMinAlt.SetName("Min. altitude");
-    edtAperture.SetName("Aperture");
+    edtMinAlt.SetName("Min. altitude: degrees");
+    edtAperture.SetName("Aperture: mm");
     edtMag.SetName("Brighter than mag.");
     edtDeltaMag.SetName("Δm at most");
-    edtMinSep.SetName("Sep. from");
-    edtMaxSep.SetName("Sep. to");
+    edtMinSep.SetName("Sep. from: arcsec");
+    edtMaxSep.SetName("Sep. to: arcsec");
     edtLastBefore.SetName("Last measured before");
     edtGrade.SetName("Orbit grade at worst");
     edtSearch.SetName("Designation");

@@ -96,6 +96,11 @@ public:
     virtual std::optional<PickAnswer> PickBox(const std::string& caption, const std::string& prompt,
                                               const PickSearch& search,
                                               const std::string& initialSearch);
+
+    // Told when a click has run to its end (Form::RunClick), so that a
+    // backend that keeps one prompt box open through a click's prompts
+    // closes it there.
+    virtual void ClickEnded() {}
 };
 
 // Installs a backend for as long as the object lives; the one before it

@@ -18,7 +18,8 @@ Control::Control(Container& parent, ControlKind kind, std::string text, Rect rec
       text_(std::move(text)),
       rect_(rect),
       parent_(parent.AsGroupBox()),
-      style_(style) {
+      style_(style),
+      designedEmpty_(text_.empty()) {
     form_.Add(*this);
 }
 
@@ -111,9 +112,21 @@ bool Control::TakesFocus() const {
     case ControlKind::Plot:
     case ControlKind::Image:
         return style_.tabStop;
+    case ControlKind::Label:
+    case ControlKind::ResultLabel:
+        // A result is a stop for Tab, so that it is read without the mouse.
+        return Bold() && style_.tabStop;
     default:
         return false;
     }
+}
+
+bool Control::IsStatusLine() const {
+    // A unit or a meridian beside a figure is designed empty too, but is a
+    // word or two wide.
+    constexpr int kLineWidth = 200;
+    return kind_ == ControlKind::Label && !Bold() &&
+           (statusLine_ || (designedEmpty_ && rect_.width >= kLineWidth));
 }
 
 void Control::SetTextAndNotify(std::string text) {
@@ -408,9 +421,45 @@ Form::Form(std::string programName, std::string caption, int width, int height, 
 
 std::string Form::ProgramTitle() const { return ProgramTitleOf(programName_); }
 
+namespace {
+
+// A control's place in the window: its design rectangle moved by those of
+// the group boxes it stands in.
+Rect InWindow(const Control& control) {
+    Rect r = control.Geometry();
+    for (const GroupBox* box = control.Parent(); box; box = box->Parent()) {
+        r.left += box->Geometry().left;
+        r.top += box->Geometry().top;
+    }
+    return r;
+}
+
+// Whether `a` comes before `b` as the eye reads the window: rows top to
+// bottom, a row left to right. Controls whose rows overlap stand in one row.
+bool ReadBefore(const Control& a, const Control& b) {
+    const Rect ra = InWindow(a), rb = InWindow(b);
+    const bool oneRow = ra.top < rb.top + rb.height / 2 + 1 && rb.top < ra.top + ra.height / 2 + 1;
+    if (oneRow) return ra.left < rb.left;
+    return ra.top < rb.top;
+}
+
+}  // namespace
+
 std::vector<Control*> Form::TabOrder() const {
     std::vector<Control*> order = tabOrder_.empty() ? controls_ : tabOrder_;
     std::erase_if(order, [](const Control* c) { return !c->TakesFocus(); });
+    // A control the order leaves out (a result, most often) follows the
+    // control it is read after: a result below its button, after the button;
+    // results above it, before.
+    for (Control* control : controls_) {
+        if (!control->TakesFocus() || std::find(order.begin(), order.end(), control) != order.end())
+            continue;
+        auto at = order.begin();
+        for (auto it = order.begin(); it != order.end(); ++it) {
+            if (ReadBefore(**it, *control)) at = std::next(it);
+        }
+        order.insert(at, control);
+    }
     return order;
 }
 
@@ -439,6 +488,7 @@ void Form::RunClick(const std::function<void()>& handler) {
         // box rather than the end of the program.
         CurrentDialogs().ErrorBox(WithFinalStop(other.what()), ProgramTitle());
     }
+    CurrentDialogs().ClickEnded();
 }
 
 bool Form::Resizable() const {

@@ -134,6 +134,12 @@ public:
     // The alignment the control's text is drawn with (never Auto).
     Align Alignment() const;
     bool TakesFocus() const;
+    // A line a handler writes news of what it did into ("Added to the
+    // measures log: ..."), which a screen reader announces at each change:
+    // a plain label designed without a caption and as wide as a line of
+    // text, or one a form marks so.
+    bool IsStatusLine() const;
+    void MarkStatusLine() { statusLine_ = true; }
 
     // What a screen reader calls the control, and the caption of its value
     // in copied results, where the layout does not tell it well enough
@@ -168,6 +174,8 @@ private:
     Rect rect_;
     GroupBox* parent_;
     Style style_;
+    bool designedEmpty_;
+    bool statusLine_ = false;
     std::string name_;
     std::string tip_;
     std::function<void()> onChange_;
@@ -266,6 +274,8 @@ public:
     // nothing.
     void Click();
     bool Enabled() const;
+    // Whether it fires a window command (and is enabled only with it).
+    bool FiresCommand() const { return command_ != nullptr; }
 
 private:
     friend class Command;

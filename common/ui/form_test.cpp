@@ -215,9 +215,39 @@ TEST(Form, ChangesReachTheObserver) {
 
 TEST(Form, TabOrderSkipsLabelsAndControlsWithoutTabStop) {
     TfrmSample form;
-    const std::vector<ui::Control*> expected{&form.edtValue, &form.radYes, &form.radNo,
-                                             &form.memReadings, &form.btnGo};
+    const std::vector<ui::Control*> expected{&form.edtValue,    &form.radYes,    &form.radNo,
+                                             &form.memReadings, &form.lblResult, &form.btnGo};
     EXPECT_EQ(form.TabOrder(), expected);
+}
+
+// A control a form's own order leaves out (a result, mostly) is a stop
+// where it is read: after what stands above it or left of it on its row.
+TEST(Form, TabOrderPutsWhatTheOrderLeavesOutWhereItIsRead) {
+    class TfrmOrdered : public ui::Form {
+    public:
+        TfrmOrdered() : ui::Form("ordered", "Ordered", 300, 200, 11) {
+            SetTabOrder({&edtSecond, &edtFirst, &btnGo});
+        }
+        ui::GroupBox grpBox{*this, " Box ", {8, 8, 280, 80}};
+        ui::Edit edtFirst{grpBox, {8, 20, 60, 21}};
+        ui::ResultLabel lblFirst{grpBox, {80, 20, 60, 16}};  // beside the first field
+        ui::Edit edtSecond{grpBox, {8, 48, 60, 21}};
+        ui::Label lblBold{*this, "", {8, 100, 100, 16}, {.bold = true}};  // a result too
+        ui::Label lblPlain{*this, "", {8, 120, 250, 16}};
+        ui::Button btnGo{*this, "&Go", {8, 150, 40, 25}, [] {}};
+    } form;
+    const std::vector<ui::Control*> expected{&form.edtSecond, &form.edtFirst, &form.lblFirst,
+                                             &form.lblBold, &form.btnGo};
+    EXPECT_EQ(form.TabOrder(), expected);
+    // A plain label a line wide, designed empty, is a status line; a word
+    // wide (a unit), or bold (a result), is not, unless a form says so.
+    EXPECT_TRUE(form.lblPlain.IsStatusLine());
+    EXPECT_FALSE(form.lblBold.IsStatusLine());
+    EXPECT_FALSE(form.lblFirst.IsStatusLine());
+    ui::Label unit{form, "", {8, 180, 60, 16}};
+    EXPECT_FALSE(unit.IsStatusLine());
+    unit.MarkStatusLine();
+    EXPECT_TRUE(unit.IsStatusLine());
 }
 
 TEST(Form, QuitTerminates) {
@@ -559,16 +589,16 @@ TEST(Form, AGrowingRowAndColumnSayHowEachControlFollowsTheWindow) {
         const ui::Control& control;
         G x, y;
     } cases[] = {
-        {form.lblTop, G::Fixed, G::Fixed},      // above the row, left of the column
-        {form.edtAcross, G::Stretch, G::Fixed}, // spans the column
-        {form.btnRight, G::Move, G::Fixed},     // wholly right of it
+        {form.lblTop, G::Fixed, G::Fixed},       // above the row, left of the column
+        {form.edtAcross, G::Stretch, G::Fixed},  // spans the column
+        {form.btnRight, G::Move, G::Fixed},      // wholly right of it
         {form.grpMiddle, G::Stretch, G::Stretch},
-        {form.lblLeft, G::Fixed, G::Fixed},     // the group's column is at 60; it has no row
+        {form.lblLeft, G::Fixed, G::Fixed},  // the group's column is at 60; it has no row
         {form.edtWide, G::Stretch, G::Fixed},
         {form.btnBelow, G::Fixed, G::Move},
         {form.btnCorner, G::Move, G::Move},
-        {form.lblEdge, G::Fixed, G::Move},      // starting on the row is below it
-        {form.lblOwn, G::Stretch, G::Move},     // its style first
+        {form.lblEdge, G::Fixed, G::Move},   // starting on the row is below it
+        {form.lblOwn, G::Stretch, G::Move},  // its style first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control.Text());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace dscalc::ui {
 
@@ -25,6 +26,41 @@ void ImageView::SetMarks(std::vector<ImageMark> marks) {
 void ImageView::SetArrows(std::optional<std::array<double, 4>> northEast) {
     arrows_ = northEast;
     Notify();
+}
+
+namespace {
+
+// The way a direction of the picture (x right, y down) points, in words, to
+// the nearest eighth of a turn.
+std::string WayOf(double dx, double dy) {
+    constexpr const char* kWays[] = {
+        "right", "down and to the right", "down", "down and to the left",
+        "left",  "up and to the left",    "up",   "up and to the right"};
+    constexpr double kEighth = 3.14159265358979323846 / 4;
+    const long eighth = std::lround(std::atan2(dy, dx) / kEighth);
+    return kWays[((eighth % 8) + 8) % 8];
+}
+
+}  // namespace
+
+std::string ImageView::SayPosition(double x, double y) const {
+    if (say_) return say_(x, y);
+    return "x " + std::to_string(std::lround(x)) + ", y " + std::to_string(std::lround(y));
+}
+
+std::string ImageView::SpokenDescription() const {
+    std::string said = description_;
+    const auto sentence = [&said](const std::string& text) {
+        said += (said.empty() ? "" : ". ") + text;
+    };
+    for (const ImageMark& mark : marks_)
+        sentence(mark.label + " at " + SayPosition(mark.x, mark.y));
+    if (arrows_) {
+        const auto& a = *arrows_;
+        sentence("North " + WayOf(a[0], a[1]) + ", east " + WayOf(a[2], a[3]));
+    }
+    if (!said.empty() && said.back() != '.') said += '.';
+    return said;
 }
 
 void ImageView::SetZoom(double zoom) {

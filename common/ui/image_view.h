@@ -41,6 +41,19 @@ public:
     void SetArrows(std::optional<std::array<double, 4>> northEast);
     const std::optional<std::array<double, 4>>& Arrows() const { return arrows_; }
 
+    // How a point of the picture is said to a screen reader (the marks, the
+    // keyboard's cross): by default "x 312, y 240" in picture pixels; a form
+    // may say it in its own pixels (a FITS frame's, counted from 1 upwards).
+    void SayPositionsAs(std::function<std::string(double x, double y)> say) {
+        say_ = std::move(say);
+    }
+    std::string SayPosition(double x, double y) const;
+    // What a screen reader says of the picture: its description, then each
+    // mark where it stands and which way the north and east arrows point
+    // ("A at 312, 240. B at 330, 251. North up and to the left, east down
+    // and to the left.").
+    std::string SpokenDescription() const;
+
     // Picture pixels a screen pixel shows: 0.25 to 8.
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
@@ -71,6 +84,7 @@ private:
     std::optional<std::array<double, 4>> arrows_;
     double zoom_ = 1;
     std::function<void(double, double)> onClick_;
+    std::function<std::string(double, double)> say_;
     std::function<bool()> step_;
     std::function<void()> schedule_;
 };
