@@ -415,19 +415,22 @@ private slots:
         }
         QVERIFY(copy);
         QVERIFY(copy->isEnabled());
-        QVERIFY(value->isEnabled());
+        const auto ink = [value] { return value->palette().color(QPalette::WindowText); };
+        const QColor current = ink();
 
         form.SetResultsOutOfDate(true);
         form.grpResults.SetCaption(" Results: out of date ");
         QVERIFY(!copy->isEnabled());
-        QVERIFY(!value->isEnabled());
+        // Dimmed, yet still enabled: a Tab stop whose figure can be copied.
+        QVERIFY(value->isEnabled());
+        QVERIFY(ink() != current);
         QCOMPARE(nameOf(), QString("Position angle: 67.384, out of date"));
         QCOMPARE(static_cast<QGroupBox*>(window.WidgetFor(form.grpResults))->title(),
                  QString(" Results: out of date "));
 
         form.SetResultsOutOfDate(false);
         QVERIFY(copy->isEnabled());
-        QVERIFY(value->isEnabled());
+        QCOMPARE(ink(), current);
         QCOMPARE(nameOf(), QString("Position angle: 67.384"));
     }
 

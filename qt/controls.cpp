@@ -146,14 +146,16 @@ private:
 };
 
 QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
+    // A plain label is a line that wraps or is cut at a word to fit its
+    // place, the whole said in its tooltip and to a screen reader.
+    StatusLine* line = nullptr;
+    QLabel* label = nullptr;
     if (control.Kind() == ui::ControlKind::Label && !control.Bold()) {
-        auto* line = new StatusLine(ToQ(control.Text()), ToQ(control.Tip()), parent);
-        line->setTextFormat(Qt::PlainText);
-        line->setAlignment(AlignmentOf(control) | Qt::AlignVCenter);
-        control.Observe([line, &control] { line->SetWholeText(ToQ(control.Text())); });
-        return line;
+        line = new StatusLine(ToQ(control.Text()), ToQ(control.Tip()), parent);
+        label = line;
+    } else {
+        label = new QLabel(ToQ(control.Text()), parent);
     }
-    auto* label = new QLabel(ToQ(control.Text()), parent);
     // Every label is read as its text (Qt would name an empty one after its
     // group box); results and status lines are heard as they change.
     const bool live = announce || control.IsStatusLine();
@@ -168,9 +170,13 @@ QWidget* CreateLabel(ui::Control& control, QWidget* parent, bool announce) {
                                                             : Qt::TextSelectableByMouse);
         label->setCursor(Qt::IBeamCursor);
     }
-    control.Observe([label, &control, announce, live] {
+    control.Observe([label, line, &control, announce, live] {
         const QString before = label->text();
-        label->setText(ToQ(control.Text()));
+        if (line) {
+            line->SetWholeText(ToQ(control.Text()));
+        } else {
+            label->setText(ToQ(control.Text()));
+        }
         if (control.Kind() == ui::ControlKind::ResultLabel) {
             // Where the window's resizing placed it, if it did.
             const QVariant placed = label->property(kPlacedRect);
@@ -262,10 +268,24 @@ QWidget* CreateProgressBar(ui::ProgressBar& model, QWidget* parent) {
 
 }  // namespace
 
-// A result of readings changed since is dimmed, and its name says so.
+// A result of readings changed since is dimmed, drawn in the look's colour
+// of disabled text, and its name says so. It stays enabled: a Tab stop a
+// screen reader reaches, and its text can still be selected and copied.
 void ShowResultsState(QWidget* widget, const ui::Control& control) {
     if (!IsResult(control)) return;
-    widget->setEnabled(!control.GetForm().ResultsOutOfDate());
+    const bool outOfDate = control.GetForm().ResultsOutOfDate();
+    QPalette palette = widget->palette();
+    const QColor ink = ColorOf(control.GetStyle().color);
+    QColor dim = palette.color(QPalette::Disabled, QPalette::WindowText);
+    if (dim == ink) {
+        // A look without a disabled colour of its own: halfway to the
+        // background.
+        const QColor back = palette.color(QPalette::Window);
+        dim = QColor((ink.red() + back.red()) / 2, (ink.green() + back.green()) / 2,
+                     (ink.blue() + back.blue()) / 2);
+    }
+    palette.setColor(QPalette::WindowText, outOfDate ? dim : ink);
+    widget->setPalette(palette);
     if (SpeaksValue(control)) AnnounceChange(widget, control);
 }
 
@@ -333,7 +353,6 @@ QWidget* FormWindow::Create(ui::Control& control, QWidget* parent) {
         const bool byClick = control.Kind() == ui::ControlKind::Button || control.Bold();
         widget->setFocusPolicy(byClick ? Qt::ClickFocus : Qt::NoFocus);
     }
-    ShowResultsState(widget, control);
     return widget;
 }
 

@@ -142,6 +142,7 @@ void FormWindow::Recolour() {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::WindowText, ColorOf(control->GetStyle().color));
         widget->setPalette(palette);
+        ShowResultsState(widget, *control);
     }
 }
 
