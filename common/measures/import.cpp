@@ -62,15 +62,19 @@ std::optional<ImportField> FieldOfName(const std::string& name) {
         return F::Wds;
     if (name == "discoverer" || name == "designation" || name == "disc" || name == "name" ||
         name == "pair" || name == "star" || name == "discovererdesignation" ||
-        name == "discoverercode" || name == "id" || name == "object")
+        name == "discoverercode" || name == "id" || name == "object" || name == "identifier")
         return F::Discoverer;
-    if (name == "epoch" || name == "year" || name == "besselianyear" || name == "epochbessel")
+    // "...obs": the observed figure, as tables of measures beside an
+    // orbit's prediction name it (Tobs, PAObs, SepObs).
+    if (name == "epoch" || name == "year" || name == "besselianyear" || name == "epochbessel" ||
+        name == "tobs" || name == "epochobs")
         return F::Epoch;
     if (name == "pa" || name == "theta" || name == "positionangle" || StartsWith(name, "padeg") ||
-        StartsWith(name, "thetadeg"))
+        StartsWith(name, "thetadeg") || name == "paobs" || name == "thetaobs")
         return F::PositionAngle;
     if (name == "sep" || name == "rho" || name == "separation" || StartsWith(name, "separc") ||
-        StartsWith(name, "rhoarc") || StartsWith(name, "separationarc"))
+        StartsWith(name, "rhoarc") || StartsWith(name, "separationarc") || name == "sepobs" ||
+        name == "rhoobs")
         return F::Separation;
     if (name == "nights" || name == "n" || name == "nn" || name == "nnights" ||
         name == "numberofnights" || name == "nobs")

@@ -169,6 +169,8 @@ TEST(Import, AWrittenMappingReadsNamesWithCommasAndRefusesWhatItCannotMean) {
     const std::vector<std::string> named = {"Identifier", "Tobs", "PAObs", "SepObs", "PAErr",
                                             "SepErr"};
     const ImportMapping guessed = GuessMapping(named);
+    EXPECT_EQ(MappingText(guessed, named),
+              "discoverer=Identifier,epoch=Tobs,pa=PAObs,pa_sd=PAErr,sep=SepObs,sep_sd=SepErr");
     const ImportMapping over =
         ParseMapping("discoverer=Identifier,epoch=Tobs,pa=PAObs,sep=SepObs", named, guessed);
     EXPECT_EQ(MappingText(over, named),
