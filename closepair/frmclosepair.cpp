@@ -169,28 +169,11 @@ void TfrmClosePair::OpenVideo(ui::Edit& field) {
 }
 
 void TfrmClosePair::UseCamera() {
-    const std::string name = Trimmed(edtCamera.Text());
-    if (name.empty()) {
-        ShowMessageBox("Type the name of a camera of the camera file. ", kCaption);
-        return;
-    }
-    std::optional<Calibration> camera;
-    try {
-        camera = frames::FindCamera(name);
-    } catch (const frames::FrameFileError& fault) {
-        ShowMessageBox(fault.what(), kCaption);
-        return;
-    }
-    if (!camera) {
-        ShowMessageBox("There is no camera called '" + name + "' in the camera file " +
-                           ShownPath(frames::CameraFilePath()) + ". ",
-                       kCaption);
-        return;
-    }
-    camera_ = *camera;
-    edtScale.SetText(FormatFixed(camera->scale, 0, 5));
-    edtWest.SetText(FormatFixed(camera->west, 0, 3));
-    chkMirror.SetChecked(camera->mirrored);
+    const Calibration camera = frames::CameraNamed(edtCamera.Text(), kCaption);
+    camera_ = camera;
+    edtScale.SetText(FormatFixed(camera.scale, 0, 5));
+    edtWest.SetText(FormatFixed(camera.west, 0, 3));
+    chkMirror.SetChecked(camera.mirrored);
 }
 
 Calibration TfrmClosePair::TypedCalibration() const {

@@ -471,27 +471,7 @@ void TfrmFrames::ShowArrows(const Calibration& calibration) {
     imgFrame.SetArrows(std::array<double, 4>{nx / n, -ny / n, ex / e, -ey / e});
 }
 
-void TfrmFrames::UseCamera() {
-    const std::string name = Trimmed(edtCamera.Text());
-    if (name.empty()) {
-        ShowMessageBox("Type the name of a camera of the camera file. ", kCaption);
-        return;
-    }
-    std::optional<Calibration> camera;
-    try {
-        camera = frames::FindCamera(name);
-    } catch (const frames::FrameFileError& fault) {
-        ShowMessageBox(fault.what(), kCaption);
-        return;
-    }
-    if (!camera) {
-        ShowMessageBox("There is no camera called '" + name + "' in the camera file " +
-                           ShownPath(frames::CameraFilePath()) + ". ",
-                       kCaption);
-        return;
-    }
-    ShowCalibration(*camera);
-}
+void TfrmFrames::UseCamera() { ShowCalibration(frames::CameraNamed(edtCamera.Text(), kCaption)); }
 
 void TfrmFrames::SaveCameraFile() {
     const std::string name = Trimmed(edtCamera.Text());

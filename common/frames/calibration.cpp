@@ -377,6 +377,23 @@ std::optional<Calibration> FindCamera(const std::string& name) {
     return std::nullopt;
 }
 
+Calibration CameraNamed(const std::string& typed, const std::string& caption) {
+    const std::string name = Trimmed(typed);
+    if (name.empty()) throw InputRefused("Type the name of a camera of the camera file. ", caption);
+    std::optional<Calibration> camera;
+    try {
+        camera = FindCamera(name);
+    } catch (const FrameFileError& fault) {
+        throw InputRefused(fault.what(), caption);
+    }
+    if (!camera) {
+        throw InputRefused("There is no camera called '" + name + "' in the camera file " +
+                               ShownPath(CameraFilePath()) + ". ",
+                           caption);
+    }
+    return *camera;
+}
+
 void SaveCamera(const Calibration& camera) {
     const DataFileLock lock(DataDirectory() / ".cameras.csv.lock", "camera file",
                             "Measures from Frames");

@@ -125,6 +125,10 @@ std::vector<Calibration> ReadCameras();
 // The camera of that name (names compared as typed, blanks at the ends
 // aside); nothing when there is none.
 std::optional<Calibration> FindCamera(const std::string& name);
+// The camera a window's Camera field names, for its Use button: an empty
+// field, a name the file has not, or a damaged file ends the click with its
+// box, under the window's caption.
+Calibration CameraNamed(const std::string& typed, const std::string& caption);
 // Adds the camera, or replaces the one of the same name, writing the file
 // whole (a temporary file, then a rename). A file fault when it cannot be
 // written; a damaged file is refused (FrameFileError), never overwritten.
