@@ -68,11 +68,12 @@ protected:
     }
 };
 
-// The one-line prompt. The prompts of one click (ten timings, say) are asked
-// in one box that stays open from one to the next, its caption and question
-// changed: closed between them, the window behind would take the focus back
-// for a moment and a screen reader would read its last field before every
-// prompt. The box closes once the click goes on without another prompt.
+// The one-line prompt, a box of its own for each question. A box answered
+// stays open until the click's next box is up and has the keyboard, or the
+// click goes on without another: closed before, the window behind would take
+// the focus back for a moment between two prompts of one click (ten
+// timings, say), and a screen reader would read its last field before every
+// prompt.
 class PromptDialog : public CentredDialog {
 public:
     explicit PromptDialog(QWidget* owner) : CentredDialog(owner) {
@@ -89,19 +90,22 @@ public:
         layout->addWidget(buttons);
     }
 
-    // Asks one question; the box stays open after it.
-    std::optional<QString> Ask(const QString& caption, const QString& prompt) {
+    // Asks one question; the box stays open after it. `before`, the box
+    // of the click's last question, goes once this one has the keyboard.
+    std::optional<QString> Ask(const QString& caption, const QString& prompt,
+                               QPointer<PromptDialog> before) {
         setWindowTitle(caption);
         label_->setText(prompt);
         edit_->clear();
         setMinimumWidth(std::max(280, QFontMetrics(font()).horizontalAdvance(prompt) + 40));
         setResult(0);
-        const bool shown = isVisible();
         show();
-        // A box already open gets the new question at once; a new one is
-        // centred by its show event.
-        if (shown) adjustSize();
+        activateWindow();
         edit_->setFocus(Qt::OtherFocusReason);
+        if (before) {
+            before->hide();
+            before->deleteLater();
+        }
         QEventLoop loop;
         loop_ = &loop;
         loop.exec(QEventLoop::DialogExec);
@@ -237,10 +241,13 @@ void QtDialogs::ClickEnded() { ClosePrompt(); }
 
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
                                                const std::string& prompt) {
-    if (!openPrompt || !openPrompt->isVisible()) openPrompt = new PromptDialog(DialogOwner());
+    // The click's last box, still open, gives way to this one once it is up.
+    const QPointer<PromptDialog> before =
+        openPrompt && openPrompt->isVisible() ? openPrompt : QPointer<PromptDialog>();
+    openPrompt = new PromptDialog(before ? before->parentWidget() : DialogOwner());
     const QPointer<PromptDialog> asking = openPrompt;
     const int asked = ++promptsAsked;
-    const std::optional<QString> answer = asking->Ask(ToQ(caption), ToQ(prompt));
+    const std::optional<QString> answer = asking->Ask(ToQ(caption), ToQ(prompt), before);
     // Closed when the event loop next runs, unless another prompt has come
     // first (the click goes on without returning to the loop; the next
     // prompt's own loop runs this, and leaves the box open).
