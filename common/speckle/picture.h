@@ -18,8 +18,8 @@ enum class Stretch { Linear, Asinh };
 std::vector<std::uint8_t> StretchedGrey(const std::vector<float>& values, int width, int height,
                                         Stretch stretch, double black, double white);
 
-// A PNG file (ISO/IEC 15948, "Portable Network Graphics (PNG) Specification
-// (Second Edition)", W3C 2003) of 8-bit grey levels, the top row first: the
+// A PNG file (the format of ISO/IEC 15948, second edition, W3C 2003) of
+// 8-bit grey levels, the top row first: the
 // signature, IHDR (colour type 0, depth 8), one IDAT of a zlib stream (RFC
 // 1950) of stored deflate blocks (RFC 1951 section 3.2.4; the pictures are
 // small, and nothing compresses a speckle spectrum's noise much), filter 0
