@@ -389,44 +389,19 @@ void TfrmClosePair::AddToLog() {
     if (!measure_ || !measure_->companion || !measure_->julianDate) return;
     const CloseMeasure& measure = *measure_;
     const CloseFigures figures = speckle::FiguresOf(measure);
-    measures::Row row{};
     using measures::Column;
     using measures::IndexOf;
-    const double jd = *measure.julianDate;
-    const double dayFraction = jd + 0.5 - std::floor(jd + 0.5);
-    long long seconds = std::llround(dayFraction * 86400);
-    std::string date = frames::DateOfJulianDate(jd);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        date = frames::DateOfJulianDate(jd + 0.5);
-    }
-    const auto two = [](long long value) {
-        return std::string(value < 10 ? "0" : "") + std::to_string(value);
-    };
+    measures::Row row = frames::CameraMeasureRow(*measure.julianDate, ProgramName());
     row[IndexOf(Column::Epoch)] = figures.epoch;
     row[IndexOf(Column::PositionAngle)] = figures.pa;
     row[IndexOf(Column::PositionAngleSd)] = figures.paSe;
     row[IndexOf(Column::Separation)] = figures.sep;
     row[IndexOf(Column::SeparationSd)] = figures.sepSe;
     row[IndexOf(Column::Count)] = std::to_string(measure.used);
-    // The catalogue's codes: S for speckle interferometry; lucky imaging is
-    // a camera's image, C.
+    // The catalogue's codes: S for speckle interferometry, Cl for lucky
+    // imaging (MethodCode).
     row[IndexOf(Column::Method)] =
         measure.method == Method::Lucky ? "lucky imaging" : "speckle interferometry";
-    row[IndexOf(Column::Calculator)] = ProgramName();
-    row[IndexOf(Column::UtDate)] = date;
-    row[IndexOf(Column::UtTime)] =
-        two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-    double latitude = 0, longitude = 0;
-    try {
-        const Site site = ReadSite();
-        latitude = site.latitude;
-        longitude = site.longitude;
-    } catch (const Fault&) {
-        // No site: the log keeps 0, as for a reduction without one.
-    }
-    row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
-    row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
     std::string notes = "dm " + figures.deltaM + ", " + figures.basis;
     if (measure.ambiguous)
         notes += ", quadrant ambiguous (PA " + figures.pa + " or " + figures.paOther + ")";

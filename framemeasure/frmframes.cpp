@@ -817,42 +817,17 @@ void TfrmFrames::Finish() {
             return;
         }
         // The log's row: the measure as shown, dated by the frames' mean time.
-        measures::Row row{};
         using measures::Column;
         using measures::IndexOf;
-        const double jd = *measure.julianDate;
-        const double dayFraction = jd + 0.5 - std::floor(jd + 0.5);
-        long long seconds = std::llround(dayFraction * 86400);
-        std::string date = frames::DateOfJulianDate(jd);
-        if (seconds >= 86400) {
-            seconds -= 86400;
-            date = frames::DateOfJulianDate(jd + 0.5);
-        }
-        const auto two = [](long long value) {
-            return std::string(value < 10 ? "0" : "") + std::to_string(value);
-        };
+        measures::Row row = frames::CameraMeasureRow(*measure.julianDate, ProgramName());
         row[IndexOf(Column::Epoch)] = FormatFixed(*measure.epoch, 0, 4);
-        // The figures as the window shows them.
-        row[IndexOf(Column::PositionAngle)] = lblMeanPA.Caption();
-        row[IndexOf(Column::PositionAngleSd)] = lblSdPA.Caption();
-        row[IndexOf(Column::Separation)] = lblMeanSep.Caption();
-        row[IndexOf(Column::SeparationSd)] = lblSdSep.Caption();
+        // The figures the window shows, from the measure's own values.
+        row[IndexOf(Column::PositionAngle)] = PositionAngleText(measure.pa, 0, 3);
+        row[IndexOf(Column::PositionAngleSd)] = FormatFixed(measure.paSd, 0, 3);
+        row[IndexOf(Column::Separation)] = FormatFixed(measure.sep, 0, 3);
+        row[IndexOf(Column::SeparationSd)] = FormatFixed(measure.sepSd, 0, 3);
         row[IndexOf(Column::Count)] = std::to_string(measure.used);
         row[IndexOf(Column::Method)] = "CCD";
-        row[IndexOf(Column::Calculator)] = ProgramName();
-        row[IndexOf(Column::UtDate)] = date;
-        row[IndexOf(Column::UtTime)] =
-            two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-        double latitude = 0, longitude = 0;
-        try {
-            const Site site = ReadSite();
-            latitude = site.latitude;
-            longitude = site.longitude;
-        } catch (const Fault&) {
-            // No site: the log keeps 0, as for a reduction without one.
-        }
-        row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
-        row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
         // The calibration the measure stands on goes with it into the log.
         row[IndexOf(Column::Notes)] =
             (runCalibration_.camera.empty() ? "Calibration " : "Camera ") +

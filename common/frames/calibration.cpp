@@ -430,6 +430,37 @@ std::string DateOfJulianDate(double julianDate) {
     return text;
 }
 
+measures::Row CameraMeasureRow(double julianDate, const std::string& calculator) {
+    using measures::Column;
+    using measures::IndexOf;
+    measures::Row row{};
+    const double dayFraction = julianDate + 0.5 - std::floor(julianDate + 0.5);
+    long long seconds = std::llround(dayFraction * 86400);
+    std::string date = DateOfJulianDate(julianDate);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        date = DateOfJulianDate(julianDate + 0.5);
+    }
+    const auto two = [](long long value) {
+        return std::string(value < 10 ? "0" : "") + std::to_string(value);
+    };
+    row[IndexOf(Column::Calculator)] = calculator;
+    row[IndexOf(Column::UtDate)] = date;
+    row[IndexOf(Column::UtTime)] =
+        two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+    double latitude = 0, longitude = 0;
+    try {
+        const Site site = ReadSite();
+        latitude = site.latitude;
+        longitude = site.longitude;
+    } catch (const Fault&) {
+        // No site: the log keeps 0, as for a reduction without one.
+    }
+    row[IndexOf(Column::Latitude)] = FormatFixed(latitude, 0, 5);
+    row[IndexOf(Column::Longitude)] = FormatFixed(longitude, 0, 5);
+    return row;
+}
+
 std::string CalibrationText(const Calibration& calibration) {
     std::string text = calibration.camera.empty() ? std::string() : calibration.camera + ": ";
     text += Number(calibration.scale, 4) + "\"/px";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/measures/log.h"
 #include "common/sky/orbit_catalogue.h"
 #include "common/sky/wds_catalogue.h"
 #include "measure.h"
@@ -140,6 +141,13 @@ void SaveCamera(const Calibration& camera);
 // The UTC date, yyyy-mm-dd, of a Julian date: the civil date JulianDate counts
 // from (the Gregorian calendar for every year).
 std::string DateOfJulianDate(double julianDate);
+
+// The measures log's row of a measure made on camera frames whose mean
+// time is `julianDate` (UTC), every cell but the figures, the method and the
+// notes: the UT date and time (to the second, carried into the next day at
+// midnight), the calculator, and the site of the location file (0, 0 when
+// there is none, as for a reduction without one).
+measures::Row CameraMeasureRow(double julianDate, const std::string& calculator);
 
 // The calibration as a line: "Mono 1: 0.1234"/px (±0.0001), west 271.23° (±0.01°),
 // mirrored, by drift on 2026-12-17".
