@@ -89,6 +89,15 @@ std::string ReadOptionNumber(const Options& options, const std::string& name,
     return "--" + name + ": '" + *text + "' is not a number";
 }
 
+std::string ReadOptionNumber(const Options& options, const std::string& name,
+                             const OptionRange& range, std::optional<double>& value) {
+    if (std::string wrong = ReadOptionNumber(options, name, value); !wrong.empty() || !value)
+        return wrong;
+    const bool low = range.aboveLow ? *value > range.low : *value >= range.low;
+    if (low && *value <= range.high) return "";
+    return "--" + name + " must lie " + range.said + ", not '" + *options.Value(name) + "'";
+}
+
 std::string ReadSiteOptions(const Options& options, GivenSite& given) {
     for (const auto& figure : kSiteFigures) {
         std::optional<double> number;

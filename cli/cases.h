@@ -61,6 +61,18 @@ std::string ReadFormats(const Options& options, Format& format, Separation& sepa
 std::string ReadOptionNumber(const Options& options, const std::string& name,
                              std::optional<double>& value);
 
+// The range an option's number is held to: the high end taken, the low end
+// too unless `aboveLow` (a scale, a time, a separation above 0).
+struct OptionRange {
+    double low, high;
+    bool aboveLow;
+    const char* said;  // what the usage error says: "above 0 and at most 3600"
+};
+// ReadOptionNumber, then the range: "--scale must lie above 0 and at most
+// 3600, not '1e300'".
+std::string ReadOptionNumber(const Options& options, const std::string& name,
+                             const OptionRange& range, std::optional<double>& value);
+
 // A calculation's usage error: its options, then the values of its cases.
 void CaseUsageError(std::ostream& err, const std::string& command, const std::string& what);
 

@@ -97,22 +97,18 @@ std::optional<std::pair<double, double>> ReadPoint(const std::string& text) {
     }
 }
 
-// The numbers of the options, each with the range it is held to: the high
-// end taken, the low end too unless `aboveLow` (a scale, a time, a
-// separation above 0); the west any finite number, reduced to a turn as the
-// window reduces it.
+// The numbers of the options, each with the range it is held to; the west
+// any finite number, reduced to a turn as the window reduces it.
 const struct {
     const char* option;
-    double low, high;
-    bool aboveLow;
-    const char* range;  // what the usage error says
+    OptionRange range;
 } kNumberRanges[] = {
-    {"scale", 0, kMaxScale, true, "above 0 and at most 3600"},
-    {"west", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false, ""},
-    {"dec", -90, 90, false, "from -90 to 90"},
-    {"interval", 0, 86400, true, "above 0 and at most 86400 (a day)"},
-    {"known-pa", 0, 360, false, "from 0 to 360"},
-    {"known-sep", 0, 36000, true, "above 0 and at most 36000"},
+    {"scale", {0, kMaxScale, true, "above 0 and at most 3600"}},
+    {"west", {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false, ""}},
+    {"dec", {-90, 90, false, "from -90 to 90"}},
+    {"interval", {0, 86400, true, "above 0 and at most 86400 (a day)"}},
+    {"known-pa", {0, 360, false, "from 0 to 360"}},
+    {"known-sep", {0, 36000, true, "above 0 and at most 36000"}},
 };
 
 std::string Fixed(double value, int decimals) { return FormatFixed(value, 0, decimals); }
@@ -188,15 +184,9 @@ int RunFramesCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const auto number = [&](const char* name) -> std::optional<double> {
         std::optional<double> value;
         if (!wrong.empty()) return value;
-        wrong = ReadOptionNumber(options, name, value);
-        if (!wrong.empty() || !value) return value;
         for (const auto& bound : kNumberRanges) {
-            if (name != std::string(bound.option)) continue;
-            const bool low = bound.aboveLow ? *value > bound.low : *value >= bound.low;
-            if (!low || !(*value <= bound.high)) {
-                wrong = "--" + std::string(name) + " must lie " + bound.range + ", not '" +
-                        *options.Value(name) + "'";
-            }
+            if (name == std::string(bound.option))
+                wrong = ReadOptionNumber(options, name, bound.range, value);
         }
         return value;
     };

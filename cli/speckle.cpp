@@ -1,5 +1,6 @@
 #include "speckle.h"
 
+#include <limits>
 #include <optional>
 
 #include "common/faults.h"
@@ -8,6 +9,7 @@
 #include "common/frames/measure.h"
 #include "common/numbers.h"
 #include "common/speckle/speckle.h"
+#include "cases.h"
 #include "run.h"
 #include "table.h"
 
@@ -70,11 +72,11 @@ int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& o
     Options options;
     std::string wrong = ParseOptions(arguments, 1, SpeckleOptions(), options);
     if (const auto end = HelpOrVersion(options, wrong, kHelp, out)) return *end;
-    const auto number = [&](const char* name) -> std::optional<double> {
-        const auto text = options.Value(name);
-        if (!text || !wrong.empty()) return std::nullopt;
-        const auto value = ParseNumber(*text);
-        if (!value) wrong = "--" + std::string(name) + ": '" + *text + "' is not a number";
+    // Each number read whole and held to its range, as dscalc frames holds
+    // the same options.
+    const auto number = [&](const char* name, const OptionRange& range) -> std::optional<double> {
+        std::optional<double> value;
+        if (wrong.empty()) wrong = ReadOptionNumber(options, name, range, value);
         return value;
     };
     Method method = Method::Speckle;
@@ -106,10 +108,11 @@ int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& o
     if (wrong.empty() && options.Has("mirrored") && !typed) {
         wrong = "--mirrored goes with --scale and --west (a camera keeps its own)";
     }
-    const auto scale = number("scale");
-    const auto west = number("west");
-    const auto interval = number("interval");
-    const auto percent = number("lucky-percent");
+    const auto scale = number("scale", {0, frames::kMaxScale, true, "above 0 and at most 3600"});
+    const auto west = number("west", {-std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::max(), false, ""});
+    const auto interval = number("interval", {0, 86400, true, "above 0 and at most 86400 (a day)"});
+    const auto percent = number("lucky-percent", {0, 100, true, "above 0 and at most 100"});
     std::optional<double> typedJulianDate;
     if (wrong.empty()) {
         if (const auto date = options.Value("date")) {
@@ -120,13 +123,6 @@ int RunSpeckleCommand(const std::vector<std::string>& arguments, std::ostream& o
                 typedJulianDate = JulianDateOf(*instant);
             }
         }
-    }
-    if (wrong.empty() && scale && !(*scale > 0)) wrong = "--scale must be above 0";
-    if (wrong.empty() && interval && !(*interval > 0 && *interval <= 86400)) {
-        wrong = "--interval must be above 0 and at most 86400 (a day)";
-    }
-    if (wrong.empty() && percent && !(*percent > 0 && *percent <= 100)) {
-        wrong = "--lucky-percent must be above 0 and at most 100";
     }
     if (!wrong.empty()) {
         UsageError(err, "speckle", "[OPTION]... FILE...", wrong);

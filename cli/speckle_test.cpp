@@ -192,6 +192,10 @@ TEST_F(SpeckleCommand, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--camera", "Mono", "--scale", "1", "--west", "0", pair}, kUsage, "exclude each other"},
         {{"--scale", "1", pair}, kUsage, "--scale and --west go together"},
         {{"--scale", "x", "--west", "0", pair}, kUsage, "'x' is not a number"},
+        // Past the double range, or past any camera's: a usage error, never an abort.
+        {{"--scale", "1e400", "--west", "0", pair}, kUsage, "'1e400' is not a number"},
+        {{"--scale", "1e300", "--west", "0", pair}, kUsage, "at most 3600, not '1e300'"},
+        {{"--interval", "1e400", "--scale", "1", "--west", "0", pair}, kUsage, "not a number"},
         {{"--camera", "Mono", "--mirrored", pair}, kUsage, "--mirrored goes with --scale"},
         {{"--camera", "Nobody", pair}, kRefused, "no camera called 'Nobody'"},
         {{"--scale", "1", "--west", "0", File("missing.ser")}, kRefused, "file not found"},
