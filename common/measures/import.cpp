@@ -11,7 +11,6 @@
 #include "common/faults.h"
 #include "common/sky/wds_catalogue.h"
 #include "csv.h"
-#include "orbit_residuals.h"
 
 namespace dscalc::measures {
 
@@ -104,40 +103,62 @@ std::string Trimmed(std::string_view text) {
 // the file's rows taken so far. One is another's duplicate when it is of
 // the same pair (IsOfPair: the discoverer designations where both have one,
 // else the WDS ones) with the same epoch, position angle and separation as
-// the log keeps them.
+// the log keeps them. Kept under the pair's designation with the figures,
+// so that a look-up reads only the measures of that pair and those figures,
+// however many measures share the figures alone.
 class DuplicateIndex {
 public:
     explicit DuplicateIndex(const std::vector<Measure>* log) {
         if (!log) return;
-        for (const Measure& m : *log) known_.emplace(FiguresOf(m), Entry{&m, 0});
+        for (const Measure& m : *log) Index(m, {&m, 0});
     }
     // 0 for a measure of the log, the file's line for one of the file;
     // nothing when it is new.
     std::optional<std::size_t> Find(const Measure& m) const {
-        const auto [first, last] = known_.equal_range(FiguresOf(m));
+        const std::string figures = FiguresOf(m);
+        const std::string discoverer = NormalisedDesignation(m.Text(Column::Discoverer));
+        const std::string wds = NormalisedDesignation(m.Text(Column::Wds));
+        // Both with a discoverer designation: the same one.
+        if (const auto found = byDiscoverer_.find(discoverer + figures);
+            !discoverer.empty() && found != byDiscoverer_.end())
+            return found->second.line;
+        // Otherwise the WDS designation, where one of the two has no
+        // discoverer designation.
+        if (wds.empty()) return std::nullopt;
+        const auto [first, last] = byWds_.equal_range(wds + figures);
         for (auto it = first; it != last; ++it) {
-            const Measure& other = it->second.measure ? *it->second.measure : taken_.at(it->second.line);
-            if (IsOfPair(other, m.Text(Column::Wds), m.Text(Column::Discoverer)) ||
-                IsOfPair(m, other.Text(Column::Wds), other.Text(Column::Discoverer)))
+            const Measure& other =
+                it->second.measure ? *it->second.measure : taken_.at(it->second.line);
+            if (discoverer.empty() || other.Text(Column::Discoverer).empty())
                 return it->second.line;
         }
         return std::nullopt;
     }
     void Add(const Measure& m, std::size_t line) {
         taken_.emplace(line, m);
-        known_.emplace(FiguresOf(m), Entry{nullptr, line});
+        Index(m, {nullptr, line});
     }
 
 private:
     struct Entry {
-        const Measure* measure;
+        const Measure* measure;  // of the log; none for a row of the file
         std::size_t line;
     };
-    static std::string FiguresOf(const Measure& m) {
-        return std::string(m.Text(Column::Epoch)) + '|' + std::string(m.Text(Column::PositionAngle)) +
-               '|' + std::string(m.Text(Column::Separation));
+    void Index(const Measure& m, Entry entry) {
+        const std::string figures = FiguresOf(m);
+        const std::string discoverer = NormalisedDesignation(m.Text(Column::Discoverer));
+        const std::string wds = NormalisedDesignation(m.Text(Column::Wds));
+        // The first of equal measures is the one named.
+        if (!discoverer.empty()) byDiscoverer_.emplace(discoverer + figures, entry);
+        if (!wds.empty()) byWds_.emplace(wds + figures, entry);
     }
-    std::unordered_multimap<std::string, Entry> known_;
+    static std::string FiguresOf(const Measure& m) {
+        return '|' + std::string(m.Text(Column::Epoch)) + '|' +
+               std::string(m.Text(Column::PositionAngle)) + '|' +
+               std::string(m.Text(Column::Separation));
+    }
+    std::unordered_map<std::string, Entry> byDiscoverer_;
+    std::unordered_multimap<std::string, Entry> byWds_;
     std::map<std::size_t, Measure> taken_;
 };
 
